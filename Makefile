@@ -1,0 +1,40 @@
+# Thin wrapper over CMake. `make run` and `make test` set up a fresh Debian machine first.
+BUILD_DIR ?= build
+FUZZ_BUILD_DIR ?= build-fuzz
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps configure build test run bench fuzz clean
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Until the workbench window exists, run shows the q5 tool on an example program.
+run: build
+	@$(BUILD_DIR)/cli/q5 asm --listing examples/assembler-tour.asm
+	@cat examples/assembler-tour.lst
+
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=OFF -DQ5_BUILD_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target q5bench
+	@build-bench/bench/q5bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+fuzz: deps
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_FUZZ=ON \
+	    -DQ5_BUILD_GUI=OFF -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
+	@mkdir -p fuzz-corpus/assembler
+	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_assembler fuzz-corpus/assembler fuzz/seeds/assembler \
+	    -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -rss_limit_mb=2048
+
+clean:
+	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) build-bench build-asan

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct Assembler;
+struct OptionSet;
+
+// The message pass 1 shows when it stops the assembly.
+inline const QString Pass1AbortMessage = QStringLiteral(" Fehler in Pass1 --> Abbruch !!!");
+inline const QString StatusNoErrors = QStringLiteral("Keine Fehler gefunden!");
+inline const QString StatusWithErrors = QStringLiteral("Die Datei enthält leider Fehler");
+
+// How an assemble command ended. The error entries themselves are in Assembler::Errors.
+struct AssembleOutcome {
+    bool Pass1Aborted = false;  // pass 1 stopped the assembly; show Pass1AbortMessage
+    QString StatusText;         // set once pass 2 has run; empty after an abort
+    QString FileError;          // an output file failed: its system message; later steps skipped
+    bool ShowErrorList() const { return FileError.isEmpty(); }
+};
+
+// The whole assemble command without its window: resets the assembler, runs both passes
+// over the editor's lines and writes the files the options select, next to
+// Assembler::SourceFileName (democom.ram in the current directory).
+AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, const OptionSet& options);

@@ -1,0 +1,21 @@
+#include "assembler/Assembler.h"
+
+Assembler::Assembler()
+{
+    InitMnemonicTable(Mnemonics);
+}
+
+void ResetAssembler(Assembler& assembler)
+{
+    assembler.HasErrors = false;
+    assembler.ExtendedOps = false;
+    assembler.LineNumber = 0;
+    assembler.LocationCounter = 0;
+    assembler.StackRegister = 0;
+    assembler.Errors.Clear();
+    assembler.Code.clear();
+    assembler.Symbols.Clear();
+    assembler.Pass1Operands.clear();
+    assembler.ListingOpen = false;
+    assembler.Listing.clear();
+}

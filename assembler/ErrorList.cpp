@@ -1,0 +1,26 @@
+#include "assembler/ErrorList.h"
+
+QString ErrorText(std::int32_t code)
+{
+    switch (code) {
+    case DuplicateLabel: return QStringLiteral("Mehrfach definiertes Label");
+    case SyntaxError: return QStringLiteral("Fehlerhafte Syntax");
+    case InvalidValue: return QStringLiteral("Ungültige Zahl oder undefiniertes Label");
+    case InvalidOffset: return QStringLiteral("Ungültiger Offset");
+    case MnemonicExpected: return QStringLiteral("Assemblerbefehl erwartet");
+    case OpenParenExpected: return QStringLiteral("( erwartet");
+    case CommaExpected: return QStringLiteral(", erwartet");
+    case CloseParenExpected: return QStringLiteral(") erwartet");
+    case InvalidString: return QStringLiteral("Ungültiger String");
+    case RegisterExpected: return QStringLiteral("Register erwartet");
+    case MissingOperand: return QStringLiteral("Fehlender Operand");
+    case AddressTooLarge: return QStringLiteral("Adresse größer als $FFFF");
+    default: return QStringLiteral("?????????");  // also code 8, which never got a text
+    }
+}
+
+QString ErrorEntryText(const ErrorEntry& entry)
+{
+    return QStringLiteral("Fehler in Zeile ") + QString::number(entry.Line) + QStringLiteral(": ")
+           + ErrorText(entry.Code);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct Assembler;
+
+// The output file names: the source name without an .asm or .zsm extension (any case);
+// with any other extension, or none, the whole name.
+QString BaseNameOf(const QString& sourceFileName);
+
+inline const QString SimulationRamFileName = QStringLiteral("democom.ram");
+
+// File contents, built from the code list and the symbol table.
+struct ImageFiles {
+    QByteArray Rom;
+    QByteArray Ram;
+};
+ImageFiles BuildImageFiles(const Assembler& assembler);
+QByteArray BuildCodeFile(const Assembler& assembler);
+QByteArray BuildSimulationRam(const Assembler& assembler);
+
+// Replaces a file with the given contents; returns the system's message on failure.
+QString WriteWholeFile(const QString& path, const QByteArray& contents);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+struct Assembler;
+
+// Gives every label its address and every equate its value, sizing each line exactly as
+// pass 2 will emit it. Records duplicate labels, bad strings, unresolved equates and
+// addresses beyond the 64 KiB space. Returns true when the assembly must stop here.
+bool Pass1(Assembler& assembler, const QStringList& lines);

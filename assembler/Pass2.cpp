@@ -1,0 +1,110 @@
+#include "assembler/Pass2.h"
+
+#include "assembler/Listing.h"
+#include "assembler/Pass2Line.h"
+
+void Pass2Line::Error(std::int32_t code)
+{
+    Asm.Errors.Add(Asm.LineNumber, code);
+    Asm.HasErrors = true;
+}
+
+void Pass2Line::EmitWord(std::int64_t word, bool error)
+{
+    if (error) {
+        ListErrorLine(Asm, SourceLine);
+        Asm.HasErrors = true;
+        return;
+    }
+    ListCodeLine(Asm, Asm.LocationCounter, word, SourceLine);
+    Asm.LocationCounter += 2;
+    StoreCodeItem(word, false);
+}
+
+void Pass2Line::StoreWord(std::int64_t word)
+{
+    StoreCodeItem(word, false);
+    Asm.LocationCounter += 2;
+}
+
+void Pass2Line::StoreCodeItem(std::int64_t value, bool isOrigin)
+{
+    Asm.Code.push_back({static_cast<Word>(value), isOrigin, static_cast<Word>(Asm.LineNumber)});
+}
+
+ParsedValue Pass2Line::ReadValue(const QString& token) const
+{
+    return ParseValue(token, Asm.Symbols, Asm.Blocks);
+}
+
+bool Pass2Line::CommentCheck()
+{
+    if (IsEndOfStatement(Scan.NextToken())) return true;
+    Error(SyntaxError);
+    return false;
+}
+
+namespace {
+
+void AssembleLine(Pass2Line& line, bool& ended)
+{
+    Assembler& assembler = line.Asm;
+    if (line.SourceLine.isEmpty() || line.SourceLine[0] == u';') {
+        ListPlainLine(assembler, line.SourceLine);
+        return;
+    }
+    QString token = line.Scan.NextToken();
+    if (line.Scan.AtColon()) {
+        line.Scan.SkipColon();
+        token = line.Scan.NextToken();
+    }
+    if (token.isEmpty()) {
+        ListAddressLine(assembler, line.SourceLine);
+        return;
+    }
+    line.Mnemonic = FindMnemonic(assembler.Mnemonics, token);
+    const int m = line.Mnemonic;
+    if (m == NoMnemonic) {
+        if (token.startsWith(u';')) {
+            ListAddressLine(assembler, line.SourceLine);
+        } else {
+            line.Error(MnemonicExpected);
+            ListMnemonicErrorLine(assembler, line.SourceLine);
+        }
+    } else if (m <= LastOneRegister) {
+        EncodeOneRegister(line);
+    } else if (m <= LastTwoRegisters) {
+        EncodeTwoRegisters(line);
+    } else if (m <= LastRegisterImmediate) {
+        EncodeRegisterImmediate(line);
+    } else if (m <= MnemonicSTW) {
+        EncodeLoadStore(line);
+    } else if (m <= MnemonicTRAP) {
+        EncodeBranch(line);
+    } else if (m <= LastNoOperand) {
+        EncodeNoOperand(line);
+    } else if (m == DirectiveEND) {
+        ListPlainLine(assembler, line.SourceLine);
+        ended = true;
+    } else {
+        AssembleDirective(line);
+    }
+}
+
+}  // namespace
+
+void Pass2(Assembler& assembler, const QStringList& lines, const OptionSet& options)
+{
+    assembler.Blocks = {};
+    assembler.LocationCounter = 0;
+    Pass2Line first{assembler, options, QString(), LineScanner(QString())};
+    first.StoreCodeItem(0, true);
+
+    bool ended = false;
+    for (const QString& sourceLine : lines) {
+        ++assembler.LineNumber;
+        Pass2Line line{assembler, options, sourceLine, LineScanner(UpperCaseUpToFirstQuote(sourceLine))};
+        AssembleLine(line, ended);
+        if (ended) break;
+    }
+}

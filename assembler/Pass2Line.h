@@ -1,0 +1,44 @@
+#pragma once
+
+#include "assembler/Assembler.h"
+#include "assembler/Scanner.h"
+#include "assembler/Values.h"
+
+struct OptionSet;
+
+// The line pass 2 is assembling, with the operations every encoder and directive shares.
+struct Pass2Line {
+    Assembler& Asm;
+    const OptionSet& Options;
+    QString SourceLine;  // echoed into the listing; emptied after a first code line of two
+    LineScanner Scan;
+    int Mnemonic = NoMnemonic;
+
+    // Records an error of this line.
+    void Error(std::int32_t code);
+
+    // The common end of every encoder: lists and stores the word, or lists an error line.
+    void EmitWord(std::int64_t word, bool error);
+
+    // A further word of the line: stored without a listing line.
+    void StoreWord(std::int64_t word);
+
+    // Appends a code item for the current line.
+    void StoreCodeItem(std::int64_t value, bool isOrigin);
+
+    ParsedValue ReadValue(const QString& token) const;
+
+    // The next token must end the statement (nothing or a comment); else error 1.
+    bool CommentCheck();
+};
+
+// One encoder per instruction format. Each reads its operands and ends with EmitWord.
+void EncodeOneRegister(Pass2Line& line);
+void EncodeTwoRegisters(Pass2Line& line);
+void EncodeRegisterImmediate(Pass2Line& line);
+void EncodeLoadStore(Pass2Line& line);
+void EncodeBranch(Pass2Line& line);
+void EncodeNoOperand(Pass2Line& line);
+
+// Every directive but .END.
+void AssembleDirective(Pass2Line& line);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The line copies the scanner reads. Letters become upper case one UTF-16 code unit at a
+// time. Pass 1 converts the whole line; pass 2 stops after the first double quote, so the
+// strings of .ASCII and .ASSHO keep the case they were written in.
+QString UpperCaseWholeLine(const QString& sourceLine);
+QString UpperCaseUpToFirstQuote(const QString& sourceLine);
+
+// Reads tokens from a scan line, advancing a position through it.
+class LineScanner {
+public:
+    explicit LineScanner(QString scanLine) : m_line(std::move(scanLine)) {}
+
+    // The next token, possibly empty: one of , ( + ) ; alone, or a run of characters up to
+    // a separator. A character after a double quote always joins the token.
+    QString NextToken();
+
+    // The label test: the character right after the token just read is a colon.
+    bool AtColon() const { return m_position < m_line.size() && m_line[m_position] == u':'; }
+    void SkipColon() { ++m_position; }
+
+    const QString& Line() const { return m_line; }
+    qsizetype Position() const { return m_position; }  // 0-based; size() means the end
+    void SetPosition(qsizetype position) { m_position = position; }
+
+private:
+    QString m_line;
+    qsizetype m_position = 0;
+};
+
+// A comment check passes when the rest of the operand field is empty or a comment.
+inline bool IsEndOfStatement(const QString& token) { return token.isEmpty() || token == u";"; }

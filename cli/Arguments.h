@@ -1,0 +1,44 @@
+#pragma once
+
+#include "dialogs/OptionSet.h"
+#include "isa/Word.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A --dump request: COUNT words from byte address ADDR on.
+struct DumpRequest {
+    Word Address = 0;
+    std::uint32_t Count = 1;
+};
+
+// Everything `q5 run` adds to the assembler's options.
+struct RunSettings {
+    bool BreakOnError = false;
+    std::uint64_t MaxSteps = 100000000;
+    std::optional<std::u16string> Input;     // characters typed into the terminal
+    std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
+    bool PrintRegisters = false;
+    std::vector<DumpRequest> Dumps;
+};
+
+enum class Subcommand { Asm, Run };
+
+struct CommandLine {
+    Subcommand Command = Subcommand::Asm;
+    std::string File;        // exactly as given: the output files land next to it
+    OptionSet Options;       // defaults, changed by the assembler and run options
+    RunSettings Run;
+};
+
+// What parsing asks the program to do.
+struct ParsedArguments {
+    enum class Action { Execute, PrintUsage, PrintVersion, UsageError } What = Action::UsageError;
+    CommandLine Line;
+    std::string UsageText;  // for PrintUsage
+    std::string Error;      // for UsageError: the text after "q5: "
+};
+
+ParsedArguments ParseArguments(const std::vector<std::string>& args);

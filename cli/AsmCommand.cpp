@@ -1,0 +1,47 @@
+#include "cli/AsmCommand.h"
+
+#include "assembler/AssembleCommand.h"
+#include "assembler/Assembler.h"
+#include "cli/SourceFile.h"
+
+namespace {
+
+void WriteLine(std::ostream& stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    stream.write(bytes.constData(), bytes.size());
+    stream.put('\n');
+}
+
+}  // namespace
+
+ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostream& statusOut,
+                        std::ostream& err)
+{
+    const SourceReadResult source = ReadSourceFile(line.File);
+    if (!source.Error.empty()) {
+        err << "q5: " << source.Error << '\n';
+        return ExitStatus::UsageOrFile;
+    }
+
+    const QString fileName = QString::fromStdString(line.File);
+    assembler.SourceFileName = fileName;
+    const AssembleOutcome outcome = AssembleSource(assembler, source.Lines, line.Options);
+
+    if (!outcome.StatusText.isEmpty()) WriteLine(statusOut, outcome.StatusText);
+    if (!outcome.FileError.isEmpty()) {
+        statusOut.flush();
+        WriteLine(err, QStringLiteral("q5: ") + outcome.FileError);
+        return ExitStatus::UsageOrFile;
+    }
+    for (const ErrorEntry& entry : assembler.Errors.Entries)
+        WriteLine(err, fileName + u':' + QString::number(entry.Line) + QStringLiteral(": ") + ErrorText(entry.Code));
+    if (outcome.Pass1Aborted) WriteLine(err, Pass1AbortMessage.trimmed());
+    return assembler.Errors.Empty() ? ExitStatus::Success : ExitStatus::SourceErrors;
+}
+
+ExitStatus AsmCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    Assembler assembler;
+    return AssembleFile(line, assembler, out, err);
+}

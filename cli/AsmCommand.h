@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/Arguments.h"
+#include "cli/ExitStatus.h"
+
+#include <ostream>
+
+struct Assembler;
+
+// Reads and assembles line.File as the workbench's assemble command does. The error
+// entries and the abort message go to err, the status text to statusOut. Returns Success
+// when the error list is empty.
+ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostream& statusOut,
+                        std::ostream& err);
+
+// `q5 asm`.
+ExitStatus AsmCommand(const CommandLine& line, std::ostream& out, std::ostream& err);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/ExitStatus.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The whole q5 program: parses the arguments, runs the subcommand, returns the status.
+ExitStatus RunQ5(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
