@@ -1,0 +1,192 @@
+#include "cli/Arguments.h"
+#include "cli/Q5Command.h"
+#include "cli/SourceFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    ExitStatus Status;
+    std::string Out;
+    std::string Err;
+};
+
+CliRun Q5(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const ExitStatus status = RunQ5(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// A temporary folder that is the current directory while the test runs.
+class InTempDir : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = fs::current_path();
+        m_dir = fs::temp_directory_path() / ("q5-cli-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        fs::current_path(m_dir);
+    }
+    void TearDown() override
+    {
+        fs::current_path(m_previous);
+        fs::remove_all(m_dir);
+    }
+    static void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(name, std::ios::binary) << text;
+    }
+
+    fs::path m_previous;
+    fs::path m_dir;
+};
+
+}  // namespace
+
+TEST(SourceFile, SplitsLinesAsTheEditorShowsThem)
+{
+    const struct { const char* text; QStringList lines; } cases[] = {
+        {"", {""}},
+        {"\n", {""}},
+        {"a", {"a"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb\rc\n\nd", {"a", "b", "c", "", "d"}},
+        {"a\n\r\n", {"a", ""}},
+        {"\r\r", {"", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SplitEditorLines(QString::fromLatin1(c.text)), c.lines);
+    }
+}
+
+TEST(SourceFile, ReplacesEachMaximalInvalidSequenceOnce)
+{
+    const struct { QByteArray bytes; std::u16string text; } cases[] = {
+        {"abc", u"abc"},
+        {"\xC3\xA4", u"\u00E4"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"a\xFF" "b", u"a\uFFFDb"},
+        {"\xE2\x82", u"\uFFFD"},                 // truncated sequence: one replacement
+        {"\xE2\x82" "A", u"\uFFFDA"},
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong: each byte on its own
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate is invalid
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {QByteArray("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QString decoded = DecodeUtf8(c.bytes);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size()), c.text);
+    }
+}
+
+TEST(Arguments, RefusesBadCommandLinesWithStatusTwo)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"build"},
+        {"asm"},
+        {"asm", "--frobnicate", "x.asm"},
+        {"asm", "a.asm", "b.asm"},
+        {"asm", "--mmu", "x.asm"},  // a run option
+        {"run", "--isr", "abc", "x.asm"},
+        {"run", "--max-steps", "-5", "x.asm"},
+        {"run", "--clock", "0", "x.asm"},
+        {"run", "--dump", "0x8000:zz", "x.asm"},
+        {"run", "--isr"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        const CliRun run = Q5(args);
+        EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+        EXPECT_EQ(run.Err.rfind("q5: ", 0), 0u);
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1);
+        EXPECT_TRUE(run.Out.empty());
+    }
+}
+
+TEST(Arguments, SetsTheOptionsTheyName)
+{
+    const ParsedArguments parsed = ParseArguments({"run", "--listing", "--word-offset", "--trap", "--dollar",
+                                                   "--isr", "$200", "--dump=0x8000:3", "--input", "ab", "--", "-x.asm"});
+    ASSERT_EQ(parsed.What, ParsedArguments::Action::Execute);
+    const CommandLine& line = parsed.Line;
+    EXPECT_TRUE(line.Options.List_opt);
+    EXPECT_FALSE(line.Options.ByteOffset);
+    EXPECT_TRUE(line.Options.Trap_opt);
+    EXPECT_TRUE(line.Options.dolopt);
+    EXPECT_EQ(line.Options.IsrAddress, 0x200);
+    ASSERT_EQ(line.Run.Dumps.size(), 1u);
+    EXPECT_EQ(line.Run.Dumps[0].Address, 0x8000);
+    EXPECT_EQ(line.Run.Dumps[0].Count, 3u);
+    EXPECT_EQ(line.Run.Input, std::u16string(u"ab"));
+    EXPECT_EQ(line.File, "-x.asm");
+    EXPECT_EQ(ParseArguments({"run", "--isr", "70000", "x"}).Line.Options.IsrAddress, 4464);
+}
+
+TEST(Arguments, HelpAndVersionSucceed)
+{
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"asm", "--help"}, {"run", "--help"}, {"--version"}}) {
+        const CliRun run = Q5(args);
+        EXPECT_EQ(run.Status, ExitStatus::Success);
+        EXPECT_FALSE(run.Out.empty());
+        EXPECT_TRUE(run.Err.empty());
+    }
+}
+
+TEST_F(InTempDir, UnreadableSourceIsAFileError)
+{
+    const CliRun run = Q5({"asm", "missing.asm"});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(run.Err, "q5: missing.asm: No such file or directory\n");
+
+    fs::create_directory("folder.asm");
+    EXPECT_EQ(Q5({"asm", "folder.asm"}).Err, "q5: folder.asm: Is a directory\n");
+}
+
+TEST_F(InTempDir, UnwritableOutputStopsTheCommand)
+{
+    Write("prog.asm", "HALT\n");
+    fs::create_directory("prog.rom");  // the ROM image cannot be created
+    const CliRun run = Q5({"asm", "--listing", "--images", "--cod", "prog.asm"});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(run.Out, "Keine Fehler gefunden!\n");
+    EXPECT_EQ(run.Err.rfind("q5: prog.rom: ", 0), 0u);
+    EXPECT_TRUE(fs::exists("prog.lst"));    // written before
+    EXPECT_FALSE(fs::exists("prog.ram"));   // the later steps did not run
+    EXPECT_FALSE(fs::exists("prog.cod"));
+}
+
+TEST_F(InTempDir, ListingThatCannotBeCreatedStopsBeforePassTwo)
+{
+    Write("prog.asm", "MOV R1\n");
+    fs::create_directory("prog.lst");
+    const CliRun run = Q5({"asm", "--listing", "prog.asm"});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_TRUE(run.Out.empty());
+    EXPECT_EQ(run.Err.rfind("q5: prog.lst: ", 0), 0u);
+}
+
+TEST_F(InTempDir, ErrorsWriteNoImageFiles)
+{
+    Write("prog.asm", "MOV R1\n");
+    const CliRun run = Q5({"asm", "--images", "--cod", "--simuram", "prog.asm"});
+    EXPECT_EQ(run.Status, ExitStatus::SourceErrors);
+    EXPECT_EQ(run.Err, "prog.asm:1: , erwartet\n");
+    EXPECT_EQ(run.Out, "Die Datei enthält leider Fehler\n");
+    EXPECT_FALSE(fs::exists("prog.rom"));
+    EXPECT_FALSE(fs::exists("prog.cod"));
+    EXPECT_FALSE(fs::exists("democom.ram"));
+}
