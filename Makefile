@@ -3,6 +3,7 @@ BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_TARGET ?= assembler
 
 .PHONY: deps configure build test run bench fuzz clean
 
@@ -31,9 +32,9 @@ bench: deps
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_FUZZ=ON \
 	    -DQ5_BUILD_GUI=OFF -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS)
-	@mkdir -p fuzz-corpus/assembler
-	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_assembler fuzz-corpus/assembler fuzz/seeds/assembler \
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_$(FUZZ_TARGET)
+	@mkdir -p fuzz-corpus/$(FUZZ_TARGET) fuzz/seeds/$(FUZZ_TARGET)
+	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_$(FUZZ_TARGET) fuzz-corpus/$(FUZZ_TARGET) fuzz/seeds/$(FUZZ_TARGET) \
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -rss_limit_mb=2048
 
 clean:

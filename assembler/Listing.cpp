@@ -12,9 +12,9 @@ void AppendLine(Assembler& assembler, const QString& line)
 }
 
 // Writes one pass-2 line: the line number field, a kind-specific middle, the source text.
+// Callers return early while no listing is written, so nothing is formatted in vain.
 void ListLine(Assembler& assembler, const QString& middle, const QString& text)
 {
-    if (!assembler.ListingOpen) return;
     AppendLine(assembler, RightAligned(QString::number(assembler.LineNumber), 4) + middle + text);
 }
 
@@ -29,40 +29,55 @@ QString RightAligned(const QString& text, int width)
 
 void ListCodeLine(Assembler& assembler, std::int64_t address, std::int64_t word, const QString& text)
 {
+    if (!assembler.ListingOpen) return;
     ListLine(assembler, Blanks(2) + Hex4(address) + Blanks(2) + Hex4(word) + Blanks(2), text);
 }
 
 void ListErrorLine(Assembler& assembler, const QString& text)
 {
+    if (!assembler.ListingOpen) return;
     ListLine(assembler, QStringLiteral("  ???1        "), text);
 }
 
-void ListPlainLine(Assembler& assembler, const QString& text) { ListLine(assembler, Blanks(14), text); }
+void ListPlainLine(Assembler& assembler, const QString& text)
+{
+    if (!assembler.ListingOpen) return;
+    ListLine(assembler, Blanks(14), text);
+}
 
 void ListAddressLine(Assembler& assembler, const QString& text)
 {
+    if (!assembler.ListingOpen) return;
     ListLine(assembler, Blanks(2) + Hex4(assembler.LocationCounter) + Blanks(8), text);
 }
 
 void ListOriginLine(Assembler& assembler, const QString& text)
 {
+    if (!assembler.ListingOpen) return;
     ListLine(assembler, Blanks(2) + Hex4(assembler.LocationCounter) + Blanks(6), text);
 }
 
 void ListValueLine(Assembler& assembler, std::int64_t value, const QString& text)
 {
+    if (!assembler.ListingOpen) return;
     ListLine(assembler, Blanks(8) + Hex4(value) + Blanks(2), text);
 }
 
-void ListBlockLine(Assembler& assembler, const QString& text) { ListLine(assembler, Blanks(10), text); }
+void ListBlockLine(Assembler& assembler, const QString& text)
+{
+    if (!assembler.ListingOpen) return;
+    ListLine(assembler, Blanks(10), text);
+}
 
 void ListOperandErrorLine(Assembler& assembler, const QString& text)
 {
+    if (!assembler.ListingOpen) return;
     ListLine(assembler, QStringLiteral(" ???2       "), text);
 }
 
 void ListMnemonicErrorLine(Assembler& assembler, const QString& text)
 {
+    if (!assembler.ListingOpen) return;
     ListLine(assembler, QStringLiteral(" ???3         "), text);
 }
 

@@ -20,7 +20,13 @@ QString UpperCasePrefix(const QString& sourceLine, qsizetype length)
 {
     QString upper = sourceLine;
     QChar* data = upper.data();
-    for (qsizetype i = 0; i < length; ++i) data[i] = data[i].toUpper();
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c < 0x80)  // most source text is ASCII: skip the Unicode tables for it
+            data[i] = (c >= 'a' && c <= 'z') ? QChar(char16_t(c - 32)) : data[i];
+        else
+            data[i] = data[i].toUpper();
+    }
     return upper;
 }
 
