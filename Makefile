@@ -19,10 +19,10 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Until the workbench window exists, run shows the q5 tool on an example program.
-run: build
-	@$(BUILD_DIR)/cli/q5 asm --listing examples/assembler-tour.asm
-	@cat examples/assembler-tour.lst
+# Builds and starts the workbench window (only what the window needs, not the tests).
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target q5workbench
+	@$(BUILD_DIR)/app/q5workbench
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=OFF -DQ5_BUILD_TESTS=OFF >/dev/null

@@ -97,7 +97,7 @@ SourceReadResult ReadSourceFile(const std::string& path)
     SourceReadResult result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        result.Error = path + ": " + std::strerror(errno);
+        result.Error = std::strerror(errno);
         return result;
     }
     QByteArray bytes;
@@ -107,7 +107,7 @@ SourceReadResult ReadSourceFile(const std::string& path)
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            result.Error = path + ": " + std::strerror(errno);  // EISDIR for a folder
+            result.Error = std::strerror(errno);  // EISDIR for a folder
             ::close(fd);
             return result;
         }

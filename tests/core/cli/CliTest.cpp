@@ -150,10 +150,10 @@ TEST_F(InTempDir, UnreadableSourceIsAFileError)
 {
     const CliRun run = Q5({"asm", "missing.asm"});
     EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
-    EXPECT_EQ(run.Err, "q5: missing.asm: No such file or directory\n");
+    EXPECT_EQ(run.Err, "q5: No such file or directory\n");
 
     fs::create_directory("folder.asm");
-    EXPECT_EQ(Q5({"asm", "folder.asm"}).Err, "q5: folder.asm: Is a directory\n");
+    EXPECT_EQ(Q5({"asm", "folder.asm"}).Err, "q5: Is a directory\n");
 }
 
 TEST_F(InTempDir, UnwritableOutputStopsTheCommand)
