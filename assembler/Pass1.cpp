@@ -71,7 +71,7 @@ void SizeLine(Pass1State& pass, int mnemonic, LineScanner& scanner)
         const ParsedValue value = pass.ReadValue(scanner);
         if (!value.Valid) return;  // pass 2 reports it
         assembler.Pass1Operands[pass.LineCounter - 1] = value.Value;
-        assembler.LocationCounter = value.Value + (value.Value & 1);
+        assembler.LocationCounter = std::int64_t(value.Value) + (value.Value & 1);
         return;
     }
     case DirectiveLOCAL:
