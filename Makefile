@@ -19,8 +19,10 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Builds and starts the workbench window (only what the window needs, not the tests).
+# Builds and starts the workbench window (only what the window needs, not the tests). The
+# window needs the GUI part even where a build folder was once configured without it.
 run: configure
+	@cmake -S . -B $(BUILD_DIR) -DQ5_BUILD_GUI=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target q5workbench
 	@$(BUILD_DIR)/app/q5workbench
 

@@ -52,6 +52,7 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
     if (options.List_opt) {
         if (!listing.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             outcome.FileError = FileMessage(listing);
+            outcome.FailedStep = OutputStep::Listing;
             return outcome;
         }
         assembler.ListingOpen = true;
@@ -65,14 +66,22 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
         assembler.ListingOpen = false;
         outcome.FileError = Finish(listing, assembler.Listing);
         assembler.Listing.clear();
-        if (!outcome.FileError.isEmpty()) return outcome;
+        if (!outcome.FileError.isEmpty()) {
+            outcome.FailedStep = OutputStep::Listing;
+            return outcome;
+        }
     }
 
     if (!assembler.Errors.Empty()) return outcome;
-    if (options.ROMRAM_opt) outcome.FileError = WriteImageFiles(assembler, assembler.BaseName);
-    if (outcome.FileError.isEmpty() && options.Altb)
-        outcome.FileError = WriteWholeFile(assembler.BaseName + QStringLiteral(".cod"), BuildCodeFile(assembler));
-    if (outcome.FileError.isEmpty() && options.simuram)
-        outcome.FileError = WriteWholeFile(SimulationRamFileName, BuildSimulationRam(assembler));
+    const auto write = [&](bool wanted, OutputStep step, auto writer) {
+        if (!wanted || !outcome.FileError.isEmpty()) return;
+        outcome.FileError = writer();
+        if (!outcome.FileError.isEmpty()) outcome.FailedStep = step;
+    };
+    write(options.ROMRAM_opt, OutputStep::ImageFiles, [&] { return WriteImageFiles(assembler, assembler.BaseName); });
+    write(options.Altb, OutputStep::CodeFile,
+          [&] { return WriteWholeFile(assembler.BaseName + QStringLiteral(".cod"), BuildCodeFile(assembler)); });
+    write(options.simuram, OutputStep::SimulationRam,
+          [&] { return WriteWholeFile(SimulationRamFileName, BuildSimulationRam(assembler)); });
     return outcome;
 }

@@ -11,12 +11,15 @@ inline const QString Pass1AbortMessage = QStringLiteral(" Fehler in Pass1 --> Ab
 inline const QString StatusNoErrors = QStringLiteral("Keine Fehler gefunden!");
 inline const QString StatusWithErrors = QStringLiteral("Die Datei enthält leider Fehler");
 
+// The output files in the order the command writes them.
+enum class OutputStep { None, Listing, ImageFiles, CodeFile, SimulationRam };
+
 // How an assemble command ended. The error entries themselves are in Assembler::Errors.
 struct AssembleOutcome {
     bool Pass1Aborted = false;  // pass 1 stopped the assembly; show Pass1AbortMessage
     QString StatusText;         // set once pass 2 has run; empty after an abort
     QString FileError;          // an output file failed: its system message; later steps skipped
-    bool ShowErrorList() const { return FileError.isEmpty(); }
+    OutputStep FailedStep = OutputStep::None;  // which file FileError is about
 };
 
 // The whole assemble command without its window: resets the assembler, runs both passes

@@ -2,12 +2,87 @@
 
 #include "assembler/Assembler.h"
 #include "cli/AsmCommand.h"
+#include "cli/RunEvents.h"
+#include "emulator/FormatWord.h"
+#include "emulator/Machine.h"
+#include "emulator/Memory.h"
+#include "emulator/Opening.h"
+#include "emulator/RunControl.h"
 
-ExitStatus RunCommand(const CommandLine& line, std::ostream& /*out*/, std::ostream& err)
+#include <memory>
+#include <sstream>
+
+namespace {
+
+void WriteLine(std::ostream& stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    stream.write(bytes.constData(), bytes.size());
+    stream.put('\n');
+}
+
+void PrintRegisters(const Machine& machine, std::ostream& out)
+{
+    const OptionSet& options = *machine.Options;
+    const auto line = [&](const QString& name, Word value) {
+        WriteLine(out, name + u' ' + FormatWord(options, value));
+    };
+    for (int i = 0; i < 16; ++i) line(QStringLiteral("R") + QString::number(i), machine.R[i]);
+    line(QStringLiteral("PC"), machine.PC);
+    line(QStringLiteral("IR"), machine.IR);
+    line(QStringLiteral("EPC"), machine.EPC);
+    line(QStringLiteral("SP"), machine.SP);
+    out << "Carry " << (machine.Carry ? '1' : '0') << '\n';
+    line(QStringLiteral("Display"), machine.DisplayValue);
+}
+
+void PrintDumps(const Machine& machine, const std::vector<DumpRequest>& dumps, std::ostream& out)
+{
+    const OptionSet& options = *machine.Options;
+    for (const DumpRequest& dump : dumps) {
+        for (std::uint32_t i = 0; i < dump.Count; ++i) {
+            const auto address = static_cast<Word>(dump.Address + 2 * i);
+            WriteLine(out, FormatWord(options, address) + u' ' + FormatWord(options, PeekWord(machine, address)));
+        }
+    }
+}
+
+// The assembler's messages as q5 asm gives them, all on err: the error entries first,
+// then the status text, so that stdout carries only what the program prints.
+ExitStatus Assemble(const CommandLine& line, Assembler& assembler, std::ostream& err)
+{
+    std::ostringstream status;
+    std::ostringstream entries;
+    const ExitStatus assembled = AssembleFile(line, assembler, status, entries);
+    if (assembled == ExitStatus::UsageOrFile) err << status.str() << entries.str();
+    else err << entries.str() << status.str();
+    return assembled;
+}
+
+}  // namespace
+
+ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     Assembler assembler;
-    const ExitStatus assembled = AssembleFile(line, assembler, err, err);
+    const ExitStatus assembled = Assemble(line, assembler, err);
     if (assembled != ExitStatus::Success) return assembled;
-    err << "q5: the emulator is not built yet\n";
-    return ExitStatus::UsageOrFile;
+
+    const OptionSet options = line.Options;
+    const auto machine = std::make_unique<Machine>(options, assembler.ExtendedOps);
+    RunMessagesView view(err);
+    RunEventPump pump(*machine, line.Run);
+    machine->View = &view;
+    machine->Pump = &pump;
+
+    OpenEmulator(*machine, assembler.Code);
+    machine->BreakOnError = line.Run.BreakOnError;
+    Run(*machine);
+
+    for (const QString& text : machine->Terminal.Lines) WriteLine(out, text);
+    if (line.Run.PrintRegisters) PrintRegisters(*machine, out);
+    PrintDumps(*machine, line.Run.Dumps, out);
+
+    if (pump.StepLimitReached()) return ExitStatus::StepLimit;
+    if (machine->LastStop == StopCause::EmulatorError) return ExitStatus::EmulatorError;
+    return ExitStatus::Success;
 }

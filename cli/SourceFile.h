@@ -1,17 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QStringList>
 
-#include <optional>
 #include <string>
-
-// Decodes UTF-8, each maximal invalid subsequence becoming one U+FFFD.
-QString DecodeUtf8(const QByteArray& bytes);
-
-// Splits text into lines as the editor shows them: LF, CR LF and CR end a line, a break at
-// the very end starts no further line, and an empty text is one empty line.
-QStringList SplitEditorLines(const QString& text);
 
 // Reads a source file into editor lines; on failure, the system's message.
 struct SourceReadResult {

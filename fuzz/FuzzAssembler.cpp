@@ -5,7 +5,7 @@
 #include "assembler/OutputFiles.h"
 #include "assembler/Pass1.h"
 #include "assembler/Pass2.h"
-#include "cli/SourceFile.h"
+#include "assembler/SourceText.h"
 #include "dialogs/OptionSet.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
+#include "assembler/SourceText.h"
 #include "cli/Arguments.h"
 #include "cli/Q5Command.h"
-#include "cli/SourceFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,9 @@
+#pragma once
+
+// The emulator's Go and step-over runs, as far as the main window must know them: a run
+// loops inside the event loop, so the window has to stop it before the program may end.
+struct EmulatorRun {
+    virtual ~EmulatorRun() = default;
+    virtual bool Running() const { return false; }
+    virtual void Stop() {}  // the run returns at its next look at the machine
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/SourceEditor.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+// The find dialog: a find text and the four search choices. It stays open beside the
+// editor; its find button only asks the main window to search.
+class FindDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FindDialog(QWidget* parent);
+
+    QString FindText() const;
+    FindOptions Options() const;
+
+signals:
+    void Find();
+
+private:
+    QLineEdit* m_findText;
+    QCheckBox* m_matchCase;
+    QCheckBox* m_wholeWords;
+    QCheckBox* m_entireScope;
+    QRadioButton* m_down;
+};

@@ -1,0 +1,175 @@
+#include "app/MainWindow.h"
+
+#include "app/FindDialog.h"
+#include "assembler/Assembler.h"
+#include "dialogs/OptionSet.h"
+#include "dialogs/UserDialogs.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QStatusBar>
+
+namespace {
+
+const QString StartDirectory = QStringLiteral("C:\\java\\lumen\\users");
+const QString TitlePrefix = QStringLiteral("R5-ADO (");
+constexpr int WindowLeft = 208;
+constexpr int WindowTop = 204;
+constexpr int WindowWidth = 783;
+constexpr int WindowHeight = 540;  // with the menu bar: the rest is 520
+constexpr int SplitterHeight = 5;
+constexpr int ListBoxHeight = 80;
+const QColor ErrorLineColor(255, 0, 0);
+const QColor ActiveLineColor(192, 220, 192);
+const QColor BreakpointLineColor(166, 202, 240);
+
+}  // namespace
+
+MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& dialogs)
+    : m_assembler(assembler), m_options(options), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form1"));
+    CreateLayout();
+    CreateMenus();
+    CreateToolBar();
+    Finder = new FindDialog(this);
+    connect(Finder, &FindDialog::Find, this, &MainWindow::FinderFind);
+    connect(Memo1, &SourceEditor::TextChanged, this, &MainWindow::Memo1OnChange);
+    connect(Memo1, &SourceEditor::MouseDown, this, &MainWindow::Memo1MouseDown);
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &MainWindow::ListBox1SelectionChange);
+    Memo1->SetLineColorRule([this](int line) { return GetLineColor(line); });
+    FormCreate();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateLayout()
+{
+    setGeometry(WindowLeft, WindowTop, WindowWidth, WindowHeight);
+    Memo1 = new SourceEditor;
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    ListBox1 = new QListWidget;
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    Splitter1 = new QSplitter(Qt::Vertical);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(SplitterHeight);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(Memo1);
+    Splitter1->addWidget(ListBox1);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({WindowHeight, ListBoxHeight});
+    setCentralWidget(Splitter1);
+    ShowErrorList(false);
+
+    // A label rather than the bar's own message: hints would overwrite that.
+    StatusBar1 = new QLabel;
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->addWidget(StatusBar1, 1);
+    statusBar()->setSizeGripEnabled(false);
+}
+
+void MainWindow::FormCreate()
+{
+    ResetAssembler(m_assembler);
+    m_assembler.SourceFileName = QStringLiteral("NoName.asm");
+    m_options.IsrAddress = 256;
+    m_options.ClockInterval = 1000;
+    m_openDirectory.clear();
+    if (QDir(StartDirectory).exists()) m_openDirectory = m_saveDirectory = StartDirectory;
+    m_activeLine = -1;
+    UpdateTitle();
+    setFocusProxy(Memo1);
+    Memo1->setFocus();
+}
+
+void MainWindow::SetCompanions(const CompanionWindows& companions) { m_companions = companions; }
+
+void MainWindow::SetEmulatorRun(EmulatorRun* run) { m_emulatorRun = run ? run : &m_noRun; }
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    // A Go run lives inside the event loop; left running, it would go on after the window.
+    if (m_emulatorRun->Running()) m_emulatorRun->Stop();
+    event->accept();
+    emit ProgramEnds();
+}
+
+void MainWindow::UpdateTitle() { setWindowTitle(TitlePrefix + m_assembler.SourceFileName + QLatin1Char(')')); }
+
+void MainWindow::SetEmulatorEnabled(bool on) { Emulator1->setEnabled(on); }
+
+void MainWindow::SetStatusText(const QString& text) { StatusBar1->setText(text); }
+
+void MainWindow::ShowErrorList(bool on)
+{
+    ListBox1->setVisible(on);
+    ListBox1->setEnabled(on);
+    if (on) Splitter1->setSizes({Splitter1->height() - ListBoxHeight - SplitterHeight, ListBoxHeight});
+}
+
+void MainWindow::Memo1OnChange()
+{
+    SetEmulatorEnabled(false);
+    SetStatusText(QString());
+    Undo1->setEnabled(Memo1->CanUndo());
+    Redo1->setEnabled(Memo1->CanRedo());
+}
+
+void MainWindow::Memo1MouseDown(int line)
+{
+    if (!Memo1->ReadOnly()) return;
+    m_breakpointLine = line == m_breakpointLine ? -1 : line;
+    Memo1->Repaint();
+}
+
+std::optional<QColor> MainWindow::GetLineColor(int line) const
+{
+    if (!Memo1->ReadOnly()) {
+        const int entry = ListBox1->currentRow();
+        const bool selected = entry >= 0 && ListBox1->item(entry)->isSelected();
+        if (selected && entry < int(m_errorMarkers.size()) && Memo1->MarkerLine(m_errorMarkers[entry]) == line)
+            return ErrorLineColor;
+        return std::nullopt;
+    }
+    if (line == m_breakpointLine) return BreakpointLineColor;
+    if (line == m_activeLine) return ActiveLineColor;
+    return std::nullopt;
+}
+
+void MainWindow::SetActiveLine(int line)
+{
+    m_activeLine = line;
+    // The emulator passes a line past the end for an address without source: no mark then.
+    if (line >= 1 && line <= Memo1->LineCount()) Memo1->MoveCaretToLine(line);
+    Memo1->Repaint();
+}
+
+void MainWindow::ResetActiveLine()
+{
+    m_activeLine = -1;
+    Memo1->Repaint();
+}
+
+void MainWindow::EmulatorWindowOpened()
+{
+    Memo1->SetReadOnly(true);
+    Neu->setEnabled(false);
+    Load1->setEnabled(false);
+    SetEmulatorEnabled(false);
+}
+
+void MainWindow::EmulatorWindowClosed()
+{
+    Memo1->SetReadOnly(false);
+    Neu->setEnabled(true);
+    Load1->setEnabled(true);
+    SetEmulatorEnabled(true);
+}

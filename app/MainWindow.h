@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/EmulatorRun.h"
+#include "app/SourceEditor.h"
+
+#include <QMainWindow>
+
+#include <optional>
+#include <vector>
+
+class FindDialog;
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+struct Assembler;
+struct ErrorEntry;
+struct OptionSet;
+struct UserDialogs;
+
+// The windows the main window opens; created after it, so they are handed in later.
+struct CompanionWindows {
+    QWidget* Options = nullptr;
+    QWidget* Emulator = nullptr;
+    QWidget* Info = nullptr;
+};
+
+// The main window: the source editor with its menus, tool bar, error list and status bar.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& dialogs);
+    ~MainWindow() override;
+
+    void SetCompanions(const CompanionWindows& companions);
+    void SetEmulatorRun(EmulatorRun* run);
+    bool OpenFile(const QString& path);  // Open without its dialog and question
+
+    // The emulator marks source lines and reads the breakpoint the user clicked.
+    void SetActiveLine(int line);
+    void ResetActiveLine();
+    int ActiveLine() const { return m_activeLine; }
+    int BreakpointLine() const { return m_breakpointLine; }
+    // While the emulator window is open the text must not change under the loaded program.
+    void EmulatorWindowOpened();
+    void EmulatorWindowClosed();
+
+    SourceEditor* Editor() const { return Memo1; }
+
+signals:
+    void ProgramEnds();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateLayout();
+    void CreateMenus();
+    void CreateToolBar();
+    QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)());
+    QToolButton* ToolButton(QAction* action, const char* name);
+
+    // Handlers, named after their component and event.
+    void FormCreate();
+    bool FormCloseQuery();
+    void NeuClick();
+    void Load1Click();
+    void Save1Click();
+    void Saveas1Click();
+    void SaveButtonClick();
+    void Print1Click();
+    void Exit1Click();
+    void Cut1Click();
+    void Copy1Click();
+    void Paste1Click();
+    void Delete1Click();
+    void Undo1Click();
+    void Redo1Click();
+    void Find1Click();
+    void FindNextClick();
+    void FinderFind();
+    void Optionen1Click();
+    void MenuAssembleClick();
+    void Emulator1Click();
+    void MenuHelpClick();
+    void MenuInfoClick();
+    void ListBox1SelectionChange();
+    void Memo1OnChange();
+    void Memo1MouseDown(int line);
+    std::optional<QColor> GetLineColor(int line) const;
+
+    // File commands.
+    bool Save();
+    bool SaveAs();
+    bool SaveWhereItBelongs();
+    bool SaveChangesFirst();
+    QString WriteSource(const QString& path) const;
+    void ForgetAssembly();
+
+    // Error display.
+    void ClearErrors();
+    void ReportError(const ErrorEntry& entry);
+    void ShowErrorList(bool on);
+
+    void UpdateTitle();
+    void SetEmulatorEnabled(bool on);
+    void SetStatusText(const QString& text);
+
+    Assembler& m_assembler;
+    OptionSet& m_options;
+    UserDialogs& m_dialogs;
+    CompanionWindows m_companions;
+    EmulatorRun m_noRun;
+    EmulatorRun* m_emulatorRun = &m_noRun;
+    std::vector<int> m_errorMarkers;  // marker handles; entry k of ListBox1 owns the k-th
+    int m_activeLine = -1;
+    int m_breakpointLine = -1;
+    QString m_openDirectory;  // where the file dialogs start
+    QString m_saveDirectory;
+
+    // Components, by their designer names.
+    SourceEditor* Memo1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QLabel* StatusBar1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    FindDialog* Finder = nullptr;
+    QAction* Neu = nullptr;
+    QAction* Load1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* Saveas1 = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* Undo1 = nullptr;
+    QAction* Redo1 = nullptr;
+    QAction* Find1 = nullptr;
+    QAction* FindNext = nullptr;
+    QAction* Optionen1 = nullptr;
+    QAction* MenuAssemble = nullptr;
+    QAction* Emulator1 = nullptr;
+    QAction* MenuHelp = nullptr;
+    QAction* MenuInfo = nullptr;
+    QAction* m_saveButtonAction = nullptr;  // SaveButton runs its own handler, not Save1's
+};

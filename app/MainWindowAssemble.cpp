@@ -1,0 +1,79 @@
+#include "app/MainWindow.h"
+
+#include "assembler/AssembleCommand.h"
+#include "assembler/Assembler.h"
+#include "dialogs/OptionSet.h"
+#include "dialogs/UserDialogs.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+// The assemble command as the window shows it: the core does the work, the window shows
+// the status text, the error list with one gutter marker per entry, and the emulator command.
+
+void MainWindow::MenuAssembleClick()
+{
+    // The core empties the code image first: whatever the outcome, the emulator may only be
+    // offered again by a clean assembly.
+    SetEmulatorEnabled(false);
+    ClearErrors();
+    const AssembleOutcome outcome = AssembleSource(m_assembler, Memo1->Lines(), m_options);
+
+    if (outcome.Pass1Aborted) {
+        m_dialogs.Tell(this, Pass1AbortMessage, MessageIcon::None);
+    } else {
+        if (!outcome.StatusText.isEmpty()) SetStatusText(outcome.StatusText);
+        const bool pass2Ran = !outcome.StatusText.isEmpty();
+        // A failed listing stops the command before the emulator could be offered.
+        if (pass2Ran && m_assembler.Errors.Empty() && outcome.FailedStep != OutputStep::Listing) {
+            ShowErrorList(false);
+            SetEmulatorEnabled(true);
+        }
+        if (!outcome.FileError.isEmpty()) {
+            m_dialogs.Tell(this, outcome.FileError, MessageIcon::Error);
+            return;
+        }
+    }
+    if (m_assembler.Errors.Empty()) return;
+
+    ShowErrorList(true);
+    SetEmulatorEnabled(false);
+    for (const ErrorEntry& entry : m_assembler.Errors.Entries) ReportError(entry);
+    {
+        // Only the user's choice of an entry moves the caret; the first entry is merely shown.
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->setCurrentRow(0);
+    }
+    Memo1->Repaint();
+}
+
+void MainWindow::ClearErrors()
+{
+    // Markers go from the last to the first, as they were stacked.
+    for (auto handle = m_errorMarkers.rbegin(); handle != m_errorMarkers.rend(); ++handle)
+        Memo1->DeleteMarker(*handle);
+    m_errorMarkers.clear();
+    {
+        const QSignalBlocker quiet(ListBox1);
+        ListBox1->clear();
+    }
+    m_assembler.Errors.Clear();
+    Memo1->Repaint();
+}
+
+void MainWindow::ReportError(const ErrorEntry& entry)
+{
+    m_errorMarkers.push_back(Memo1->AddErrorMarker(entry.Line));
+    ListBox1->addItem(ErrorEntryText(entry));
+}
+
+void MainWindow::ListBox1SelectionChange()
+{
+    const int entry = ListBox1->currentRow();
+    if (entry < 0 || entry >= int(m_errorMarkers.size()) || !ListBox1->item(entry)->isSelected()) return;
+    // The marker knows where its line went since the assembly; the entry's number does not.
+    const int line = Memo1->MarkerLine(m_errorMarkers[entry]);
+    if (line > 0) Memo1->MoveCaretToLine(line);
+    Memo1->Repaint();
+}

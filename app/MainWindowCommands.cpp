@@ -1,0 +1,82 @@
+#include "app/FindDialog.h"
+#include "app/MainWindow.h"
+#include "app/SourcePrinter.h"
+#include "dialogs/UserDialogs.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QUrl>
+
+// The edit, find and print commands and the commands that open the other windows.
+
+namespace {
+
+// The manual's address is fixed when the program is built. Run from the build tree, before
+// it is installed, the manual beside the sources stands in for the installed one.
+QUrl ManualUrl()
+{
+    const QUrl configured(QStringLiteral(Q5_MANUAL_URL));
+    if (configured.isLocalFile() && !QFileInfo::exists(configured.toLocalFile()))
+        return QUrl::fromLocalFile(QStringLiteral(Q5_MANUAL_SOURCE_COPY));
+    return configured;
+}
+
+void Present(QWidget* window)
+{
+    if (!window) return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+void MainWindow::Cut1Click() { Memo1->Cut(); }
+void MainWindow::Copy1Click() { Memo1->Copy(); }
+void MainWindow::Paste1Click() { Memo1->Paste(); }
+void MainWindow::Delete1Click() { Memo1->DeleteChar(); }
+void MainWindow::Undo1Click() { Memo1->Undo(); }
+void MainWindow::Redo1Click() { Memo1->Redo(); }
+
+void MainWindow::Find1Click() { Present(Finder); }
+
+void MainWindow::FindNextClick()
+{
+    Find1Click();
+    FinderFind();
+}
+
+void MainWindow::FinderFind()
+{
+    const QString text = Finder->FindText();
+    if (Memo1->FindText(text, Finder->Options())) {
+        Finder->hide();
+        Memo1->setFocus();
+        return;
+    }
+    m_dialogs.Tell(Finder, QStringLiteral("Konnte \"") + text + QStringLiteral("\" nicht finden."), MessageIcon::Error);
+}
+
+void MainWindow::Print1Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // The page layout is laid down in device pixels of a 600 dpi printer.
+    printer.setResolution(PrintLayout::PrintResolution);
+    if (!m_dialogs.ChoosePrinter(this, printer)) return;
+    if (!PrintSource(Memo1->Lines(), printer))
+        m_dialogs.Tell(this, QStringLiteral("Der Druckauftrag konnte nicht gestartet werden."), MessageIcon::Error);
+}
+
+void MainWindow::Optionen1Click() { Present(m_companions.Options); }
+
+void MainWindow::Emulator1Click() { Present(m_companions.Emulator); }
+
+void MainWindow::MenuInfoClick() { Present(m_companions.Info); }
+
+void MainWindow::MenuHelpClick()
+{
+    const QUrl url = ManualUrl();
+    if (!m_dialogs.OpenDocument(url))
+        m_dialogs.Tell(this, QStringLiteral("Die Anleitung konnte nicht geöffnet werden: ") + url.toString(),
+                       MessageIcon::Error);
+}

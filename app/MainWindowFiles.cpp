@@ -1,0 +1,161 @@
+#include "app/MainWindow.h"
+
+#include "assembler/Assembler.h"
+#include "assembler/SourceText.h"
+#include "dialogs/UserDialogs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// New, Open, Save, Save As and Exit. A text with changes is never dropped without the
+// user's word: every path that would discard it first saves it, and stops when that fails.
+
+namespace {
+
+const QString SaveQuestion = QStringLiteral("Änderungen speichern?");
+const QString OverwriteQuestion = QStringLiteral("Datei überschreiben?");
+// Qt reads the patterns from the parentheses, separated by blanks.
+const QString SourceFilter = QStringLiteral("Assembler (*.asm *.zsm);;alle (*)");
+const QString DefaultSuffix = QStringLiteral("asm");
+const QString NewFileName = QStringLiteral("Noname.asm");
+
+QString FileMessage(const QString& path, const QString& error) { return path + QStringLiteral(": ") + error; }
+
+}  // namespace
+
+void MainWindow::ForgetAssembly()
+{
+    ClearErrors();
+    m_assembler.Code.clear();
+    m_assembler.Symbols.Clear();
+}
+
+bool MainWindow::SaveChangesFirst()
+{
+    if (!Memo1->Modified()) return true;
+    if (m_dialogs.Ask(this, SaveQuestion, MessageIcon::Question, false) == Answer::No) return true;
+    return SaveWhereItBelongs();
+}
+
+void MainWindow::NeuClick()
+{
+    ForgetAssembly();
+    if (!SaveChangesFirst()) return;
+    Memo1->Clear();
+    m_assembler.SourceFileName = NewFileName;
+    UpdateTitle();
+    Save1->setEnabled(false);
+    ShowErrorList(false);
+    Undo1->setEnabled(false);
+    Redo1->setEnabled(false);
+}
+
+void MainWindow::Load1Click()
+{
+    ForgetAssembly();
+    if (!SaveChangesFirst()) return;
+    const QString path = m_dialogs.ChooseFileToOpen(this, m_openDirectory, SourceFilter);
+    if (path.isEmpty()) return;
+    OpenFile(path);
+}
+
+bool MainWindow::OpenFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_dialogs.Tell(this, FileMessage(path, file.errorString()), MessageIcon::Error);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_dialogs.Tell(this, FileMessage(path, file.errorString()), MessageIcon::Error);
+        return false;
+    }
+    const QFileInfo info(path);
+    Memo1->SetLines(SplitEditorLines(DecodeUtf8(bytes)));
+    m_assembler.SourceFileName = info.absoluteFilePath();
+    m_openDirectory = info.absolutePath();
+    Save1->setEnabled(true);
+    UpdateTitle();
+    SetEmulatorEnabled(false);
+    ShowErrorList(false);
+    Undo1->setEnabled(false);
+    Redo1->setEnabled(false);
+    return true;
+}
+
+void MainWindow::Save1Click() { Save(); }
+
+void MainWindow::Saveas1Click() { SaveAs(); }
+
+void MainWindow::SaveButtonClick() { SaveWhereItBelongs(); }
+
+bool MainWindow::SaveWhereItBelongs() { return Save1->isEnabled() ? Save() : SaveAs(); }
+
+bool MainWindow::Save()
+{
+    if (const QString error = WriteSource(m_assembler.SourceFileName); !error.isEmpty()) {
+        m_dialogs.Tell(this, error, MessageIcon::Error);
+        return false;
+    }
+    Memo1->MarkSaved();
+    return true;
+}
+
+bool MainWindow::SaveAs()
+{
+    QString name = m_assembler.SourceFileName;
+    for (;;) {
+        const QString path = m_dialogs.ChooseFileToSave(this, m_saveDirectory, name, SourceFilter, DefaultSuffix);
+        if (path.isEmpty()) return false;
+        name = path;
+        if (QFileInfo::exists(path) && m_dialogs.Ask(this, OverwriteQuestion, MessageIcon::Warning, false) == Answer::No)
+            continue;
+        if (const QString error = WriteSource(path); !error.isEmpty()) {
+            m_dialogs.Tell(this, error, MessageIcon::Error);
+            continue;
+        }
+        const QFileInfo info(path);
+        m_assembler.SourceFileName = info.absoluteFilePath();
+        m_saveDirectory = info.absolutePath();
+        UpdateTitle();
+        Memo1->MarkSaved();
+        Save1->setEnabled(true);
+        return true;
+    }
+}
+
+QString MainWindow::WriteSource(const QString& path) const
+{
+    // QSaveFile writes a temporary file beside the target and renames it only when every
+    // byte is out, so a failed save leaves the old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return FileMessage(path, file.errorString());
+    QByteArray bytes;
+    for (const QString& line : Memo1->Lines()) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return FileMessage(path, error);
+    }
+    if (!file.commit()) return FileMessage(path, file.errorString());
+    return QString();
+}
+
+void MainWindow::Exit1Click() { close(); }
+
+bool MainWindow::FormCloseQuery()
+{
+    if (!Memo1->Modified()) return true;
+    switch (m_dialogs.Ask(this, SaveQuestion, MessageIcon::Question, true)) {
+    case Answer::Yes: return SaveWhereItBelongs();  // closes only when the text is safe
+    case Answer::No: return true;
+    case Answer::Cancel: return false;
+    }
+    return false;
+}

@@ -1,0 +1,267 @@
+#include "app/SourceEditor.h"
+
+#include "app/ImageList.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Marker numbers. Scintilla keeps 25..31 for folding, so the line colours use 3..24.
+constexpr int ErrorMarkerNumber = 0;
+constexpr int ModifiedMarkerNumber = 1;
+constexpr int SavedMarkerNumber = 2;
+constexpr int FirstBackgroundMarker = 3;
+constexpr int LastBackgroundMarker = 24;
+
+using Sci = QsciScintillaBase;
+
+}  // namespace
+
+SourceEditor::SourceEditor(QWidget* parent) : QWidget(parent), m_scintilla(new QsciScintilla(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scintilla);
+    setFocusProxy(m_scintilla);
+
+    SetUpLook();
+    SetUpGutter();
+    SetUpKeys();
+
+    connect(m_scintilla, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
+                TextModified(position, type, linesAdded);
+            });
+    connect(m_scintilla, &QsciScintilla::textChanged, this, &SourceEditor::TextChanged);
+    // Every scroll, edit and resize ends in an update of the view: the moment to ask the
+    // colour rule about the lines that are now visible.
+    connect(m_scintilla, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Repaint(); });
+    m_scintilla->viewport()->installEventFilter(this);
+}
+
+QStringList SourceEditor::Lines() const
+{
+    QStringList lines = m_scintilla->text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    return lines;
+}
+
+void SourceEditor::SetLines(const QStringList& lines)
+{
+    m_loading = true;
+    m_scintilla->setText(lines.join(QLatin1Char('\n')));
+    m_loading = false;
+    m_scintilla->markerDeleteAll(ModifiedMarkerNumber);
+    m_scintilla->markerDeleteAll(SavedMarkerNumber);
+    m_scintilla->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    m_scintilla->setModified(false);
+    m_scintilla->setCursorPosition(0, 0);
+}
+
+void SourceEditor::Clear() { SetLines({QString()}); }
+
+int SourceEditor::LineCount() const { return m_scintilla->lines(); }
+
+bool SourceEditor::Modified() const { return m_scintilla->isModified(); }
+
+void SourceEditor::MarkSaved()
+{
+    m_scintilla->setModified(false);
+    for (int line0 = m_scintilla->markerFindNext(0, 1 << ModifiedMarkerNumber); line0 >= 0;
+         line0 = m_scintilla->markerFindNext(line0 + 1, 1 << ModifiedMarkerNumber))
+        SetChange(line0, LineChange::Saved);
+}
+
+bool SourceEditor::ReadOnly() const { return m_scintilla->isReadOnly(); }
+
+void SourceEditor::SetReadOnly(bool on)
+{
+    m_scintilla->setReadOnly(on);
+    Repaint();
+}
+
+LineChange SourceEditor::ChangeOf(int line) const
+{
+    const unsigned markers = m_scintilla->markersAtLine(line - 1);
+    if (markers & (1u << ModifiedMarkerNumber)) return LineChange::Modified;
+    if (markers & (1u << SavedMarkerNumber)) return LineChange::Saved;
+    return LineChange::None;
+}
+
+bool SourceEditor::CanUndo() const { return m_scintilla->isUndoAvailable(); }
+bool SourceEditor::CanRedo() const { return m_scintilla->isRedoAvailable(); }
+void SourceEditor::Undo() { m_scintilla->undo(); }
+void SourceEditor::Redo() { m_scintilla->redo(); }
+void SourceEditor::Cut() { m_scintilla->cut(); }
+void SourceEditor::Copy() { m_scintilla->copy(); }
+void SourceEditor::Paste() { m_scintilla->paste(); }
+void SourceEditor::DeleteChar() { m_scintilla->SendScintilla(Sci::SCI_CLEAR); }
+
+void SourceEditor::MoveCaretToLine(int line)
+{
+    m_scintilla->setCursorPosition(line - 1, 0);
+    m_scintilla->ensureLineVisible(line - 1);
+}
+
+void SourceEditor::SetCaret(int line, int column) { m_scintilla->setCursorPosition(line - 1, column - 1); }
+
+int SourceEditor::CaretLine() const
+{
+    int line0 = 0, index = 0;
+    m_scintilla->getCursorPosition(&line0, &index);
+    return line0 + 1;
+}
+
+int SourceEditor::CaretColumn() const
+{
+    int line0 = 0, index = 0;
+    m_scintilla->getCursorPosition(&line0, &index);
+    return index + 1;
+}
+
+QString SourceEditor::SelectedText() const { return m_scintilla->selectedText(); }
+
+bool SourceEditor::FindText(const QString& text, const FindOptions& options)
+{
+    if (text.isEmpty()) return false;
+    const QByteArray needle = text.toUtf8();
+    const long length = m_scintilla->SendScintilla(Sci::SCI_GETLENGTH);
+    const long selectionStart = m_scintilla->SendScintilla(Sci::SCI_GETSELECTIONSTART);
+    const long selectionEnd = m_scintilla->SendScintilla(Sci::SCI_GETSELECTIONEND);
+    // A target whose start lies after its end makes Scintilla search backwards. Searching
+    // on from the selection's far side keeps a repeated search from finding the same match.
+    long from = options.Down ? selectionEnd : selectionStart;
+    if (options.EntireScope) from = options.Down ? 0 : length;
+    const long to = options.Down ? length : 0;
+
+    int flags = 0;
+    if (options.MatchCase) flags |= Sci::SCFIND_MATCHCASE;
+    if (options.WholeWords) flags |= Sci::SCFIND_WHOLEWORD;
+    m_scintilla->SendScintilla(Sci::SCI_SETSEARCHFLAGS, flags);
+    m_scintilla->SendScintilla(Sci::SCI_SETTARGETSTART, from);
+    m_scintilla->SendScintilla(Sci::SCI_SETTARGETEND, to);
+    if (m_scintilla->SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(needle.size()),
+                                   needle.constData()) < 0)
+        return false;
+    const long start = m_scintilla->SendScintilla(Sci::SCI_GETTARGETSTART);
+    const long end = m_scintilla->SendScintilla(Sci::SCI_GETTARGETEND);
+    // The caret goes to the end the search moves on from.
+    if (options.Down)
+        m_scintilla->SendScintilla(Sci::SCI_SETSEL, start, end);
+    else
+        m_scintilla->SendScintilla(Sci::SCI_SETSEL, end, start);
+    return true;
+}
+
+int SourceEditor::AddErrorMarker(int line)
+{
+    const int handle = m_scintilla->markerAdd(line - 1, ErrorMarkerNumber);
+    if (handle >= 0) m_errorMarkers.push_back(handle);
+    return handle;
+}
+
+int SourceEditor::MarkerLine(int handle) const
+{
+    const int line0 = m_scintilla->markerLine(handle);
+    return line0 < 0 ? -1 : line0 + 1;
+}
+
+void SourceEditor::DeleteMarker(int handle)
+{
+    m_scintilla->markerDeleteHandle(handle);
+    std::erase(m_errorMarkers, handle);
+}
+
+int SourceEditor::ErrorMarkersOn(int line) const
+{
+    // Two markers of one kind on a line look like one; count the handles instead.
+    return static_cast<int>(
+        std::count_if(m_errorMarkers.cbegin(), m_errorMarkers.cend(), [&](int handle) { return MarkerLine(handle) == line; }));
+}
+
+void SourceEditor::SetLineColorRule(LineColorRule rule)
+{
+    m_lineColorRule = std::move(rule);
+    Repaint();
+}
+
+void SourceEditor::Repaint()
+{
+    struct Wanted { int Line0; int Marker; };
+    std::vector<Wanted> wanted;
+    if (m_lineColorRule) {
+        const int first = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
+        const int onScreen = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINESONSCREEN)) + 1;
+        const int last = std::min(first + onScreen, LineCount());
+        for (int line0 = first; line0 < last; ++line0)
+            if (const auto color = m_lineColorRule(line0 + 1))
+                wanted.push_back({line0, BackgroundMarkerFor(*color)});
+    }
+    // Change the markers only when the picture differs: each change updates the view again,
+    // which would otherwise call this without end.
+    bool same = wanted.size() == m_painted.size();
+    for (std::size_t i = 0; same && i < wanted.size(); ++i)
+        same = m_scintilla->markerLine(m_painted[i].Handle) == wanted[i].Line0 &&
+               m_painted[i].Marker == wanted[i].Marker;
+    if (same) return;
+    for (const Painted& painted : m_painted) m_scintilla->markerDeleteHandle(painted.Handle);
+    m_painted.clear();
+    for (const Wanted& line : wanted)
+        m_painted.push_back({m_scintilla->markerAdd(line.Line0, line.Marker), line.Marker});
+}
+
+std::optional<QColor> SourceEditor::LineBackground(int line) const
+{
+    const unsigned markers = m_scintilla->markersAtLine(line - 1);
+    for (auto it = m_backgroundMarkers.cbegin(); it != m_backgroundMarkers.cend(); ++it)
+        if (markers & (1u << it.value())) return QColor::fromRgb(it.key());
+    return std::nullopt;
+}
+
+QWidget* SourceEditor::InputWidget() const { return m_scintilla; }
+
+bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scintilla->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const long position = m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMPOINT, point.x(), point.y());
+        emit MouseDown(static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)) + 1);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SourceEditor::TextModified(int position, int type, int linesAdded)
+{
+    if (m_loading || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))) return;
+    const int first = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
+    for (int line0 = first; line0 <= first + std::max(0, linesAdded); ++line0)
+        SetChange(line0, LineChange::Modified);
+}
+
+void SourceEditor::SetChange(int line0, LineChange change)
+{
+    const unsigned markers = m_scintilla->markersAtLine(line0);
+    const int wanted = change == LineChange::Modified ? ModifiedMarkerNumber : SavedMarkerNumber;
+    const int other = change == LineChange::Modified ? SavedMarkerNumber : ModifiedMarkerNumber;
+    if (markers & (1u << other)) m_scintilla->markerDelete(line0, other);
+    if (!(markers & (1u << wanted))) m_scintilla->markerAdd(line0, wanted);
+}
+
+int SourceEditor::BackgroundMarkerFor(const QColor& color)
+{
+    const QRgb rgb = color.rgb();
+    if (const auto it = m_backgroundMarkers.constFind(rgb); it != m_backgroundMarkers.cend()) return it.value();
+    const int marker = FirstBackgroundMarker + static_cast<int>(m_backgroundMarkers.size());
+    if (marker > LastBackgroundMarker) return LastBackgroundMarker;  // more colours than any rule uses
+    m_scintilla->markerDefine(QsciScintilla::Background, marker);
+    m_scintilla->setMarkerBackgroundColor(color, marker);
+    m_backgroundMarkers.insert(rgb, marker);
+    return marker;
+}

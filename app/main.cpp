@@ -1,0 +1,24 @@
+#include "app/ImageList.h"
+#include "app/Workbench.h"
+#include "dialogs/UserDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Q5 Workbench"));
+    QApplication::setDesktopFileName(QStringLiteral("q5workbench"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("q5workbench"), ImageIcon(Image::Assemble)));
+    // The other windows may still be open when the main window closes; the program ends anyway.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    DesktopDialogs dialogs;
+    Workbench workbench(dialogs);
+    QObject::connect(&workbench.Form1, &MainWindow::ProgramEnds, &app, &QApplication::quit);
+    workbench.Form1.show();
+    // The desktop passes the file the user opened the program with.
+    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
+        workbench.Form1.OpenFile(arguments.at(1));
+    return QApplication::exec();
+}

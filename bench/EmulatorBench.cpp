@@ -1,0 +1,71 @@
+#include "dialogs/OptionSet.h"
+#include "emulator/Execute.h"
+#include "emulator/Machine.h"
+#include "emulator/Opening.h"
+#include "emulator/RunControl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// An endless loop of load, ALU, store, immediate, compare and branch instructions over
+// a RAM word, eight instructions a round:
+//   MOVI R1, 8 / LSLI R1, 12          R1 := 0x8000
+//   loop: LDW R2, 0(R1) / ADDU R2, R3 / STW R2, 0(R1) / ADDI R3, 1
+//         CMPE R3, R5 / BT skip / XOR R4, R2
+//   skip: BR loop
+const CodeList LoopProgram = {
+    {0x0000, true, 0},
+    {0x3481, false, 1}, {0x38C1, false, 2},
+    {0x4012, false, 3}, {0x2132, false, 4}, {0x5012, false, 5}, {0x3513, false, 6},
+    {0x3053, false, 7}, {0xA002, false, 8}, {0x2624, false, 9}, {0x8FF0, false, 10},
+};
+
+constexpr std::int64_t InstructionsPerIteration = 1 << 20;
+
+// Stops a Go run after a fixed number of instructions, the way q5 run ends at --max-steps.
+struct StopAfter : EventPump {
+    Machine& Target;
+    std::uint64_t Budget;
+    StopAfter(Machine& machine, std::uint64_t budget) : Target(machine), Budget(budget) {}
+    std::uint64_t InstructionsBeforeEvents() override { return Budget; }
+    void ProcessEvents() override { Stop(Target); }
+};
+
+struct Headless {
+    OptionSet Options;
+    bool ExtendedOps = false;
+    std::unique_ptr<Machine> Cpu = std::make_unique<Machine>(Options, ExtendedOps);
+    Headless() { OpenEmulator(*Cpu, LoopProgram); }
+};
+
+void BM_ExecuteOne(benchmark::State& state)
+{
+    Headless bench;
+    Machine& machine = *bench.Cpu;
+    for (auto _ : state) {
+        for (std::int64_t i = 0; i < InstructionsPerIteration; ++i) ExecuteOne(machine, false);
+        benchmark::DoNotOptimize(machine.R[2]);
+    }
+    state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
+}
+BENCHMARK(BM_ExecuteOne);
+
+// Go as q5 run makes it: the run loop with an event pump that rarely has work.
+void BM_GoRun(benchmark::State& state)
+{
+    Headless bench;
+    Machine& machine = *bench.Cpu;
+    StopAfter pump(machine, InstructionsPerIteration);
+    machine.Pump = &pump;
+    for (auto _ : state) {
+        Run(machine);
+        benchmark::DoNotOptimize(machine.R[2]);
+    }
+    state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
+}
+BENCHMARK(BM_GoRun);
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "cli/RunEvents.h"
+
+#include "emulator/Interrupts.h"
+#include "emulator/Machine.h"
+#include "emulator/RunControl.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char32_t LineFeed = U'\n';
+constexpr std::uint8_t EnterKey = 13;
+
+void WriteLine(std::ostream& stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    stream.write(bytes.constData(), bytes.size());
+    stream.put('\n');
+}
+
+}  // namespace
+
+void RunMessagesView::MessageAdded(const QString& line)
+{
+    WriteLine(m_err, line);
+}
+
+void RunMessagesView::ShowMessageBox(const QString& text)
+{
+    WriteLine(m_err, text);
+}
+
+RunEventPump::RunEventPump(Machine& machine, const RunSettings& settings)
+    : m_machine(machine), m_settings(settings)
+{
+    if (settings.Input) {
+        // A character is a code point: a pair of surrogates is typed as one key.
+        const QString input = QString::fromStdU16String(*settings.Input);
+        m_input = input.toStdU32String();
+    }
+}
+
+std::uint64_t RunEventPump::InstructionsBeforeEvents()
+{
+    std::uint64_t budget = m_settings.MaxSteps - m_executed;
+    if (m_settings.ClockEvery) budget = std::min(budget, *m_settings.ClockEvery - m_sinceTick);
+    // Waiting input goes in as soon as RFI enables interrupts, so look after every instruction.
+    if (m_nextInput < m_input.size()) budget = std::min<std::uint64_t>(budget, 1);
+    m_budget = budget;
+    return budget;
+}
+
+void RunEventPump::ProcessEvents()
+{
+    // The pump is called only while the machine runs, so the whole budget was executed.
+    m_executed += m_budget;
+    m_sinceTick += m_budget;
+    if (m_executed >= m_settings.MaxSteps) {
+        m_stepLimitReached = true;
+        Stop(m_machine);
+        return;
+    }
+    if (m_settings.ClockEvery && m_sinceTick >= *m_settings.ClockEvery) {
+        m_sinceTick = 0;
+        ClockTickRequest(m_machine);
+    }
+    if (m_nextInput < m_input.size() && InterruptEnabled(m_machine)) {
+        const char32_t character = m_input[m_nextInput++];
+        const auto code = character == LineFeed ? EnterKey : static_cast<std::uint8_t>(character & 0xFFu);
+        TerminalKeyRequest(m_machine, code);
+    }
+}

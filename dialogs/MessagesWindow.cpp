@@ -1,0 +1,72 @@
+#include "dialogs/MessagesWindow.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int Gap = 6;
+
+}  // namespace
+
+MessagesWindow::MessagesWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("mQ5Form"));
+    setWindowTitle(QStringLiteral("Messages"));
+    setGeometry(499, 4, 410, 377);
+
+    EWL = new QListWidget;
+    EWL->setObjectName(QStringLiteral("EWL"));
+    Button1 = new QPushButton(QStringLiteral("Clear"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Ende"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    connect(Button1, &QPushButton::clicked, this, &MessagesWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &MessagesWindow::Button2Click);
+
+    auto* panel = new QHBoxLayout;
+    panel->setContentsMargins(Gap, Gap, Gap, Gap);
+    panel->setSpacing(Gap);
+    panel->addStretch();
+    panel->addWidget(Button1);
+    panel->addWidget(Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(EWL, 1);
+    layout->addLayout(panel);
+}
+
+void MessagesWindow::AddLine(const QString& line)
+{
+    EWL->addItem(line);
+    EWL->scrollToBottom();
+}
+
+void MessagesWindow::RemoveOldest(int count)
+{
+    for (int i = 0; i < count && EWL->count() > 0; ++i) delete EWL->takeItem(0);
+}
+
+void MessagesWindow::ShowInFront()
+{
+    show();
+    raise();
+}
+
+QStringList MessagesWindow::Lines() const
+{
+    QStringList lines;
+    for (int row = 0; row < EWL->count(); ++row) lines << EWL->item(row)->text();
+    return lines;
+}
+
+void MessagesWindow::Button1Click()
+{
+    EWL->clear();
+    emit Cleared();
+}
+
+void MessagesWindow::Button2Click() { close(); }

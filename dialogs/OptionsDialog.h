@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct OptionSet;
+struct UserDialogs;
+
+// The options dialog. Its check boxes show and change the flags of the option set directly,
+// so every reader sees a change at once; the two numbers are taken only by OK.
+class OptionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    OptionsDialog(OptionSet& options, UserDialogs& dialogs, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Button1Click();
+    void ShowFlags();
+
+    OptionSet& m_options;
+    UserDialogs& m_dialogs;
+    struct FlagBox {
+        QCheckBox* Box;
+        bool OptionSet::*Flag;
+    };
+    std::vector<FlagBox> m_flagBoxes;
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* Button1;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "emulator/Machine.h"
+
+// Rewrites the carry label when its text changes, or once after each opening.
+void ShowCarry(Machine& machine);
+
+// Every instruction with a carry result assigns it and shows it.
+inline void SetCarry(Machine& machine, bool carry)
+{
+    machine.Carry = carry;
+    if (carry != machine.LastShownCarry || machine.ForceCarryRefresh) [[unlikely]] ShowCarry(machine);
+}
+
+// A click on the carry label.
+void InvertCarry(Machine& machine);

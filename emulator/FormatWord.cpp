@@ -1,0 +1,9 @@
+#include "emulator/FormatWord.h"
+
+#include "assembler/Values.h"
+#include "dialogs/OptionSet.h"
+
+QString FormatWord(const OptionSet& options, Word value)
+{
+    return (options.dolopt ? QStringLiteral("$") : QStringLiteral("0x")) + Hex4(value);
+}

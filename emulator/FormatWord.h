@@ -1,0 +1,11 @@
+#pragma once
+
+#include "isa/Word.h"
+
+#include <QString>
+
+struct OptionSet;
+
+// Every number the emulator shows: "$" or "0x" by the "$-Style" option, read at each
+// call, then four upper-case hexadecimal digits.
+QString FormatWord(const OptionSet& options, Word value);

@@ -1,0 +1,91 @@
+#include "emulator/Interrupts.h"
+
+#include "dialogs/OptionSet.h"
+#include "emulator/EmulatorErrors.h"
+#include "emulator/Memory.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int HardwareVector = 0;
+constexpr int ExchangedRegister = 2;
+
+}  // namespace
+
+void TakeInterrupt(Machine& machine)
+{
+    // PC already holds the address of whatever would have come next: the word after the
+    // instruction, or a taken branch's target.
+    machine.EPC = machine.PC;
+    machine.View->ShowEpc();
+    const OptionSet& options = *machine.Options;
+    if (options.Trap_opt) {
+        const auto vector = static_cast<Word>(options.IsrAddress + 2 * machine.PendingInterrupt);
+        machine.PC = Fetch(machine, vector, false);
+    } else {
+        machine.PC = options.IsrAddress;
+    }
+    machine.PendingInterrupt = NoInterrupt;
+}
+
+void ExecuteTrap(Machine& machine, Word ir)
+{
+    if (!machine.Options->Trap_opt) {
+        ReportInvalidInstruction(machine);
+        return;
+    }
+    machine.PendingInterrupt = ir & 15;  // replaces a pending hardware request
+}
+
+void ReturnFromInterrupt(Machine& machine)
+{
+    machine.PC = machine.EPC;
+    SetInterruptEnabled(machine, true);
+}
+
+void ExchangeEpc(Machine& machine)
+{
+    std::swap(machine.EPC, machine.R[ExchangedRegister]);
+    if (machine.Animation) {
+        machine.View->ShowRegister(ExchangedRegister);
+        machine.View->ShowRegister(EpcRow);
+    }
+}
+
+bool InterruptEnabled(const Machine& machine)
+{
+    return machine.InterruptEnable;
+}
+
+void SetInterruptEnabled(Machine& machine, bool on)
+{
+    machine.InterruptEnable = on;
+    machine.View->ShowInterruptEnabled(on);
+}
+
+bool InterruptButtonRequest(Machine& machine)
+{
+    if (!machine.InterruptEnable) return false;
+    machine.PendingInterrupt = HardwareVector;
+    PutMem(machine, InterruptCause, CauseButton, false);
+    SetInterruptEnabled(machine, false);
+    return true;
+}
+
+void ClockTickRequest(Machine& machine)
+{
+    machine.PendingInterrupt = HardwareVector;
+    PutMem(machine, InterruptCause, CauseClock, false);
+    SetInterruptEnabled(machine, false);
+}
+
+bool TerminalKeyRequest(Machine& machine, std::uint8_t code)
+{
+    if (!machine.InterruptEnable) return false;
+    PutMem(machine, KeyData, code, false);
+    PutMem(machine, InterruptCause, CauseTerminalKey, false);
+    machine.PendingInterrupt = HardwareVector;
+    SetInterruptEnabled(machine, false);
+    return true;
+}

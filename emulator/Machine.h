@@ -1,0 +1,80 @@
+#pragma once
+
+#include "emulator/EmulatorView.h"
+#include "emulator/EventPump.h"
+#include "emulator/MemoryMap.h"
+#include "emulator/MessageList.h"
+#include "emulator/TerminalText.h"
+#include "isa/Word.h"
+
+#include <array>
+#include <cstdint>
+
+struct OptionSet;
+
+// Why the machine stopped last; the first cause within a run wins.
+enum class StopCause { None, Halt, EmulatorError, Breakpoint, StepOverReturn, StopRequest };
+
+// The whole state of one Q5 machine and what its window shows. The owner (the workbench,
+// q5 run, a test) keeps it for as long as it likes; it is large, so keep it on the heap.
+// It reads the option set and the assembler's ExtendedOps at the moment of use, through
+// the references given at construction, which must outlive the machine.
+struct Machine {
+    Machine(const OptionSet& options, const bool& extendedOps);
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // Registers.
+    std::array<Word, 16> R{};
+    Word PC = 0;
+    Word IR = 0;
+    Word InstructionAddress = 0;  // where IR came from; not shown
+    Word EPC = 0;
+    Word SP = 0;
+    bool Carry = false;
+
+    // Memory by word index (MemoryIndex), the MMU and the source line of each loaded byte
+    // address (NoLine where nothing was loaded).
+    std::array<Word, MemoryWords> Memory{};
+    std::array<Word, MmuRegisterCount> MmuRegisters{};
+    std::array<Word, 0x10000> AddressLines{};
+
+    // Devices.
+    Word DisplayValue = 0;
+    bool TerminalArmed = false;           // first half of a terminal handshake written
+    std::uint8_t TerminalStrobeChar = 255;
+    TerminalText Terminal;
+    MessageList Messages;
+    bool InterruptEnable = false;         // the Interrupt button's enabled state
+
+    // Run control, shared with the window.
+    bool Stopped = true;
+    int PendingInterrupt = NoInterrupt;   // 0 hardware, n TRAP n
+    Word StepOverTarget = NoStepOverTarget;
+    std::int32_t BreakpointLine = NoEditorLine;
+    std::int32_t ShownLine = NoEditorLine;
+    bool LoadingImage = false;
+    bool BreakOnError = false;
+    bool Animation = false;               // the window copies its "Animation" box in
+    std::uint32_t InstructionCount = 0;   // of the current Go run
+    StopCause LastStop = StopCause::None;
+
+    // What the grids show, kept as plain data so that it moves even while nothing paints.
+    bool LastShownCarry = false;
+    bool ForceCarryRefresh = true;        // next ShowCarry writes the label regardless
+    std::int32_t RomReadMark = NoMark;    // byte addresses of the marked words
+    std::int32_t RamReadMark = NoMark;
+    std::int32_t RamWriteMark = NoMark;
+
+    // Where the machine reads its settings and reports what it did.
+    const OptionSet* Options;
+    const bool* ExtendedOps;
+    EmulatorView* View = &HeadlessView;
+    SourceLineMarks* Editor = &HeadlessEditor;
+    EventPump* Pump = &HeadlessPump;
+
+private:
+    EmulatorView HeadlessView;
+    SourceLineMarks HeadlessEditor;
+    EventPump HeadlessPump;
+};

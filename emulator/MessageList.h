@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <deque>
+
+// The messages window's list of emulator error lines, oldest first.
+struct MessageList {
+    std::deque<QString> Lines;
+};
+
+// An error arriving while the list holds this many lines is not listed: the oldest
+// TrimmedMessages lines go, a message box appears and the machine stops.
+constexpr std::size_t MessageLimit = 200;
+constexpr int TrimmedMessages = 10;
+
+inline const QString TextOddFetch = QStringLiteral("FETCH - Ungerade Adresse");
+inline const QString TextOddPutMem = QStringLiteral("PUTMEM - Ungerade Addresse");
+inline const QString TextRomWrite = QStringLiteral("Schreiben ins ROM");
+inline const QString TextInvalidOpcode = QStringLiteral("Ungültiger Opcode");
+inline const QString TextMessageListFull =
+    QStringLiteral(" Sie sollten Fehlermeldungen des Emulators ernst nehmen und auch einmal darauf zu achten!");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "assembler/CodeList.h"
+#include "emulator/Machine.h"
+
+// What the emulator window does to the machine when it is created, opened and closed, and
+// the machine side of its buttons. q5 run opens the machine the same way.
+
+// Window creation: the display, the terminal handshake, the marks and the MMU start afresh.
+void CreationFill(Machine& machine);
+
+// Stores the code image through PutMem, recording the source line of every loaded word.
+// Expects LoadingImage set, so that the ROM half may be written.
+void LoadProgramImage(Machine& machine, const CodeList& code);
+
+// Each opening: resets the run state, loads the image, marks the line of address 0.
+// Registers, memory outside the image and the terminal keep what the last use left.
+void OpenEmulator(Machine& machine, const CodeList& code);
+
+// Closing the window stops a run after its current instruction.
+void CloseEmulator(Machine& machine);
+
+// "PC = 0": the program restarts at 0; nothing else is reset.
+void ResetProgramCounter(Machine& machine);
+
+// "Clear RAM": the words 0x8000..0xA020. "Clear MMU": the reset values.
+void ClearRam(Machine& machine);
+void ClearMmu(Machine& machine);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "emulator/Machine.h"
+
+// Group 0: .PRDEZ, .PRHEX, .PRSTR and .PRNEWLINE print to the current terminal line.
+// Every other group-0 word is an invalid instruction.
+void ExecutePrintOperation(Machine& machine, Word ir);
+
+// .PRSTR stops after this many words even without a zero word: once around the
+// address space.
+constexpr int MaxStringWords = 0x8000;

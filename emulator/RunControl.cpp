@@ -1,0 +1,98 @@
+#include "emulator/RunControl.h"
+
+#include "emulator/Execute.h"
+#include "emulator/Memory.h"
+
+namespace {
+
+constexpr unsigned GroupJSR = 9;
+
+void ForgetShownLine(Machine& machine)
+{
+    if (machine.ShownLine == NoEditorLine) return;
+    machine.Editor->ResetActiveLine();
+    machine.ShownLine = NoEditorLine;
+}
+
+// Marks the line of an address unless it is the breakpoint line.
+void MarkLine(Machine& machine, Word address)
+{
+    const std::int32_t line = machine.AddressLines[address];
+    if (line == machine.BreakpointLine) return;
+    machine.ShownLine = line;
+    machine.Editor->SetActiveLine(line);
+}
+
+// Executes in batches the event pump asks for, until the machine stops. A handler run
+// by the pump may stop the machine, post interrupts, change anything, or start a nested
+// run; when that one ends the machine is stopped and this loop ends too.
+void RunUntilStopped(Machine& machine, bool countInstructions)
+{
+    while (!machine.Stopped) {
+        const std::uint64_t budget = machine.Pump->InstructionsBeforeEvents();
+        ExecuteWhileRunning(machine, budget, countInstructions);
+        if (!machine.Animation) machine.View->RefreshAfterStep(false);
+        if (!machine.Stopped) machine.Pump->ProcessEvents();
+    }
+}
+
+}  // namespace
+
+void StopMachine(Machine& machine, StopCause cause)
+{
+    machine.Stopped = true;
+    if (machine.LastStop == StopCause::None) machine.LastStop = cause;
+    machine.View->SetGridsEditable(true);
+}
+
+void ShowLine(Machine& machine, Word address)
+{
+    // ShownLine keeps its value here; only a new mark replaces it.
+    if (machine.ShownLine != NoEditorLine) machine.Editor->ResetActiveLine();
+    MarkLine(machine, address);
+}
+
+void RefreshAfterStep(Machine& machine, bool followSource)
+{
+    machine.View->RefreshAfterStep(followSource);
+    if (followSource) ShowLine(machine, machine.PC);
+}
+
+void Step(Machine& machine)
+{
+    ExecuteOne(machine, true);
+}
+
+void Run(Machine& machine)
+{
+    ForgetShownLine(machine);
+    machine.Stopped = false;
+    machine.LastStop = StopCause::None;
+    machine.View->SetGridsEditable(false);
+    machine.View->SetStepButtonsEnabled(false);
+    machine.InstructionCount = 0;
+    RunUntilStopped(machine, true);
+    machine.View->SetStepButtonsEnabled(true);
+}
+
+void StepOver(Machine& machine)
+{
+    const Word next = Fetch(machine, machine.PC, false);
+    if ((next >> 12) != GroupJSR) {
+        Step(machine);
+        return;
+    }
+    ForgetShownLine(machine);
+    machine.Stopped = false;
+    machine.LastStop = StopCause::None;
+    machine.View->SetGridsEditable(false);
+    machine.StepOverTarget = static_cast<Word>(machine.PC + 2);
+    RunUntilStopped(machine, false);
+    MarkLine(machine, machine.PC);
+    machine.StepOverTarget = NoStepOverTarget;
+}
+
+void Stop(Machine& machine)
+{
+    StopMachine(machine, StopCause::StopRequest);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "emulator/Machine.h"
+
+#include <QString>
+
+// The terminal's operations on Machine::Terminal; each tells the view what changed.
+void TerminalClear(Machine& machine);
+void TerminalAppend(Machine& machine, const QString& text);
+void TerminalAppend(Machine& machine, QChar character);
+void TerminalBackspace(Machine& machine);
+void TerminalNewLine(Machine& machine);
+
+// A write to TerminalPort. A character c is printed by writing 0x0200 + c, then 0x0300 + c;
+// bits 15..10 are ignored, a write with bit 9 clear empties the terminal.
+void TerminalPortWrite(Machine& machine, Word value);

@@ -1,0 +1,113 @@
+// Runs random memory images on the emulator for a bounded number of instructions, with
+// random options, interrupt requests, a breakpoint line and step-over runs. Any crash,
+// sanitizer report, hang or runaway memory use is a finding.
+#include "dialogs/OptionSet.h"
+#include "emulator/Interrupts.h"
+#include "emulator/Machine.h"
+#include "emulator/Memory.h"
+#include "emulator/MemoryMarks.h"
+#include "emulator/Opening.h"
+#include "emulator/RunControl.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t HeaderBytes = 8;
+constexpr std::uint64_t InstructionLimit = 5000;
+
+// Ends every run once the whole input has had its instructions, and posts interrupts
+// from the header's schedule in between.
+struct ScriptedPump : EventPump {
+    Machine& Target;
+    std::uint64_t Left = InstructionLimit;
+    std::uint64_t Every;
+    std::uint8_t Key;
+    std::uint64_t Granted = 0;
+    ScriptedPump(Machine& machine, std::uint64_t every, std::uint8_t key)
+        : Target(machine), Every(every == 0 ? InstructionLimit : every), Key(key) {}
+
+    std::uint64_t InstructionsBeforeEvents() override
+    {
+        Granted = Left < Every ? Left : Every;
+        return Granted;
+    }
+    void ProcessEvents() override
+    {
+        Left -= Granted;
+        if (Left == 0) {
+            Stop(Target);
+            return;
+        }
+        switch ((Left / Every) % 4) {
+        case 0: ClockTickRequest(Target); break;
+        case 1: InterruptButtonRequest(Target); break;
+        case 2: TerminalKeyRequest(Target, Key++); break;
+        default: break;
+        }
+    }
+};
+
+// With Animation on, every mark the core reports must land in a grid or nowhere.
+struct CheckingView : EmulatorView {
+    void MarkMoved(MarkKind kind, std::int32_t, std::int32_t to) override
+    {
+        if (to == NoMark) return;
+        const GridCell cell = kind == MarkKind::RomRead ? RomCellOf(static_cast<Word>(to))
+                                                        : RamCellOf(static_cast<Word>(to));
+        if (cell.Row < 0 || cell.Column < 1 || cell.Column > 5) __builtin_trap();
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < HeaderBytes) return 0;
+    OptionSet options;
+    const std::uint8_t flags = data[0];
+    options.MMUopt = (flags & 1) != 0;
+    options.Trap_opt = (flags & 2) != 0;
+    options.dolopt = (flags & 4) != 0;
+    options.InterOPT = (flags & 8) != 0;
+    bool extendedOps = (flags & 16) != 0;
+    options.IsrAddress = static_cast<Word>(data[1] | (data[2] << 8));
+
+    CodeList code{{0, true, 0}};
+    for (std::size_t i = HeaderBytes; i + 1 < size; i += 2)
+        code.push_back({static_cast<Word>(data[i] | (data[i + 1] << 8)), false, static_cast<Word>(i / 2)});
+
+    auto machine = std::make_unique<Machine>(options, extendedOps);
+    CheckingView view;
+    ScriptedPump pump(*machine, data[3], data[4]);
+    machine->View = &view;
+    machine->Pump = &pump;
+    machine->Animation = (flags & 64) != 0;
+
+    OpenEmulator(*machine, code);
+    // Header byte 7 chooses how the words the input does not cover look: zero, or random
+    // words from a generator seeded by the input, so short inputs make full images too.
+    if ((data[7] & 1) != 0) {
+        std::uint32_t state = 2463534242u ^ static_cast<std::uint32_t>(size) ^ (data[7] << 8);
+        for (std::size_t i = HeaderBytes; i < size; ++i) state = state * 31u + data[i];
+        for (std::uint32_t address = 0; address < 0x10000; address += 2) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            if (machine->AddressLines[address] == NoLine) PokeWord(*machine, static_cast<Word>(address), static_cast<Word>(state));
+        }
+    }
+    machine->BreakOnError = (flags & 32) != 0;
+    machine->BreakpointLine = data[5] == 0 ? NoEditorLine : data[5] * 4 + HeaderBytes / 2;
+    // Alternate Go, step-over runs and single steps until the budget is used up.
+    for (int round = 0; pump.Left > 0 && round < 64; ++round) {
+        if ((data[6] >> (round % 8)) & 1) Run(*machine);
+        else StepOver(*machine);
+        Step(*machine);
+        if (pump.Left > 0) --pump.Left;
+        if ((flags & 128) != 0) ResetProgramCounter(*machine);
+    }
+    return 0;
+}

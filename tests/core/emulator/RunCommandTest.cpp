@@ -1,0 +1,147 @@
+#include "cli/Q5Command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    ExitStatus Status;
+    std::string Out;
+    std::string Err;
+};
+
+// Each test writes its source into a folder of its own and runs `q5 run` on it there.
+class RunCommandTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("q5-run-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    RunResult Run(const std::string& source, std::vector<std::string> options = {})
+    {
+        const fs::path file = m_dir / "prog.asm";
+        std::ofstream(file, std::ios::binary) << source;
+        std::vector<std::string> args{"run"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(file.string());
+        std::ostringstream out, err;
+        const ExitStatus status = RunQ5(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    fs::path m_dir;
+};
+
+// R1 := 0x7000 (terminal port), the display is at 2(R1), key data at 4(R1).
+const std::string PortInR1 = "        MOVI R1, 7\n        LSLI R1, 12\n";
+
+TEST_F(RunCommandTest, PrintsTerminalThenRegistersThenDumpsInTheNumberStyle)
+{
+    const std::string source = PortInR1 +
+        "        MOVI R2, 9\n"
+        "        .PRDEZ R2\n"
+        "        .PRNEWLINE\n"
+        "        MOVI R3, 15\n"
+        "        STW R3, 2(R1)\n"
+        "        HALT\n";
+    const RunResult plain = Run(source, {"--regs", "--dump", "0x0004:2"});
+    EXPECT_EQ(plain.Status, ExitStatus::Success);
+    EXPECT_EQ(plain.Err, "Keine Fehler gefunden!\n");
+    EXPECT_EQ(plain.Out,
+              "9\n\n"
+              "R0 0x0000\nR1 0x7000\nR2 0x0009\nR3 0x000F\nR4 0x0000\nR5 0x0000\nR6 0x0000\nR7 0x0000\n"
+              "R8 0x0000\nR9 0x0000\nR10 0x0000\nR11 0x0000\nR12 0x0000\nR13 0x0000\nR14 0x0000\nR15 0x0000\n"
+              "PC 0x000E\nIR 0xF000\nEPC 0x0000\nSP 0x0000\nCarry 0\nDisplay 0x000F\n"
+              "0x0004 0x3492\n0x0006 0x0802\n");
+
+    const RunResult dollar = Run(source, {"--dollar", "--dump", "$8000"});
+    EXPECT_EQ(dollar.Out, "9\n\n$8000 $0000\n");
+}
+
+TEST_F(RunCommandTest, AssemblyErrorsRunNothing)
+{
+    const RunResult result = Run("        MOVI R1\n        HALT\n");
+    EXPECT_EQ(result.Status, ExitStatus::SourceErrors);
+    EXPECT_EQ(result.Out, "");
+    // Entries first, the status text after them.
+    EXPECT_NE(result.Err.find(":1: "), std::string::npos);
+    const std::string status = "Die Datei enthält leider Fehler\n";
+    ASSERT_GT(result.Err.size(), status.size());
+    EXPECT_EQ(result.Err.substr(result.Err.size() - status.size()), status);
+}
+
+TEST_F(RunCommandTest, ExitStatusTellsHowTheRunEnded)
+{
+    const std::string romStore = PortInR1 + "        STW R1, 0(R0)\n        HALT\n";
+    const std::string loop = "loop:   BR loop\n";
+    const struct {
+        std::string source;
+        std::vector<std::string> options;
+        ExitStatus status;
+        std::string errTail;
+    } cases[] = {
+        {romStore, {}, ExitStatus::Success, "??? Schreiben ins ROM -- Adresse= 0x0000 (0) ???\n"},
+        {romStore, {"--break-on-error", "--dollar"}, ExitStatus::EmulatorError,
+         "??? Schreiben ins ROM -- Adresse= $0000 (0) ???\n"},
+        {loop, {"--max-steps", "1000"}, ExitStatus::StepLimit, "Keine Fehler gefunden!\n"},
+        {"        HALT\n", {"--max-steps", "1"}, ExitStatus::Success, "Keine Fehler gefunden!\n"},
+        {"        .DEFW 0\n", {}, ExitStatus::EmulatorError,
+         " Sie sollten Fehlermeldungen des Emulators ernst nehmen und auch einmal darauf zu achten!\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const RunResult result = Run(c.source, c.options);
+        EXPECT_EQ(result.Status, c.status);
+        ASSERT_GE(result.Err.size(), c.errTail.size());
+        EXPECT_EQ(result.Err.substr(result.Err.size() - c.errTail.size()), c.errTail);
+    }
+}
+
+// The handler prints the code of each key; the main program waits in a loop.
+const std::string EchoKeys = PortInR1 +
+    "loop:   BR loop\n"
+    "        .ORG $100\n"
+    "        LDW R2, 4(R1)\n"
+    "        .PRDEZ R2\n"
+    "        .PRNEWLINE\n"
+    "        RFI\n";
+
+TEST_F(RunCommandTest, InputArrivesOneCharacterPerInterrupt)
+{
+    const struct { std::vector<std::string> options; std::string out; } cases[] = {
+        {{"--interrupts", "--input", "ab\n"}, "97\n98\n13\n\n"},
+        {{"--interrupts", "--input", "\xC3\xA9\xE2\x82\xAC"}, "233\n172\n\n"},  // low 8 bits of each character
+        {{"--input", "ab"}, ""},                                                 // the enable stays off
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--max-steps", "200"});
+        const RunResult result = Run(EchoKeys, options);
+        EXPECT_EQ(result.Status, ExitStatus::StepLimit);
+        EXPECT_EQ(result.Out, c.out);
+    }
+}
+
+TEST_F(RunCommandTest, ClockTicksEveryNInstructionsWhileTheRunLasts)
+{
+    const std::string countTicks = "loop:   BR loop\n        .ORG $100\n        ADDI R5, 1\n        RFI\n";
+    const RunResult result = Run(countTicks, {"--clock", "10", "--max-steps", "100", "--regs", "--dump", "0x700A"});
+    EXPECT_EQ(result.Status, ExitStatus::StepLimit);
+    // Ticks after 10, 20, ..., 90 instructions; at 100 the run ends before a tenth.
+    EXPECT_NE(result.Out.find("R5 0x0009\n"), std::string::npos);
+    EXPECT_NE(result.Out.find("0x700A 0x0002\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "WorkbenchFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+
+// The assemble command as the user sees it: status text, error list, gutter markers, the
+// red line of the chosen entry, and when the emulator may be started.
+class AssembleWindowTest : public QObject, public WorkbenchFixture {
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    const QColor Red{255, 0, 0};
+
+    // Three pass-2 errors, on lines 2, 3 and 4.
+    const QStringList m_faulty{"        MOVI R1, 5", "        FOO R1", "        MOVI R99, 1",
+                               "        LDW R1, 2 R2", "        HALT"};
+
+    QString StatusText() { return Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
+    bool EmulatorOffered()
+    {
+        const bool item = Item("Emulator1")->isEnabled();
+        if (item != Button("EmulateButton")->isEnabled()) qWarning("menu item and tool button disagree");
+        return item && Button("EmulateButton")->isEnabled();
+    }
+    QList<int> RedLines()
+    {
+        QList<int> lines;
+        for (int line = 1; line <= Editor().LineCount(); ++line)
+            if (Editor().LineBackground(line) == std::optional<QColor>(Red)) lines << line;
+        return lines;
+    }
+    void Assemble(const QStringList& lines)
+    {
+        Editor().SetLines(lines);
+        Run("MenuAssemble");
+    }
+
+private slots:
+    void init()
+    {
+        StartWorkbench();
+        // Output files land beside the source: keep them out of the working directory.
+        m_workbench->AssemblerState.SourceFileName = m_folder.filePath(QStringLiteral("test.asm"));
+    }
+    void cleanup() { StopWorkbench(); }
+
+    void ErrorsBecomeListEntriesAndMarkers()
+    {
+        Editor().SetCaret(1, 3);
+        Assemble(m_faulty);
+        Editor().SetCaret(1, 3);
+        Run("MenuAssemble");
+        QCOMPARE(StatusText(), QStringLiteral("Die Datei enthält leider Fehler"));
+        QCOMPARE(ListEntries(), (QStringList{"Fehler in Zeile 2: Assemblerbefehl erwartet",
+                                             "Fehler in Zeile 3: Register erwartet", "Fehler in Zeile 4: ( erwartet"}));
+        QVERIFY(ErrorList()->isVisible());
+        QVERIFY(ErrorList()->isEnabled());
+        QVERIFY(!EmulatorOffered());
+        for (int line = 1; line <= 5; ++line) QCOMPARE(Editor().ErrorMarkersOn(line), (line >= 2 && line <= 4) ? 1 : 0);
+        // Assembling again leaves nothing of the first run behind.
+        QCOMPARE(ErrorList()->count(), 3);
+        // The first entry is chosen and its line red, but the caret stays where it was.
+        QCOMPARE(ErrorList()->currentRow(), 0);
+        QCOMPARE(RedLines(), QList<int>{2});
+        QCOMPARE(Editor().CaretLine(), 1);
+        QCOMPARE(Editor().CaretColumn(), 3);
+    }
+
+    void ChoosingAnEntryFollowsItsMarkerAfterLinesWereInserted()
+    {
+        Assemble(m_faulty);
+        ErrorList()->setCurrentRow(2);
+        QCOMPARE(Editor().CaretLine(), 4);
+        QCOMPARE(Editor().CaretColumn(), 1);
+        QCOMPARE(RedLines(), QList<int>{4});
+
+        // Two new lines above the errors: the markers move with their lines.
+        Editor().SetCaret(1, 1);
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_Return);
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_Return);
+        QCOMPARE(Editor().ErrorMarkersOn(6), 1);
+        QCOMPARE(RedLines(), QList<int>{6});
+        ErrorList()->setCurrentRow(0);
+        QCOMPARE(Editor().CaretLine(), 4);
+        QCOMPARE(RedLines(), QList<int>{4});
+        QCOMPARE(ListEntries().first(), QStringLiteral("Fehler in Zeile 2: Assemblerbefehl erwartet"));
+    }
+
+    void TwoErrorsOnOneLineGiveTwoMarkers()
+    {
+        Assemble({"        MOVI R1 5 X"});
+        QVERIFY(ErrorList()->count() >= 1);
+        QCOMPARE(Editor().ErrorMarkersOn(1), ErrorList()->count());
+    }
+
+    void ACleanSourceOffersTheEmulatorUntilTheTextChanges()
+    {
+        Assemble(m_faulty);
+        Assemble({"; nur ein Kommentar", "", "        HALT"});
+        QCOMPARE(StatusText(), QStringLiteral("Keine Fehler gefunden!"));
+        QVERIFY(EmulatorOffered());
+        QVERIFY(ErrorList()->isHidden());
+        QCOMPARE(Editor().ErrorMarkersOn(2), 0);
+        QVERIFY(RedLines().isEmpty());
+
+        Type(QStringLiteral(" "));
+        QVERIFY(!EmulatorOffered());
+        QVERIFY(StatusText().isEmpty());
+    }
+
+    void ADuplicateLabelStopsInPass1()
+    {
+        Assemble({"        HALT"});
+        QVERIFY(EmulatorOffered());
+        Editor().SetLines({"START:  MOVI R1, 5", "        HALT", "START:  HALT"});
+        const QString statusBefore = StatusText();
+        Run("MenuAssemble");
+        QCOMPARE(m_dialogs->Messages, QStringList{QStringLiteral(" Fehler in Pass1 --> Abbruch !!!")});
+        QCOMPARE(ListEntries(), QStringList{QStringLiteral("Fehler in Zeile 3: Mehrfach definiertes Label")});
+        QCOMPARE(Editor().ErrorMarkersOn(3), 1);
+        QCOMPARE(StatusText(), statusBefore);
+        QVERIFY(!EmulatorOffered());
+        QVERIFY(!QFileInfo::exists(m_folder.filePath(QStringLiteral("test.lst"))));
+    }
+
+    void AnOutputFileThatCannotBeWrittenIsReported_data()
+    {
+        QTest::addColumn<bool>("listing");
+        QTest::newRow("listing") << true;
+        QTest::newRow("images") << false;
+    }
+    void AnOutputFileThatCannotBeWrittenIsReported()
+    {
+        QFETCH(bool, listing);
+        m_workbench->Options.List_opt = listing;
+        m_workbench->Options.ROMRAM_opt = !listing;
+        m_workbench->AssemblerState.SourceFileName = m_folder.filePath(QStringLiteral("missing/test.asm"));
+        Assemble({"        HALT"});
+        QCOMPARE(m_dialogs->Messages.size(), 1);
+        QVERIFY2(m_dialogs->Messages.first().startsWith(m_folder.filePath(QStringLiteral("missing/test."))),
+                 qPrintable(m_dialogs->Messages.first()));
+        // A listing that failed stops the command before the emulator is offered; the images
+        // are written after it was.
+        QCOMPARE(EmulatorOffered(), !listing);
+    }
+
+    void NewAndOpenClearTheErrors()
+    {
+        Assemble(m_faulty);
+        m_dialogs->Answers = {Answer::No};
+        Run("Neu");
+        QCOMPARE(ErrorList()->count(), 0);
+        QVERIFY(ErrorList()->isHidden());
+        QVERIFY(m_workbench->AssemblerState.Errors.Empty());
+        QVERIFY(m_workbench->AssemblerState.Code.empty());
+
+        Assemble(m_faulty);
+        m_dialogs->Answers = {Answer::No};
+        m_dialogs->FileNames = {QString()};
+        Run("Load1");  // cancelled: the list is emptied, its markers gone
+        QCOMPARE(ErrorList()->count(), 0);
+        for (int line = 1; line <= 5; ++line) QCOMPARE(Editor().ErrorMarkersOn(line), 0);
+    }
+};
+
+QTEST_MAIN(AssembleWindowTest)
+#include "AssembleWindowTest.moc"

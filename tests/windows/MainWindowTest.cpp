@@ -1,0 +1,293 @@
+#include "WorkbenchFixture.h"
+
+#include "app/ImageList.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+// Start-up, the file commands with their questions, closing, and the editor's locking while
+// the emulator window is open.
+class MainWindowTest : public QObject, public WorkbenchFixture {
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+
+    QString PathOf(const QString& name) const { return m_folder.filePath(name); }
+    static QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private slots:
+    void init() { StartWorkbench(); }
+    void cleanup() { StopWorkbench(); }
+
+    void StartsWithAnEmptyUnnamedText()
+    {
+        QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (NoName.asm)"));
+        QCOMPARE(Window().geometry().size(), QSize(783, 540));
+        for (const char* disabled : {"Save1", "Undo1", "Redo1", "Emulator1"}) QVERIFY2(!Item(disabled)->isEnabled(), disabled);
+        QVERIFY(!Button("EmulateButton")->isEnabled());
+        QVERIFY(Button("SaveButton")->isEnabled());
+        QVERIFY(ErrorList()->isHidden());
+        QVERIFY(!ErrorList()->isEnabled());
+        QVERIFY(Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text().isEmpty());
+        QCOMPARE(Editor().Lines(), QStringList{QString()});
+        QCOMPARE(m_workbench->Options.IsrAddress, Word(256));
+        QCOMPARE(m_workbench->Options.ClockInterval, 1000);
+        QCOMPARE(Window().ActiveLine(), -1);
+        for (QWidget* hidden : std::initializer_list<QWidget*>{&m_workbench->Form3, &m_workbench->Emuform,
+                                                               &m_workbench->mQ5Form, &m_workbench->InfoForm})
+            QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
+    }
+
+    void MenuItemsCarryTheirCaptionsShortcutsAndHints_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Neu") << "&Neu" << QKeySequence("Ctrl+N") << "Neue Datei";
+        QTest::newRow("Load1") << "&Öffnen" << QKeySequence("Ctrl+O") << "Datei öffnen";
+        QTest::newRow("Save1") << "&Speichern" << QKeySequence("Ctrl+S") << "Speichern";
+        QTest::newRow("Saveas1") << "Speichern &unter" << QKeySequence() << "Speichern unter";
+        QTest::newRow("Cut1") << "&Ausschneiden" << QKeySequence("Ctrl+X") << "Auswahl ausschneiden";
+        QTest::newRow("Copy1") << "&Kopieren" << QKeySequence("Ctrl+C") << "Auswahl kopieren";
+        QTest::newRow("Paste1") << "&Einfügen" << QKeySequence("Ctrl+V") << "Aus Zwischenablage einfügen";
+        QTest::newRow("Delete1") << "&Löschen" << QKeySequence("Del") << "Löschen";
+        QTest::newRow("Undo1") << "&Zurücknehmen" << QKeySequence("Ctrl+Z") << "Zurücknehmen";
+        QTest::newRow("Redo1") << "Wieder&holen" << QKeySequence("Ctrl+Shift+Z") << "Wiederholen";
+        QTest::newRow("Find1") << "&Suchen" << QKeySequence("Ctrl+F") << "Suchen";
+        QTest::newRow("FindNext") << "&Weitersuchen" << QKeySequence("F3") << "Weitersuchen";
+        QTest::newRow("MenuAssemble") << "&Assemblieren" << QKeySequence() << "Datei assemblieren";
+        QTest::newRow("Emulator1") << "&Emulator starten" << QKeySequence() << "Emulator starten";
+        QTest::newRow("MenuHelp") << "&Anleitung" << QKeySequence() << "Anleitung";
+    }
+    void MenuItemsCarryTheirCaptionsShortcutsAndHints()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(QString, hint);
+        QAction* item = Item(QTest::currentDataTag());
+        QVERIFY(item);
+        QCOMPARE(item->text(), caption);
+        QCOMPARE(item->shortcut(), shortcut);
+        QCOMPARE(item->toolTip(), hint);
+        QVERIFY(!item->icon().isNull());
+    }
+
+    void ToolBarHoldsTheButtonsInOrder()
+    {
+        QStringList names;
+        for (QAction* action : Window().findChild<QToolBar*>(QStringLiteral("ToolBar1"))->actions())
+            names << (action->isSeparator() ? QStringLiteral("|") : Window().findChild<QToolBar*>()->widgetForAction(action)->objectName());
+        QCOMPARE(names.join(QLatin1Char(' ')),
+                 QStringLiteral("NeuButton OpenButton SaveButton | CutButton CopyButton PasteButton | AssembleButton EmulateButton"));
+        QCOMPARE(Button("SaveButton")->toolTip(), QStringLiteral("Datei speichern"));
+        for (int i = 0; i < ImageCount; ++i) QVERIFY(!ImageIcon(Image(i)).pixmap(ImageSize).isNull());
+    }
+
+    // New and Open after "Änderungen speichern?": No drops the text, Yes saves it first,
+    // and a save that does not happen stops the command with the text still there.
+    void NewAsksToSaveAChangedText_data()
+    {
+        QTest::addColumn<QList<int>>("answers");  // Answer values
+        QTest::addColumn<QString>("saveAs");       // file chosen in Save As, empty: cancel
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("No discards") << QList<int>{int(Answer::No)} << QString() << true;
+        QTest::newRow("Yes saves first") << QList<int>{int(Answer::Yes)} << "kept.asm" << true;
+        QTest::newRow("Yes, Save As cancelled") << QList<int>{int(Answer::Yes)} << "" << false;
+        QTest::newRow("Yes, save fails") << QList<int>{int(Answer::Yes)} << "missing/dir/kept.asm" << false;
+    }
+    void NewAsksToSaveAChangedText()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, cleared);
+        Type(QStringLiteral("HALT"));
+        for (int answer : answers) m_dialogs->Answers.push_back(Answer(answer));
+        if (!answers.isEmpty() && Answer(answers.front()) == Answer::Yes) {
+            m_dialogs->FileNames.push_back(saveAs.isEmpty() ? QString() : PathOf(saveAs));
+            m_dialogs->FileNames.push_back(QString());  // a failed write shows the dialog again
+        }
+        Run("Neu");
+        QCOMPARE(m_dialogs->Questions, QStringList{QStringLiteral("Änderungen speichern?")});
+        QCOMPARE(Editor().Lines(), cleared ? QStringList{QString()} : QStringList{QStringLiteral("HALT")});
+        QCOMPARE(Window().windowTitle(), cleared ? QStringLiteral("R5-ADO (Noname.asm)") : QStringLiteral("R5-ADO (NoName.asm)"));
+        QCOMPARE(Editor().Modified(), !cleared);
+        QVERIFY(!Item("Save1")->isEnabled());
+        QVERIFY(!Item("Undo1")->isEnabled() || !cleared);
+        if (QTest::currentDataTag() == QByteArray("Yes saves first")) QCOMPARE(Contents(PathOf(saveAs)), QByteArray("HALT\n"));
+    }
+
+    void OpenLoadsTheFileLineByLine()
+    {
+        const QString path = PathOf(QStringLiteral("prog.zsm"));
+        Write(path, "START:\tMOVI R1, 5\r\n; Grüße\r\nHALT\n");
+        m_dialogs->FileNames.push_back(path);
+        Run("Load1");
+        QCOMPARE(Editor().Lines(), (QStringList{"START:\tMOVI R1, 5", "; Grüße", "HALT"}));
+        QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (") + path + QLatin1Char(')'));
+        QVERIFY(Item("Save1")->isEnabled());
+        QVERIFY(!Item("Undo1")->isEnabled());
+        QVERIFY(!Editor().Modified());
+        QCOMPARE(Editor().ChangeOf(1), LineChange::None);
+        QVERIFY(m_dialogs->Questions.isEmpty());
+
+        // Save writes back UTF-8 with one line feed per line, and the change bar turns green.
+        Editor().SetCaret(3, 5);
+        Type(QStringLiteral(" ; Ende"));
+        QCOMPARE(Editor().ChangeOf(3), LineChange::Modified);
+        QCOMPARE(Editor().ChangeOf(2), LineChange::None);
+        QVERIFY(Item("Undo1")->isEnabled());
+        Run("Save1");
+        QVERIFY(!Editor().Modified());
+        QCOMPARE(Editor().ChangeOf(3), LineChange::Saved);
+        QCOMPARE(Contents(path), QByteArray("START:\tMOVI R1, 5\n; Grüße\nHALT ; Ende\n"));
+    }
+
+    void OpenFailuresKeepTheText()
+    {
+        Type(QStringLiteral("HALT"));
+        m_dialogs->Answers = {Answer::No, Answer::No};
+        m_dialogs->FileNames = {QString(), PathOf(QStringLiteral("nowhere.asm"))};
+        Run("Load1");  // dialog cancelled
+        Run("Load1");  // file missing
+        QCOMPARE(Editor().Lines(), QStringList{QStringLiteral("HALT")});
+        QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (NoName.asm)"));
+        QCOMPARE(m_dialogs->Messages.size(), 1);
+        QVERIFY(m_dialogs->Messages.first().startsWith(PathOf(QStringLiteral("nowhere.asm"))));
+        QCOMPARE(m_dialogs->Unexpected, 0);
+    }
+
+    void SaveAsOntoAnExistingFileAsksBeforeOverwriting()
+    {
+        const QString path = PathOf(QStringLiteral("old.asm"));
+        Write(path, "old\n");
+        Type(QStringLiteral("new"));
+        m_dialogs->FileNames = {path, path};
+        m_dialogs->Answers = {Answer::No, Answer::Yes};
+        Run("Saveas1");
+        QCOMPARE(m_dialogs->Questions, (QStringList{"Datei überschreiben?", "Datei überschreiben?"}));
+        QCOMPARE(m_dialogs->FileDialogs, (QStringList{"NoName.asm", path}));
+        QCOMPARE(Contents(path), QByteArray("new\n"));
+        QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (") + path + QLatin1Char(')'));
+        QVERIFY(Item("Save1")->isEnabled());
+        QVERIFY(!Editor().Modified());
+    }
+
+    void SaveFailureKeepsTheTextModified()
+    {
+        const QString path = PathOf(QStringLiteral("gone/prog.asm"));
+        m_dialogs->FileNames = {path, QString()};
+        Type(QStringLiteral("HALT"));
+        Button("SaveButton")->click();  // no file yet: Save As
+        QCOMPARE(m_dialogs->Messages.size(), 1);
+        QVERIFY(m_dialogs->Messages.first().startsWith(path));
+        QCOMPARE(m_dialogs->FileDialogs.size(), 2);  // shown again after the failure
+        QVERIFY(Editor().Modified());
+        QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (NoName.asm)"));
+    }
+
+    // Closing: the window goes only when the text is safe or the user gave it up.
+    void ExitClosesOnlyWhenTheTextIsSafe_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("unchanged") << false << -1 << QString() << true;
+        QTest::newRow("No") << true << int(Answer::No) << QString() << true;
+        QTest::newRow("Cancel") << true << int(Answer::Cancel) << QString() << false;
+        QTest::newRow("Yes, saved") << true << int(Answer::Yes) << "closing.asm" << true;
+        QTest::newRow("Yes, Save As cancelled") << true << int(Answer::Yes) << "" << false;
+    }
+    void ExitClosesOnlyWhenTheTextIsSafe()
+    {
+        QFETCH(bool, modified);
+        QFETCH(int, answer);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closes);
+        if (modified) Type(QStringLiteral("HALT"));
+        if (answer >= 0) m_dialogs->Answers.push_back(Answer(answer));
+        if (Answer(answer) == Answer::Yes) m_dialogs->FileNames.push_back(saveAs.isEmpty() ? QString() : PathOf(saveAs));
+        QSignalSpy ends(&Window(), &MainWindow::ProgramEnds);
+        Run("Exit1");
+        QCOMPARE(ends.count(), closes ? 1 : 0);
+        QCOMPARE(Window().isVisible(), !closes);
+        QCOMPARE(m_dialogs->Questions.size(), modified ? 1 : 0);
+        if (!saveAs.isEmpty()) QCOMPARE(Contents(PathOf(saveAs)), QByteArray("HALT\n"));
+        if (!closes) QCOMPARE(Editor().Lines(), QStringList{QStringLiteral("HALT")});
+    }
+
+    void ClosingDuringAnEmulatorRunStopsTheRunFirst()
+    {
+        struct RecordingRun : EmulatorRun {
+            bool IsRunning = true;
+            bool Running() const override { return IsRunning; }
+            void Stop() override { IsRunning = false; }
+        } run;
+        Window().SetEmulatorRun(&run);
+        bool stoppedBeforeEnd = false;
+        connect(&Window(), &MainWindow::ProgramEnds, this, [&] { stoppedBeforeEnd = !run.IsRunning; });
+        Window().close();
+        QVERIFY(stoppedBeforeEnd);
+        Window().SetEmulatorRun(nullptr);
+    }
+
+    // While the emulator window is open, clicks choose the breakpoint line and the file
+    // commands are locked; the colours of the emulator show only then.
+    void OpenEmulatorWindowLocksTheEditorAndTakesBreakpointClicks()
+    {
+        Editor().SetLines({"A", "B", "C", "D", "E", "F", "G", "H"});
+        auto clickLine = [&](int line) {
+            auto* scintilla = static_cast<QsciScintilla*>(Editor().InputWidget());
+            const long position = scintilla->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
+            const int y = int(scintilla->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position));
+            QTest::mouseClick(scintilla->viewport(), Qt::LeftButton, {}, QPoint(80, y + 3));
+        };
+        clickLine(5);
+        QCOMPARE(Window().BreakpointLine(), -1);  // writable: a click only places the caret
+
+        m_workbench->Emuform.show();
+        QVERIFY(Editor().ReadOnly());
+        for (const char* locked : {"Neu", "Load1", "Emulator1"}) QVERIFY2(!Item(locked)->isEnabled(), locked);
+        const QColor breakpoint(166, 202, 240);
+        clickLine(5);
+        QCOMPARE(Window().BreakpointLine(), 5);
+        QCOMPARE(Editor().LineBackground(5), std::optional<QColor>(breakpoint));
+        clickLine(5);
+        QCOMPARE(Window().BreakpointLine(), -1);
+        QCOMPARE(Editor().LineBackground(5), std::nullopt);
+        clickLine(7);
+        QCOMPARE(Window().BreakpointLine(), 7);
+
+        Window().SetActiveLine(3);
+        QCOMPARE(Editor().CaretLine(), 3);
+        QCOMPARE(Editor().LineBackground(3), std::optional<QColor>(QColor(192, 220, 192)));
+        Window().SetActiveLine(7);  // the breakpoint's colour wins
+        QCOMPARE(Editor().LineBackground(7), std::optional<QColor>(breakpoint));
+        Window().SetActiveLine(65535);  // no source line: nothing marked, the caret stays
+        QCOMPARE(Editor().CaretLine(), 7);
+        QCOMPARE(Editor().LineBackground(3), std::nullopt);
+
+        m_workbench->Emuform.close();
+        QVERIFY(!Editor().ReadOnly());
+        for (const char* unlocked : {"Neu", "Load1", "Emulator1"}) QVERIFY2(Item(unlocked)->isEnabled(), unlocked);
+        QCOMPARE(Editor().LineBackground(7), std::nullopt);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "app/Workbench.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// A fresh workbench per test, its main window shown as at start-up, dialogs scripted.
+class WorkbenchFixture {
+protected:
+    void StartWorkbench()
+    {
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_workbench = std::make_unique<Workbench>(*m_dialogs);
+        m_workbench->Form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_workbench->Form1));
+    }
+    void StopWorkbench()
+    {
+        m_workbench.reset();
+        m_dialogs.reset();
+    }
+
+    MainWindow& Window() { return m_workbench->Form1; }
+    SourceEditor& Editor() { return *m_workbench->Form1.Editor(); }
+    QAction* Item(const char* name) { return Window().findChild<QAction*>(QLatin1String(name)); }
+    QToolButton* Button(const char* name) { return Window().findChild<QToolButton*>(QLatin1String(name)); }
+    QListWidget* ErrorList() { return Window().findChild<QListWidget*>(QStringLiteral("ListBox1")); }
+    void Run(const char* item) { Item(item)->trigger(); }
+    void Type(const QString& text) { QTest::keyClicks(Editor().InputWidget(), text); }
+    QStringList ListEntries()
+    {
+        QStringList entries;
+        for (int row = 0; row < ErrorList()->count(); ++row) entries << ErrorList()->item(row)->text();
+        return entries;
+    }
+
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<Workbench> m_workbench;
+};
