@@ -4,6 +4,9 @@ FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGET ?= assembler
+# Seeds: the assembler starts from the golden sources and the examples.
+FUZZ_SEEDS_assembler = tests/golden examples
+FUZZ_SEEDS_emulator = fuzz/seeds/emulator
 
 .PHONY: deps configure build test run bench fuzz clean
 
@@ -35,8 +38,8 @@ fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_FUZZ=ON \
 	    -DQ5_BUILD_GUI=OFF -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_$(FUZZ_TARGET)
-	@mkdir -p fuzz-corpus/$(FUZZ_TARGET) fuzz/seeds/$(FUZZ_TARGET)
-	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_$(FUZZ_TARGET) fuzz-corpus/$(FUZZ_TARGET) fuzz/seeds/$(FUZZ_TARGET) \
+	@mkdir -p fuzz-corpus/$(FUZZ_TARGET)
+	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_$(FUZZ_TARGET) fuzz-corpus/$(FUZZ_TARGET) $(FUZZ_SEEDS_$(FUZZ_TARGET)) \
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -rss_limit_mb=2048
 
 clean:

@@ -28,8 +28,9 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
     assembler.SourceFileName = fileName;
     const AssembleOutcome outcome = AssembleSource(assembler, source.Lines, line.Options);
 
-    if (!outcome.StatusText.isEmpty()) WriteLine(statusOut, outcome.StatusText);
+    // A failed output file ends the command where it failed: the error list is not shown.
     if (!outcome.FileError.isEmpty()) {
+        if (!outcome.StatusText.isEmpty()) WriteLine(statusOut, outcome.StatusText);
         statusOut.flush();
         WriteLine(err, QStringLiteral("q5: ") + outcome.FileError);
         return ExitStatus::UsageOrFile;
@@ -37,6 +38,7 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
     for (const ErrorEntry& entry : assembler.Errors.Entries)
         WriteLine(err, fileName + u':' + QString::number(entry.Line) + QStringLiteral(": ") + ErrorText(entry.Code));
     if (outcome.Pass1Aborted) WriteLine(err, Pass1AbortMessage.trimmed());
+    if (!outcome.StatusText.isEmpty()) WriteLine(statusOut, outcome.StatusText);
     return assembler.Errors.Empty() ? ExitStatus::Success : ExitStatus::SourceErrors;
 }
 

@@ -8,8 +8,8 @@
 struct Assembler;
 
 // Reads and assembles line.File as the workbench's assemble command does. The error
-// entries and the abort message go to err, the status text to statusOut. Returns Success
-// when the error list is empty.
+// entries and the abort message go to err, then the status text to statusOut (which may
+// be err too). Returns Success when the error list is empty.
 ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostream& statusOut,
                         std::ostream& err);
 

@@ -10,7 +10,6 @@
 #include "emulator/RunControl.h"
 
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -47,24 +46,13 @@ void PrintDumps(const Machine& machine, const std::vector<DumpRequest>& dumps, s
     }
 }
 
-// The assembler's messages as q5 asm gives them, all on err: the error entries first,
-// then the status text, so that stdout carries only what the program prints.
-ExitStatus Assemble(const CommandLine& line, Assembler& assembler, std::ostream& err)
-{
-    std::ostringstream status;
-    std::ostringstream entries;
-    const ExitStatus assembled = AssembleFile(line, assembler, status, entries);
-    if (assembled == ExitStatus::UsageOrFile) err << status.str() << entries.str();
-    else err << entries.str() << status.str();
-    return assembled;
-}
-
 }  // namespace
 
 ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     Assembler assembler;
-    const ExitStatus assembled = Assemble(line, assembler, err);
+    // The status text goes to stderr too: stdout carries only what the program prints.
+    const ExitStatus assembled = AssembleFile(line, assembler, err, err);
     if (assembled != ExitStatus::Success) return assembled;
 
     const OptionSet options = line.Options;

@@ -21,9 +21,9 @@ bool AppendToOutputLine(TerminalText& terminal, const QString& text)
 {
     const auto index = static_cast<std::size_t>(terminal.TerminalLine);
     const std::int64_t missing = index < terminal.Lines.size() ? 0 : static_cast<std::int64_t>(index + 1 - terminal.Lines.size());
-    if (missing > Room(terminal)) return false;
+    if (missing * TerminalLineCost > Room(terminal)) return false;
     terminal.Lines.resize(std::max(terminal.Lines.size(), index + 1));
-    terminal.Size += missing;
+    terminal.Size += missing * TerminalLineCost;
     const qsizetype fitting = std::min<std::int64_t>(text.size(), Room(terminal));
     terminal.Lines[index] += text.left(fitting);
     terminal.Size += fitting;
@@ -64,10 +64,10 @@ void TerminalNewLine(Machine& machine)
 {
     // The new line goes to the end of the text, wherever TerminalLine pointed.
     TerminalText& terminal = machine.Terminal;
-    if (Room(terminal) < 1) return;
+    if (Room(terminal) < TerminalLineCost) return;
     ++terminal.TerminalLine;
     terminal.Lines.emplace_back();
-    ++terminal.Size;
+    terminal.Size += TerminalLineCost;
     machine.View->TerminalLineChanged(static_cast<int>(terminal.Lines.size()) - 1);
 }
 

@@ -58,8 +58,8 @@ TEST_F(TerminalTest, NewLinesAddAtTheEndAndAppendFillsUpToTheCurrentLine)
 
 TEST_F(TerminalTest, FullTerminalDropsFurtherOutputUntilCleared)
 {
-    // The line itself counts one, so two of the four characters still fit.
-    TerminalAppend(M, QString(static_cast<qsizetype>(TerminalCapacity - 3), u'x'));
+    // The line itself counts too, so two of the four characters still fit.
+    TerminalAppend(M, QString(static_cast<qsizetype>(TerminalCapacity - TerminalLineCost - 2), u'x'));
     TerminalAppend(M, QStringLiteral("abcd"));
     TerminalNewLine(M);
     TerminalPortWrite(M, 0x0241);

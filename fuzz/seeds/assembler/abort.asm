@@ -1,8 +1,0 @@
-A:      HALT
-A:      HALT
-X:      .EQU LATER
-        .ASCII "open
-        .ORG $FFFE
-        HALT
-        HALT
-LATER:  HALT

@@ -1,4 +1,0 @@
-; only comments
-
-;
-; and empty lines
