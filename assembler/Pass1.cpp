@@ -38,16 +38,22 @@ struct Pass1State {
     }
 };
 
-// Characters of the string after .ASCII/.ASSHO; -1 when it is malformed. A line that
-// ends right after the blanks counts 0 here and is reported by pass 2.
-std::int64_t CountStringCharacters(const QString& line, qsizetype position)
+// The string after .ASCII/.ASSHO as pass 1 sizes it. An unclosed string still counts the
+// characters up to the end of the line, so the counter moves as far as pass 2 would place
+// words; a line that ends right after the blanks counts 0 here and is reported by pass 2.
+struct StringCount {
+    std::int64_t Characters = 0;
+    bool WellFormed = true;
+};
+
+StringCount CountStringCharacters(const QString& line, qsizetype position)
 {
     while (position < line.size() && (line[position] == u' ' || line[position] == u'\t')) ++position;
-    if (position >= line.size() - 1) return 0;
-    if (line[position] != u'"') return -1;
+    if (position >= line.size() - 1) return {};
+    if (line[position] != u'"') return {0, false};
     const qsizetype closing = line.indexOf(u'"', position + 1);
-    if (closing < 0) return -1;
-    return closing - position - 1;
+    if (closing < 0) return {line.size() - position - 1, false};
+    return {closing - position - 1, true};
 }
 
 void DefineLabel(Pass1State& pass, const QString& name)
@@ -101,12 +107,9 @@ void SizeLine(Pass1State& pass, int mnemonic, LineScanner& scanner)
     }
     case DirectiveASCII:
     case DirectiveASSHO: {
-        const std::int64_t characters = CountStringCharacters(scanner.Line(), scanner.Position());
-        if (characters < 0) {
-            pass.Error(InvalidString);
-            return;
-        }
-        pass.Place(2 * characters);
+        const StringCount string = CountStringCharacters(scanner.Line(), scanner.Position());
+        if (!string.WellFormed) pass.Error(InvalidString);
+        pass.Place(2 * string.Characters);
         return;
     }
     case DirectiveEQU: {

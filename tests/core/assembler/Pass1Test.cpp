@@ -64,6 +64,7 @@ TEST(Pass1, AbortsOnItsOwnErrorsAndReportsThemAll)
         {"X: .EQU LATER\nLATER: HALT", {{1, UnresolvedEqu}}},
         {".EQU 5", {{1, UnresolvedEqu}}},                      // no label to give it to
         {".ASCII \"open", {{1, InvalidString}}},
+        {".ORG $FFF8\n.ASCII \"abcd\nHALT", {{2, InvalidString}, {3, AddressTooLarge}}},  // still sized
         {".ASCII junk\"ab\"", {{1, InvalidString}}},         // the quote must come first
         {".ASSHO no quote", {{1, InvalidString}}},
         {".ORG $FFFE\nHALT\nHALT", {{3, AddressTooLarge}}},    // 0xFFFE is the last word
