@@ -127,6 +127,7 @@ void MainWindow::Memo1MouseDown(int line)
 {
     if (!Memo1->ReadOnly()) return;
     m_breakpointLine = line == m_breakpointLine ? -1 : line;
+    emit BreakpointLineChanged(m_breakpointLine);
     Memo1->Repaint();
 }
 
@@ -160,6 +161,8 @@ void MainWindow::ResetActiveLine()
 
 void MainWindow::EmulatorWindowOpened()
 {
+    // Each opening starts without a breakpoint.
+    m_breakpointLine = -1;
     Memo1->SetReadOnly(true);
     Neu->setEnabled(false);
     Load1->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "app/EmulatorRun.h"
 #include "app/SourceEditor.h"
+#include "emulator/EmulatorView.h"
 
 #include <QMainWindow>
 
@@ -29,7 +30,7 @@ struct CompanionWindows {
 };
 
 // The main window: the source editor with its menus, tool bar, error list and status bar.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public SourceLineMarks {
     Q_OBJECT
 public:
     MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& dialogs);
@@ -40,18 +41,20 @@ public:
     bool OpenFile(const QString& path);  // Open without its dialog and question
 
     // The emulator marks source lines and reads the breakpoint the user clicked.
-    void SetActiveLine(int line);
-    void ResetActiveLine();
+    void SetActiveLine(int line) override;
+    void ResetActiveLine() override;
     int ActiveLine() const { return m_activeLine; }
     int BreakpointLine() const { return m_breakpointLine; }
     // While the emulator window is open the text must not change under the loaded program.
     void EmulatorWindowOpened();
     void EmulatorWindowClosed();
+    void SetStatusText(const QString& text);
 
     SourceEditor* Editor() const { return Memo1; }
 
 signals:
     void ProgramEnds();
+    void BreakpointLineChanged(int line);  // -1: none
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,7 +110,6 @@ private:
 
     void UpdateTitle();
     void SetEmulatorEnabled(bool on);
-    void SetStatusText(const QString& text);
 
     Assembler& m_assembler;
     OptionSet& m_options;

@@ -1,9 +1,17 @@
 #include "app/Workbench.h"
 
 Workbench::Workbench(UserDialogs& dialogs)
-    : Form1(AssemblerState, Options, dialogs), Form3(Options, dialogs)
+    : Form1(AssemblerState, Options, dialogs), Form3(Options, dialogs),
+      MachineState(std::make_unique<Machine>(Options, AssemblerState.ExtendedOps)),
+      Emuform(*MachineState, AssemblerState.Code, dialogs)
 {
     Form1.SetCompanions({&Form3, &Emuform, &InfoForm});
-    QObject::connect(&Emuform, &EmulatorPlaceholder::Opened, &Form1, &MainWindow::EmulatorWindowOpened);
-    QObject::connect(&Emuform, &EmulatorPlaceholder::Closed, &Form1, &MainWindow::EmulatorWindowClosed);
+    Form1.SetEmulatorRun(&Emuform);
+    Emuform.SetEditor(&Form1);
+    Emuform.SetMessagesWindow(&mQ5Form);
+    QObject::connect(&Emuform, &EmulatorWindow::Opened, &Form1, &MainWindow::EmulatorWindowOpened);
+    QObject::connect(&Emuform, &EmulatorWindow::Closed, &Form1, &MainWindow::EmulatorWindowClosed);
+    QObject::connect(&Emuform, &EmulatorWindow::StatusText, &Form1, &MainWindow::SetStatusText);
+    QObject::connect(&Form1, &MainWindow::BreakpointLineChanged, &Emuform, &EmulatorWindow::SetBreakpointLine);
+    QObject::connect(&mQ5Form, &MessagesWindow::Cleared, &Emuform, &EmulatorWindow::MessagesCleared);
 }

@@ -1,17 +1,21 @@
 #pragma once
 
-#include "app/EmulatorPlaceholder.h"
 #include "app/MainWindow.h"
 #include "assembler/Assembler.h"
 #include "dialogs/InfoWindow.h"
 #include "dialogs/MessagesWindow.h"
 #include "dialogs/OptionSet.h"
 #include "dialogs/OptionsDialog.h"
+#include "emulator-window/EmulatorWindow.h"
+#include "emulator/Machine.h"
+
+#include <memory>
 
 struct UserDialogs;
 
-// The whole program: the assembler, the option set and the five windows, created in this
-// order and living until the program ends. Only the main window is shown at start.
+// The whole program: the assembler, the option set, the machine and the five windows,
+// created in this order and living until the program ends. Only the main window is shown
+// at start.
 struct Workbench {
     explicit Workbench(UserDialogs& dialogs);
 
@@ -19,7 +23,8 @@ struct Workbench {
     OptionSet Options;
     MainWindow Form1;
     OptionsDialog Form3;
-    EmulatorPlaceholder Emuform;
+    std::unique_ptr<Machine> MachineState;  // large: on the heap
+    EmulatorWindow Emuform;
     MessagesWindow mQ5Form;
     InfoWindow InfoForm;
 };

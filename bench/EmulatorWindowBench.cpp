@@ -1,0 +1,156 @@
+// Go through the real emulator window, offscreen, against the headless run of q5 run on
+// the same program in the same process: instructions per second with "Animation" off and
+// on, and how long "Stop" takes to end a run.
+#include "app/Workbench.h"
+#include "dialogs/UserDialogs.h"
+#include "emulator/Opening.h"
+#include "emulator/RunControl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Load, ALU, store, immediate, compare and branch over a RAM word, eight instructions a round.
+const QStringList LoopSource = {
+    "        MOVI R1, 8",     "        LSLI R1, 12",  "loop:   LDW R2, 0(R1)", "        ADDU R2, R3",
+    "        STW R2, 0(R1)",  "        ADDI R3, 1",   "        CMPE R3, R5",   "        BT skip",
+    "        XOR R4, R2",     "skip:   BR loop",
+};
+
+// Prints a number and a line break every four instructions: the terminal's worst case.
+const QStringList PrintingSource = {"loop: .PRDEZ R1", "      .PRNEWLINE", "      ADDI R1, 1", "      BR loop"};
+
+constexpr int RunMilliseconds = 300;
+constexpr int StopAfterMilliseconds = 100;
+
+double HeadlessRate = 0;
+double WindowRate[2] = {0, 0};
+double WorstStopMilliseconds[2] = {0, 0};
+double WorstPrintingStopMilliseconds = 0;
+
+// Nothing in these runs asks the user anything.
+struct NoDialogs : DesktopDialogs {
+    void Tell(QWidget*, const QString& text, MessageIcon) override { qFatal("unexpected message: %s", qPrintable(text)); }
+};
+
+struct Bench {
+    NoDialogs Dialogs;
+    Workbench Program{Dialogs};
+
+    explicit Bench(bool animation, const QStringList& source = LoopSource)
+    {
+        Program.Form1.Editor()->SetLines(source);
+        Program.Form1.findChild<QAction*>(QStringLiteral("MenuAssemble"))->trigger();
+        Program.Emuform.findChild<QCheckBox*>(QStringLiteral("Annima"))->setChecked(animation);
+        Program.Emuform.show();
+    }
+    QPushButton* Button(const char* name) { return Program.Emuform.findChild<QPushButton*>(QLatin1String(name)); }
+    Machine& Cpu() { return *Program.MachineState; }
+};
+
+// The run loop as q5 run drives it: one pump call per large batch.
+struct StopAfter : EventPump {
+    Machine& Target;
+    std::uint64_t Budget;
+    StopAfter(Machine& machine, std::uint64_t budget) : Target(machine), Budget(budget) {}
+    std::uint64_t InstructionsBeforeEvents() override { return Budget; }
+    void ProcessEvents() override { Stop(Target); }
+};
+
+void BM_HeadlessRun(benchmark::State& state)
+{
+    Bench bench(false);
+    OptionSet options;
+    bool extendedOps = false;
+    const auto machine = std::make_unique<Machine>(options, extendedOps);
+    OpenEmulator(*machine, bench.Program.AssemblerState.Code);
+    constexpr std::uint64_t Batch = std::uint64_t{1} << 24;
+    StopAfter pump(*machine, Batch);
+    machine->Pump = &pump;
+    for (auto _ : state) {
+        Run(*machine);
+        benchmark::DoNotOptimize(machine->R[2]);
+    }
+    state.counters["instr/s"] = benchmark::Counter(double(state.iterations() * Batch), benchmark::Counter::kIsRate);
+    QElapsedTimer timer;
+    timer.start();
+    Run(*machine);
+    HeadlessRate = double(Batch) / (double(timer.nsecsElapsed()) / 1e9);
+}
+BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// "Go" clicked; a timer clicks "Stop" after a fixed time, as a user would.
+void BM_WindowGo(benchmark::State& state)
+{
+    const bool animation = state.range(0) != 0;
+    Bench bench(animation);
+    std::uint64_t executed = 0;
+    std::int64_t nanoseconds = 0;
+    for (auto _ : state) {
+        QTimer::singleShot(RunMilliseconds, bench.Button("Button4"), &QPushButton::click);
+        QElapsedTimer timer;
+        timer.start();
+        bench.Button("goBut")->click();
+        nanoseconds += timer.nsecsElapsed();
+        executed += bench.Cpu().InstructionCount;
+    }
+    WindowRate[animation] = double(executed) / (double(nanoseconds) / 1e9);
+    state.counters["instr/s"] = benchmark::Counter(double(executed), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowGo)->ArgName("Animation")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// From the moment the Stop click is due to the return of the run: the click waits for the
+// end of the current time slice, then the run ends after its current instruction.
+void BM_StopLatency(benchmark::State& state)
+{
+    const bool animation = state.range(0) != 0;
+    const bool printing = state.range(1) != 0;
+    Bench bench(animation, printing ? PrintingSource : LoopSource);
+    QElapsedTimer clock;
+    clock.start();
+    double worst = 0;
+    for (auto _ : state) {
+        const std::int64_t due = clock.nsecsElapsed() + std::int64_t{StopAfterMilliseconds} * 1'000'000;
+        QTimer::singleShot(StopAfterMilliseconds, Qt::PreciseTimer, bench.Button("Button4"), &QPushButton::click);
+        bench.Button("goBut")->click();
+        const double late = double(clock.nsecsElapsed() - due) / 1e6;
+        worst = std::max(worst, late);
+    }
+    if (printing) WorstPrintingStopMilliseconds = std::max(WorstPrintingStopMilliseconds, worst);
+    else WorstStopMilliseconds[animation] = worst;
+    state.counters["worst_stop_ms"] = worst;
+}
+BENCHMARK(BM_StopLatency)
+    ->ArgNames({"Animation", "Printing"})
+    ->Args({0, 0})->Args({1, 0})->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (HeadlessRate > 0 && WindowRate[0] > 0) {
+        std::printf("Go, Animation off: %.1f%% of the headless run (goal 70%%)\n", 100.0 * WindowRate[0] / HeadlessRate);
+        std::printf("Go, Animation on: %.2f million instructions/s (goal 2)\n", WindowRate[1] / 1e6);
+        std::printf("Stop, worst: %.1f ms with Animation off, %.1f ms on (goal 50)\n", WorstStopMilliseconds[0],
+                    WorstStopMilliseconds[1]);
+        std::printf("Stop, worst while printing a line every 4 instructions: %.1f ms\n", WorstPrintingStopMilliseconds);
+    }
+    return 0;
+}

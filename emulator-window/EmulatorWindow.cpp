@@ -1,0 +1,207 @@
+#include "emulator-window/EmulatorWindow.h"
+
+#include "dialogs/OptionSet.h"
+#include "emulator-window/MemoryGrid.h"
+#include "emulator-window/MmuGrid.h"
+#include "emulator-window/RegisterGrid.h"
+#include "emulator-window/SevenSegmentDisplay.h"
+#include "emulator-window/TerminalMemo.h"
+#include "emulator/EmulatorErrors.h"
+#include "emulator/Machine.h"
+#include "emulator/Opening.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int ClientWidth = 1026;
+constexpr int ClientHeight = 650;
+constexpr int LabelGap = 12;  // "Carry= " below the register grid
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect place)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect place, bool checked)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(place);
+    box->setChecked(checked);
+    return box;
+}
+
+}  // namespace
+
+EmulatorWindow::EmulatorWindow(Machine& machine, const CodeList& code, UserDialogs& dialogs)
+    : QWidget(nullptr, Qt::Window), m_machine(machine), m_code(code), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Emuform"));
+    setWindowTitle(QStringLiteral("Emulator"));
+    setFixedSize(ClientWidth, ClientHeight);
+    // The whole window in the colour of a button face, the display's background too.
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::ClickFocus);  // "step" hands the focus to the window for F7, F8, F9
+    CreateControls();
+    m_machine.View = this;
+    m_machine.Pump = &m_pump;
+    FormCreate();
+}
+
+EmulatorWindow::~EmulatorWindow() = default;
+
+void EmulatorWindow::CreateControls()
+{
+    regis = new RegisterGrid(m_machine, m_dialogs, this);
+    regis->setGeometry(3, 8, 120, 340);
+    ROM = new MemoryGrid(MemoryGrid::Half::Rom, m_machine, m_dialogs, this);
+    ROM->setGeometry(129, 8, 381, 400);
+    RAM = new MemoryGrid(MemoryGrid::Half::Ram, m_machine, m_dialogs, this);
+    RAM->setGeometry(516, 8, 381, 400);
+    MMUGrid = new MmuGrid(m_machine, this);
+    MMUGrid->setGeometry(903, 8, 120, 325);
+    MMUBut = MakeButton(this, "MMUBut", QStringLiteral("Clear MMU"), {903, 345, 86, 25});
+
+    Label1 = new QLabel(QStringLiteral("Carry= "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    carrylab = new QLabel(QStringLiteral("????"), this);
+    carrylab->setObjectName(QStringLiteral("carrylab"));
+    for (QLabel* label : {Label1, carrylab}) label->installEventFilter(this);
+    PlaceCarryLabels();
+
+    Button3 = MakeButton(this, "Button3", QStringLiteral("PC = 0"), {129, 420, 61, 25});
+    Terminal = new TerminalMemo(m_machine.Terminal, this);
+    Terminal->setGeometry(313, 420, 400, 180);
+    RAM_but = MakeButton(this, "RAM_but", QStringLiteral("Clear RAM"), {719, 420, 82, 25});
+    m_display = new SevenSegmentDisplay(m_machine.DisplayValue, this);
+    m_display->move(RAM_but->x(), RAM_but->geometry().bottom() + 1 + 6);
+
+    goBut = MakeButton(this, "goBut", QStringLiteral("Go"), {22, 544, 50, 25});
+    Button2 = MakeButton(this, "Button2", QStringLiteral("step"), {78, 544, 75, 25});
+    Button4 = MakeButton(this, "Button4", QStringLiteral("Stop"), {22, 575, 50, 25});
+    Button6 = MakeButton(this, "Button6", QStringLiteral("Step over"), {78, 575, 75, 25});
+    Errswi = MakeCheckBox(this, "Errswi", QStringLiteral("Break on error"), {22, 609, 120, 19}, false);
+    IntBut = MakeButton(this, "IntBut", QStringLiteral("Interrupt"), {313, 606, 72, 25});
+    Button1 = MakeButton(this, "Button1", QStringLiteral("Start Clock"), {391, 606, 83, 25});
+    Button1->setEnabled(false);
+    Button5 = MakeButton(this, "Button5", QStringLiteral("Clear Disp"), {480, 606, 79, 25});
+    ROBox = MakeCheckBox(this, "ROBox", QStringLiteral("RO?"), {565, 609, 45, 19}, true);
+    Annima = MakeCheckBox(this, "Annima", QStringLiteral("Animation"), {612, 609, 90, 19}, true);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+
+    const QList<QWidget*> focusOrder = {Button2, goBut, Button4, Button5, RAM, regis, ROM, Button6, IntBut,
+                                        RAM_but, MMUGrid, MMUBut, Errswi, Terminal, Button1, Annima, Button3, ROBox};
+    for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
+
+    connect(RAM_but, &QPushButton::clicked, this, &EmulatorWindow::RAM_butClick);
+    connect(MMUBut, &QPushButton::clicked, this, &EmulatorWindow::MMUButClick);
+    connect(Annima, &QCheckBox::clicked, this, &EmulatorWindow::AnnimaClick);
+    connect(ROBox, &QCheckBox::clicked, this, &EmulatorWindow::ROBoxClick);
+    connect(Button2, &QPushButton::clicked, this, &EmulatorWindow::Button2Click);
+    connect(goBut, &QPushButton::clicked, this, &EmulatorWindow::goButClick);
+    connect(Button4, &QPushButton::clicked, this, &EmulatorWindow::Button4Click);
+    connect(Button6, &QPushButton::clicked, this, &EmulatorWindow::Button6Click);
+    connect(Button3, &QPushButton::clicked, this, &EmulatorWindow::Button3Click);
+    connect(IntBut, &QPushButton::clicked, this, &EmulatorWindow::IntButClick);
+    connect(Button1, &QPushButton::clicked, this, &EmulatorWindow::Button1Click);
+    connect(Timer1, &QTimer::timeout, this, &EmulatorWindow::Timer1Timer);
+    connect(Button5, &QPushButton::clicked, this, &EmulatorWindow::Button5Click);
+    connect(Errswi, &QCheckBox::clicked, this, &EmulatorWindow::ErrswiClick);
+    connect(Terminal, &TerminalMemo::KeyDown, this, &EmulatorWindow::TerminalKeyDown);
+    connect(Terminal, &TerminalMemo::KeyPress, this, &EmulatorWindow::TerminalKeyPress);
+    connect(Terminal, &TerminalMemo::MouseDown, this, &EmulatorWindow::TerminalMouseDown);
+}
+
+void EmulatorWindow::PlaceCarryLabels()
+{
+    Label1->adjustSize();
+    carrylab->adjustSize();
+    Label1->move(9, regis->geometry().bottom() + 1 + LabelGap);
+    carrylab->move(Label1->geometry().right() + 2, Label1->y() + (Label1->height() - carrylab->height()) / 2);
+}
+
+void EmulatorWindow::SetEditor(SourceLineMarks* editor) { m_machine.Editor = editor; }
+
+void EmulatorWindow::SetMessagesWindow(MessagesWindow* messages) { m_messages = messages; }
+
+void EmulatorWindow::SetBreakpointLine(int line) { m_machine.BreakpointLine = line; }
+
+void EmulatorWindow::MessagesCleared() { ClearMessages(m_machine); }
+
+// The window's part of the creation fill; the machine's part is in the core's opening.
+void EmulatorWindow::FormCreate()
+{
+    ROM->FillAddresses();
+    RAM->FillAddresses();
+    MMUGrid->FillPageNumbers();
+    CreationFill(m_machine);
+    m_machine.Animation = Annima->isChecked();
+}
+
+void EmulatorWindow::FormShow()
+{
+    FormCreate();
+    ROBox->setChecked(true);
+    Terminal->SetWritable(false);
+    emit Opened();
+    Button1->setEnabled(m_machine.Options->InterOPT);
+    Errswi->setChecked(false);
+    regis->Reset(*m_machine.ExtendedOps);
+    PlaceCarryLabels();
+    carrylab->setText(QStringLiteral("????"));
+    MMUGrid->setEnabled(m_machine.Options->MMUopt);
+    MMUBut->setEnabled(m_machine.Options->MMUopt);
+    // Resets the run state and the interrupt enable, loads the image (its words reach
+    // the grids while Animation is on) and marks the line of address 0.
+    OpenEmulator(m_machine, m_code);
+    activateWindow();
+    goBut->setFocus();
+}
+
+void EmulatorWindow::FormClose()
+{
+    StopClock();
+    CloseEmulator(m_machine);
+    emit Closed();
+    Button1->setEnabled(m_machine.Options->InterOPT);
+}
+
+void EmulatorWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_open) return;
+    m_open = true;
+    FormShow();
+}
+
+void EmulatorWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!m_open) return;
+    m_open = false;
+    FormClose();
+}
+
+void EmulatorWindow::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
+
+bool EmulatorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == Label1 || watched == carrylab) && event->type() == QEvent::MouseButtonPress) {
+        Label1Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

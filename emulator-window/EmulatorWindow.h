@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/EmulatorRun.h"
+#include "assembler/CodeList.h"
+#include "emulator-window/TimeSlicePump.h"
+#include "emulator/EmulatorView.h"
+
+#include <QWidget>
+
+class MemoryGrid;
+class MessagesWindow;
+class MmuGrid;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class RegisterGrid;
+class SevenSegmentDisplay;
+class TerminalMemo;
+struct Machine;
+struct UserDialogs;
+
+// The emulator window `Emuform`: the machine's registers, ROM, RAM and MMU in grids, the
+// terminal, the seven-segment display and the run controls. It shows what the core
+// reports through EmulatorView and drives the core from its handlers; each opening
+// starts the machine afresh on the code image of the last assembly.
+class EmulatorWindow : public QWidget, public EmulatorView, public EmulatorRun {
+    Q_OBJECT
+public:
+    EmulatorWindow(Machine& machine, const CodeList& code, UserDialogs& dialogs);
+    ~EmulatorWindow() override;
+
+    // The main window, whose editor marks source lines, and the messages window.
+    void SetEditor(SourceLineMarks* editor);
+    void SetMessagesWindow(MessagesWindow* messages);
+    // The user clicked a breakpoint line into the read-only editor.
+    void SetBreakpointLine(int line);
+    // The user emptied the messages window; the machine forgets its lines too.
+    void MessagesCleared();
+
+    // EmulatorRun: the main window stops a run before the program ends.
+    bool Running() const override { return m_runDepth > 0; }
+    void Stop() override;
+
+    // EmulatorView: what the core reports.
+    void ShowRegister(int row) override;
+    void ShowStackPointer() override;
+    void ShowEpc() override;
+    void RefreshAfterStep(bool followSource) override;
+    void ShowCarry() override;
+    void ShowPcReset() override;
+    void MarkMoved(MarkKind kind, std::int32_t from, std::int32_t to) override;
+    void NoteWrite(Word address, Word value) override;
+    void ShowMmuRegister(int index) override;
+    void SetGridsEditable(bool on) override;
+    void PaintDisplay() override;
+    void TerminalCleared() override;
+    void TerminalLineChanged(int index) override;
+    void ShowInterruptEnabled(bool on) override;
+    void SetStepButtonsEnabled(bool on) override;
+    void ShowMessagesWindow() override;
+    void MessageAdded(const QString& line) override;
+    void MessagesRemoved(int oldestCount) override;
+    void ShowMessageBox(const QString& text) override;
+    void BringMessagesToFront() override;
+
+signals:
+    void Opened();   // the editor becomes read-only, New, Open and the emulator command off
+    void Closed();   // and back
+    void StatusText(const QString& text);  // for the main window's status bar
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void PlaceCarryLabels();
+
+    // Handlers, named after their component and event.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormKeyDown(QKeyEvent* event);
+    void RAM_butClick();
+    void MMUButClick();
+    void Label1Click();
+    void AnnimaClick();
+    void ROBoxClick();
+    void Button2Click();
+    void goButClick();
+    void Button4Click();
+    void Button6Click();
+    void Button3Click();
+    void IntButClick();
+    void Button1Click();
+    void Timer1Timer();
+    void Button5Click();
+    void ErrswiClick();
+    void TerminalKeyDown(int key);
+    void TerminalKeyPress(QChar character);
+    void TerminalMouseDown();
+
+    void StopClock();
+    void RunGo();  // Go from the button or F9, with the count in the status bar
+
+    Machine& m_machine;
+    const CodeList& m_code;
+    UserDialogs& m_dialogs;
+    MessagesWindow* m_messages = nullptr;
+    TimeSlicePump m_pump;
+    int m_runDepth = 0;      // Go and step-over runs in progress, nested ones counted
+    bool m_open = false;     // a window restored from the task bar is shown again, not opened
+
+    // Components, by their designer names.
+    RegisterGrid* regis = nullptr;
+    MemoryGrid* ROM = nullptr;
+    MemoryGrid* RAM = nullptr;
+    MmuGrid* MMUGrid = nullptr;
+    QPushButton* MMUBut = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* carrylab = nullptr;
+    QPushButton* Button3 = nullptr;
+    TerminalMemo* Terminal = nullptr;
+    QPushButton* RAM_but = nullptr;
+    SevenSegmentDisplay* m_display = nullptr;
+    QPushButton* goBut = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QCheckBox* Errswi = nullptr;
+    QPushButton* IntBut = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QCheckBox* ROBox = nullptr;
+    QCheckBox* Annima = nullptr;
+    QTimer* Timer1 = nullptr;
+};

@@ -1,0 +1,149 @@
+#include "emulator-window/EmulatorWindow.h"
+
+#include "dialogs/OptionSet.h"
+#include "emulator-window/MemoryGrid.h"
+#include "emulator-window/TerminalMemo.h"
+#include "emulator/Carry.h"
+#include "emulator/Interrupts.h"
+#include "emulator/Machine.h"
+#include "emulator/Opening.h"
+#include "emulator/RunControl.h"
+#include "emulator/Terminal.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+
+// The run controls, the clock, the interrupt sources and the terminal's input.
+
+namespace {
+
+constexpr std::uint8_t EnterCode = 13;
+const QString ClockStartCaption = QStringLiteral("Start Clock");
+const QString ClockStopCaption = QStringLiteral("Stop Clock");
+
+}  // namespace
+
+void EmulatorWindow::Stop() { ::Stop(m_machine); }
+
+void EmulatorWindow::RunGo()
+{
+    ++m_runDepth;
+    Run(m_machine);
+    --m_runDepth;
+    if (m_machine.Options->StepBox)
+        emit StatusText(QStringLiteral(" Zahl der Instruktionen= ") + QString::number(m_machine.InstructionCount));
+}
+
+void EmulatorWindow::goButClick() { RunGo(); }
+
+void EmulatorWindow::Button2Click()
+{
+    Step(m_machine);
+    setFocus();
+}
+
+void EmulatorWindow::Button4Click() { ::Stop(m_machine); }
+
+void EmulatorWindow::Button6Click()
+{
+    ++m_runDepth;
+    StepOver(m_machine);
+    --m_runDepth;
+}
+
+// F8, F7 and F9, while the window or one of the buttons that pass keys on has the focus,
+// and only while the machine stands still.
+void EmulatorWindow::FormKeyDown(QKeyEvent* event)
+{
+    QWidget* focus = focusWidget();
+    const bool passesKeys = focus == nullptr || focus == this || focus == Button2 || focus == Button4
+                            || focus == Button5 || focus == Button6;
+    if (!passesKeys || !m_machine.Stopped) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_F8:
+        Step(m_machine);
+        setFocus();
+        break;
+    case Qt::Key_F7:
+        Button6Click();
+        setFocus();
+        break;
+    case Qt::Key_F9:
+        RunGo();
+        break;
+    default:
+        event->ignore();
+    }
+}
+
+void EmulatorWindow::StopClock()
+{
+    Timer1->stop();
+    Button1->setText(ClockStartCaption);
+}
+
+void EmulatorWindow::Button3Click()
+{
+    StopClock();
+    Button1->setEnabled(m_machine.Options->InterOPT);
+    ResetProgramCounter(m_machine);
+}
+
+void EmulatorWindow::IntButClick() { InterruptButtonRequest(m_machine); }
+
+void EmulatorWindow::Button1Click()
+{
+    // The interval is read at each start, so a changed option acts from the next start.
+    Timer1->setInterval(std::max(1, m_machine.Options->ClockInterval));
+    if (Timer1->isActive()) {
+        StopClock();
+        return;
+    }
+    Timer1->start();
+    Button1->setText(ClockStopCaption);
+}
+
+void EmulatorWindow::Timer1Timer() { ClockTickRequest(m_machine); }
+
+void EmulatorWindow::Button5Click() { TerminalClear(m_machine); }
+
+void EmulatorWindow::ErrswiClick() { m_machine.BreakOnError = !m_machine.BreakOnError; }
+
+void EmulatorWindow::AnnimaClick() { m_machine.Animation = !m_machine.Animation; }
+
+void EmulatorWindow::ROBoxClick() { Terminal->SetWritable(!Terminal->Writable()); }
+
+void EmulatorWindow::Label1Click() { InvertCarry(m_machine); }
+
+void EmulatorWindow::RAM_butClick()
+{
+    ClearRam(m_machine);
+    RAM->ClearLowerWindow();
+}
+
+void EmulatorWindow::MMUButClick() { ClearMmu(m_machine); }
+
+void EmulatorWindow::TerminalKeyDown(int key)
+{
+    if (Terminal->Writable() && (key == Qt::Key_Return || key == Qt::Key_Enter))
+        TerminalKeyRequest(m_machine, EnterCode);
+}
+
+void EmulatorWindow::TerminalKeyPress(QChar character)
+{
+    // A character beyond one byte has no code the program could read: it is dropped.
+    if (Terminal->Writable() && character.unicode() <= 0xFF)
+        TerminalKeyRequest(m_machine, static_cast<std::uint8_t>(character.unicode()));
+}
+
+void EmulatorWindow::TerminalMouseDown()
+{
+    if (Terminal->Writable()) Terminal->moveCursor(QTextCursor::End);
+}

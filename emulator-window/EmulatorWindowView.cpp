@@ -1,0 +1,86 @@
+#include "emulator-window/EmulatorWindow.h"
+
+#include "dialogs/MessagesWindow.h"
+#include "dialogs/OptionSet.h"
+#include "dialogs/UserDialogs.h"
+#include "emulator-window/MemoryGrid.h"
+#include "emulator-window/MmuGrid.h"
+#include "emulator-window/RegisterGrid.h"
+#include "emulator-window/SevenSegmentDisplay.h"
+#include "emulator-window/TerminalMemo.h"
+#include "emulator/Machine.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+// What the core reports. Each operation rewrites the one cell or control it concerns;
+// the grids and the terminal show the change at the next turn of the event loop.
+
+void EmulatorWindow::ShowRegister(int row) { regis->ShowRow(row); }
+
+void EmulatorWindow::ShowStackPointer() { regis->ShowRow(SpRow); }
+
+void EmulatorWindow::ShowEpc() { regis->ShowRow(EpcRow); }
+
+void EmulatorWindow::RefreshAfterStep(bool)
+{
+    regis->ShowRow(PcRow);
+    if (m_machine.Animation) regis->ShowRow(IrRow);
+}
+
+void EmulatorWindow::ShowCarry() { carrylab->setText(m_machine.Carry ? QStringLiteral("1") : QStringLiteral("0")); }
+
+void EmulatorWindow::ShowPcReset() { regis->ShowPcReset(); }
+
+void EmulatorWindow::MarkMoved(MarkKind kind, std::int32_t from, std::int32_t to)
+{
+    if (from == to) return;
+    MemoryGrid* grid = kind == MarkKind::RomRead ? ROM : RAM;
+    grid->RepaintMark(from);
+    grid->RepaintMark(to);
+}
+
+void EmulatorWindow::NoteWrite(Word address, Word value) { (address >= RamStart ? RAM : ROM)->ShowWord(address, value); }
+
+void EmulatorWindow::ShowMmuRegister(int index) { MMUGrid->ShowRegister(index); }
+
+void EmulatorWindow::SetGridsEditable(bool on)
+{
+    for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM}) grid->SetEditable(on);
+}
+
+void EmulatorWindow::PaintDisplay() { m_display->ValueChanged(); }
+
+void EmulatorWindow::TerminalCleared() { Terminal->Cleared(); }
+
+void EmulatorWindow::TerminalLineChanged(int index) { Terminal->LineChanged(index); }
+
+void EmulatorWindow::ShowInterruptEnabled(bool on) { IntBut->setEnabled(on); }
+
+void EmulatorWindow::SetStepButtonsEnabled(bool on)
+{
+    Button2->setEnabled(on);
+    Button6->setEnabled(on);
+}
+
+void EmulatorWindow::ShowMessagesWindow()
+{
+    if (m_messages && !m_messages->isVisible()) m_messages->show();
+}
+
+void EmulatorWindow::MessageAdded(const QString& line)
+{
+    if (m_messages) m_messages->AddLine(line);
+}
+
+void EmulatorWindow::MessagesRemoved(int oldestCount)
+{
+    if (m_messages) m_messages->RemoveOldest(oldestCount);
+}
+
+void EmulatorWindow::ShowMessageBox(const QString& text) { m_dialogs.Tell(this, text, MessageIcon::None); }
+
+void EmulatorWindow::BringMessagesToFront()
+{
+    if (m_messages) m_messages->ShowInFront();
+}

@@ -1,0 +1,110 @@
+#include "emulator-window/MemoryGrid.h"
+
+#include "dialogs/OptionSet.h"
+#include "dialogs/UserDialogs.h"
+#include "emulator-window/CellNumber.h"
+#include "emulator/FormatWord.h"
+#include "emulator/Machine.h"
+#include "emulator/Memory.h"
+#include "emulator/MemoryMarks.h"
+
+namespace {
+
+constexpr int RomGridRows = 40;
+constexpr int Columns = 6;
+constexpr int BytesPerRow = 10;
+constexpr int UpperWindowRows = 20;
+const QColor ReadColour(255, 0, 255);
+const QColor ReadAndWrittenColour(0, 128, 0);
+const QColor WrittenColour(255, 0, 0);
+
+bool Same(const GridCell& cell, int row, int column) { return cell.Row == row && cell.Column == column; }
+
+}  // namespace
+
+MemoryGrid::MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidget* parent)
+    : WordGrid(half == Half::Rom ? RomGridRows : RamGridRows, Columns, Kind::Editable, parent),
+      m_half(half), m_machine(machine), m_dialogs(dialogs)
+{
+    setObjectName(half == Half::Rom ? QStringLiteral("ROM") : QStringLiteral("RAM"));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SetTextColourRule([this](int row, int column) { return MarkColour(row, column); });
+    connect(this, &WordGrid::CellCommitted, this, &MemoryGrid::CommitCell);
+}
+
+Word MemoryGrid::AddressOf(int row, int column) const
+{
+    const int rows = Cells().rowCount();
+    const int offset = 2 * (column - 1);
+    if (m_half == Half::Rom) return static_cast<Word>(BytesPerRow * row + offset);
+    if (row < rows - UpperWindowRows) return static_cast<Word>(RamStart + BytesPerRow * row + offset);
+    return static_cast<Word>(RamUpperWindowStart + BytesPerRow * (row - (rows - UpperWindowRows)) + offset);
+}
+
+void MemoryGrid::FillAddresses()
+{
+    const OptionSet& options = *m_machine.Options;
+    for (int row = 0; row < Cells().rowCount(); ++row)
+        Cells().SetText(row, 0, FormatWord(options, AddressOf(row, 1)));
+}
+
+bool MemoryGrid::CellOf(std::int32_t address, int& row, int& column) const
+{
+    if (address == NoMark) return false;
+    const auto word = static_cast<Word>(address);
+    const bool rom = word < RamStart;
+    if (rom != (m_half == Half::Rom)) return false;
+    const GridCell cell = rom ? RomCellOf(word) : RamCellOf(word);
+    row = cell.Row;
+    column = cell.Column;
+    return cell.Row >= 0;
+}
+
+void MemoryGrid::ShowWord(Word address, Word value)
+{
+    int row = 0;
+    int column = 0;
+    if (CellOf(address, row, column)) Cells().SetWord(row, column, value, m_machine.Options->dolopt);
+}
+
+void MemoryGrid::RepaintMark(std::int32_t address)
+{
+    int row = 0;
+    int column = 0;
+    if (CellOf(address, row, column)) Cells().Repaint(row, column);
+}
+
+void MemoryGrid::ClearLowerWindow()
+{
+    const int lowerRows = Cells().rowCount() - UpperWindowRows;
+    for (int row = 0; row < lowerRows; ++row)
+        for (int column = 1; column < Columns; ++column) Cells().SetText(row, column, QString());
+}
+
+QColor MemoryGrid::MarkColour(int row, int column) const
+{
+    if (m_half == Half::Rom) {
+        const bool read = m_machine.RomReadMark != NoMark
+                          && Same(RomCellOf(static_cast<Word>(m_machine.RomReadMark)), row, column);
+        return read ? ReadColour : QColor(Qt::black);
+    }
+    const auto marked = [&](std::int32_t mark) {
+        return mark != NoMark && Same(RamCellOf(static_cast<Word>(mark)), row, column);
+    };
+    const bool written = marked(m_machine.RamWriteMark);
+    if (marked(m_machine.RamReadMark)) return written ? ReadAndWrittenColour : ReadColour;
+    return written ? WrittenColour : QColor(Qt::black);
+}
+
+void MemoryGrid::CommitCell(int row, int column, const QString& text)
+{
+    const Word address = AddressOf(row, column);
+    const Word current = PeekWord(m_machine, address);
+    std::optional<Word> value = CommittedWord(text, current);
+    if (!value) {
+        m_dialogs.Tell(this, QStringLiteral("Ungültige Zahl"), MessageIcon::None);
+        value = current;
+    }
+    PokeWord(m_machine, address, *value);
+    Cells().SetWord(row, column, *value, m_machine.Options->dolopt);
+}

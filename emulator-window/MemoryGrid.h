@@ -1,0 +1,34 @@
+#pragma once
+
+#include "emulator-window/WordGrid.h"
+
+#include <cstdint>
+
+struct Machine;
+struct UserDialogs;
+
+// The ROM grid (the words 0x0000..0x018E) or the RAM grid (a lower window from 0x8000 and
+// an upper one with the last 100 words), five words a row, with the read and write marks.
+class MemoryGrid : public WordGrid {
+    Q_OBJECT
+public:
+    enum class Half { Rom, Ram };
+
+    MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidget* parent);
+
+    void FillAddresses();                  // column 0, in the current number style
+    Word AddressOf(int row, int column) const;
+    void ShowWord(Word address, Word value);  // a stored word, when its address has a cell
+    void RepaintMark(std::int32_t address);   // the cell of a mark's address, if any
+    void ClearLowerWindow();                  // "Clear RAM" empties these cells
+
+    void CommitCell(int row, int column, const QString& text);
+
+private:
+    bool CellOf(std::int32_t address, int& row, int& column) const;
+    QColor MarkColour(int row, int column) const;
+
+    Half m_half;
+    Machine& m_machine;
+    UserDialogs& m_dialogs;
+};

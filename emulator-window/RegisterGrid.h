@@ -1,0 +1,28 @@
+#pragma once
+
+#include "emulator-window/WordGrid.h"
+
+struct Machine;
+struct UserDialogs;
+
+// The register grid `regis`: R0..R15, PC, IR, EPC and, for programs with .EXTOP, SP.
+class RegisterGrid : public WordGrid {
+    Q_OBJECT
+public:
+    RegisterGrid(Machine& machine, UserDialogs& dialogs, QWidget* parent);
+
+    // The opening: 19 or 20 rows, every value "XXXX" but the PC's.
+    void Reset(bool withStackPointer);
+    void ShowRow(int row);  // the row's register, in the current number style
+    void ShowPcReset();     // "PC = 0" writes "0x0000" whatever the style
+
+    // Rows 0..15 and the PC row store the number; IR, EPC and SP are never changed from
+    // here, their cells show the register again.
+    void CommitRegisterCell(int row, const QString& text);
+
+private:
+    Word RegisterOf(int row) const;
+
+    Machine& m_machine;
+    UserDialogs& m_dialogs;
+};

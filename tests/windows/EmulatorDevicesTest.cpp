@@ -1,0 +1,160 @@
+#include "EmulatorFixture.h"
+
+#include "emulator-window/SevenSegmentDisplay.h"
+#include "emulator/Memory.h"
+
+#include <QPlainTextEdit>
+#include <QTimer>
+
+// The emulator window's devices: the terminal's output and input, the interrupt sources
+// and the seven-segment display.
+class EmulatorDevicesTest : public QObject, public EmulatorFixture {
+    Q_OBJECT
+
+    // Prints the words from "chars" on through the terminal port until a zero word.
+    const QStringList Printer = {
+        "        BR start",
+        "ptr:    .DEFW chars",
+        "start:  MOVI R0, 0",
+        "        LDW R2, 2(R0)",
+        "        MOVI R1, 7",
+        "        LSLI R1, 12",
+        "next:   LDW R3, 0(R2)",
+        "        CMPEI R3, 0",
+        "        BT done",
+        "        BSETI R3, 9",
+        "        STW R3, 0(R1)",
+        "        BSETI R3, 8",
+        "        STW R3, 0(R1)",
+        "        ADDI R2, 2",
+        "        BR next",
+        "done:   HALT",
+        "chars:  .ASCII \"Hello!\"",
+        "        .DEFW 8",  // backspace takes the "!" back
+        "        .DEFW 0",
+    };
+
+    // Echoes each key the interrupt handler at $100 finds at $7004.
+    const QStringList Echo = {
+        "        MOVI R1, 7",
+        "        LSLI R1, 12",
+        "idle:   BR idle",
+        "        .ORG $100",
+        "isr:    LDW R2, 4(R1)",
+        "        BSETI R2, 9",
+        "        STW R2, 0(R1)",
+        "        BSETI R2, 8",
+        "        STW R2, 0(R1)",
+        "        RFI",
+    };
+
+    QPlainTextEdit* TerminalMemo() { return Control<QPlainTextEdit>("Terminal"); }
+    QString TerminalText()
+    {
+        Settle();
+        return TerminalMemo()->toPlainText();
+    }
+
+private slots:
+    void init() { StartWorkbench(); }
+    void cleanup() { StopWorkbench(); }
+
+    void TheTerminalShowsWhatTheProgramPrintsUntilCleared()
+    {
+        OpenEmulatorOn(Printer);
+        Click("goBut");
+        QCOMPARE(TerminalText(), QStringLiteral("Hello"));
+        Click("Button5");  // "Clear Disp"
+        QCOMPARE(TerminalText(), QString());
+        QVERIFY(Cpu().Terminal.Lines.empty());
+        Click("Button3");  // "PC = 0": the output starts again on the emptied terminal
+        QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0000"));
+        Click("goBut");
+        QCOMPARE(TerminalText(), QStringLiteral("Hello"));
+    }
+
+    void ATypedKeyReachesTheProgramThroughAnInterruptAndRfi()
+    {
+        Options().InterOPT = true;
+        OpenEmulatorOn(Echo);
+        auto* interrupt = Control<QPushButton>("IntBut");
+        QVERIFY(interrupt->isEnabled());
+        QTest::keyClick(TerminalMemo(), 'a');  // read-only ("RO?" checked): the key goes nowhere
+        QCOMPARE(Cpu().PendingInterrupt, NoInterrupt);
+
+        QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);
+        Click("Button2");
+        Click("Button2");  // R1 = 0x7000
+        QTest::keyClick(TerminalMemo(), 'a');
+        QTest::keyClick(TerminalMemo(), 'b');  // lost: no interrupt until the RFI
+        QCOMPARE(PeekWord(Cpu(), KeyData), Word{'a'});
+        QCOMPARE(PeekWord(Cpu(), InterruptCause), CauseTerminalKey);
+        QVERIFY(!interrupt->isEnabled());
+        QCOMPARE(TerminalText(), QString());  // typing never writes into the memo
+
+        Click("Button2");  // BR idle, then into the handler
+        QCOMPARE(Cpu().PC, Word{0x0100});
+        QCOMPARE(Cpu().EPC, Word{0x0004});
+        for (int i = 0; i < 6; ++i) Click("Button2");
+        QCOMPARE(Cpu().PC, Word{0x0004});
+        QVERIFY(interrupt->isEnabled());
+        QCOMPARE(TerminalText(), QStringLiteral("a"));
+
+        QTest::keyClick(TerminalMemo(), Qt::Key_Return);
+        QCOMPARE(PeekWord(Cpu(), KeyData), Word{13});
+    }
+
+    void TheClockPostsCauseTwoUntilStopped()
+    {
+        Options().InterOPT = true;
+        Options().ClockInterval = 5;
+        OpenEmulatorOn({"loop: BR loop"});
+        auto* clock = Control<QPushButton>("Button1");
+        QVERIFY(clock->isEnabled());
+        Click("Button1");
+        QCOMPARE(clock->text(), QStringLiteral("Stop Clock"));
+        QTRY_COMPARE(Cpu().PendingInterrupt, 0);
+        QCOMPARE(PeekWord(Cpu(), InterruptCause), CauseClock);
+        QVERIFY(!Control<QPushButton>("IntBut")->isEnabled());
+        Click("Button1");
+        QCOMPARE(clock->text(), QStringLiteral("Start Clock"));
+
+        Click("Button1");  // closing the window stops the clock too
+        Emu().close();
+        QCOMPARE(clock->text(), QStringLiteral("Start Clock"));
+        QVERIFY(!Control<QTimer>("Timer1")->isActive());
+    }
+
+    void TheDisplayShowsTheWordInSevenSegmentDigits()
+    {
+        OpenEmulatorOn({"MOVI R2, 10", "LSLI R2, 4", "ADDI R2, 11", "LSLI R2, 4", "ADDI R2, 12", "LSLI R2, 4",
+                        "ADDI R2, 13", "MOVI R1, 7", "LSLI R1, 12", "STW R2, 2(R1)", "HALT"});
+        Click("goBut");
+        QCOMPARE(Cpu().DisplayValue, Word{0xABCD});
+        Settle();
+        const QImage image = Control<SevenSegmentDisplay>("Display")->grab().toImage();
+        const QColor red(255, 0, 0);
+        const QColor green(0, 128, 0);
+        // Digit 1 is "b": segments 2, 3, 4, 5 and 7 lit; 1 (top) and 6 (upper right) dark.
+        const int left = 1 + 40;
+        const int top = 1;
+        const struct { int x; int y; bool lit; } segments[] = {
+            {15, 5, false}, {15, 25, true}, {15, 45, true}, {5, 15, true}, {5, 35, true}, {25, 15, false}, {25, 35, true}};
+        for (const auto& s : segments) {
+            QCOMPARE(image.pixelColor(left + s.x, top + s.y) == red, s.lit);
+        }
+        QCOMPARE(image.pixelColor(left, top + 20), green);
+        QCOMPARE(image.pixelColor(left + 30, top + 20), green);
+        // The other digits by their patterns: A, C and d.
+        for (const auto& [digit, pattern] : {std::pair{0, 123}, std::pair{2, 29}, std::pair{3, 118}}) {
+            for (int segment = 0; segment < 7; ++segment) {
+                const auto& s = SevenSegmentDisplay::SegmentTable[std::size_t(segment)];
+                const QPoint middle(1 + 40 * digit + s.X + (s.Horizontal ? 8 : 0), 1 + s.Y + (s.Horizontal ? 0 : 8));
+                QCOMPARE(image.pixelColor(middle) == red, (pattern >> segment & 1) != 0);
+            }
+        }
+    }
+};
+
+QTEST_MAIN(EmulatorDevicesTest)
+#include "EmulatorDevicesTest.moc"

@@ -1,0 +1,322 @@
+#include "EmulatorFixture.h"
+
+#include "dialogs/MessagesWindow.h"
+#include "emulator/Memory.h"
+
+#include <Qsci/qsciscintilla.h>
+#include <QTimer>
+
+// The emulator window over a real workbench: opening, the run controls and the editor's
+// marks, the grids and their editing.
+class EmulatorWindowTest : public QObject, public EmulatorFixture {
+    Q_OBJECT
+
+    const QStringList Counting = {"MOVI R1, 5", "ADDI R1, 1", "ADDI R1, 1", "HALT"};
+
+    void ClickLine(int line)
+    {
+        auto* scintilla = static_cast<QsciScintilla*>(Editor().InputWidget());
+        const long position = scintilla->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
+        const int y = int(scintilla->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position));
+        QTest::mouseClick(scintilla->viewport(), Qt::LeftButton, {}, QPoint(80, y + 3));
+    }
+    QString StatusText() { return Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
+
+private slots:
+    void init() { StartWorkbench(); }
+    void cleanup() { StopWorkbench(); }
+
+    void OpeningLoadsTheProgramAndResetsTheRun()
+    {
+        Cpu().R[1] = 0x1234;  // left by an earlier use: kept, but shown as unknown
+        OpenEmulatorOn(Counting);
+        QCOMPARE(Cell("ROM", 0, 0), QStringLiteral("0x0000"));
+        QCOMPARE(Cell("ROM", 0, 1), QStringLiteral("0x3451"));
+        QCOMPARE(Cell("ROM", 0, 4), QStringLiteral("0xF000"));
+        QCOMPARE(Cell("ROM", 39, 0), QStringLiteral("0x0186"));
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("XXXX"));
+        QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0000"));
+        QCOMPARE(Control<QLabel>("carrylab")->text(), QStringLiteral("????"));
+        QCOMPARE(Cpu().R[1], Word{0x1234});
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(Window().ActiveLine(), 1);
+        QVERIFY(Editor().ReadOnly());
+        QVERIFY(Control<QPushButton>("goBut")->hasFocus());
+        QVERIFY(!Control<QPushButton>("IntBut")->isEnabled());  // "Interr. ?" is off
+        QVERIFY(!Control<QPushButton>("MMUBut")->isEnabled());  // "MMU" is off
+
+        Emu().close();
+        QVERIFY(!Editor().ReadOnly());
+        QCOMPARE(Window().ActiveLine(), -1);
+    }
+
+    void RegisterGridHasTheSpRowOnlyWithExtendedOps_data()
+    {
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("plain") << QStringList{"HALT"} << 19;
+        QTest::newRow(".EXTOP") << QStringList{".EXTOP", "HALT"} << 20;
+    }
+    void RegisterGridHasTheSpRowOnlyWithExtendedOps()
+    {
+        QFETCH(QStringList, source);
+        QFETCH(int, rows);
+        OpenEmulatorOn(source);
+        QCOMPARE(Grid("regis")->model()->rowCount(), rows);
+        QCOMPARE(Grid("regis")->height(), rows * 20 + 4);
+        QCOMPARE(Cell("regis", 18, 0), QStringLiteral("EPC"));
+    }
+
+    void WithoutAnimationTheLoadedWordsStayOutOfTheRomGrid()
+    {
+        Emu().findChild<QCheckBox*>(QStringLiteral("Annima"))->setChecked(false);
+        OpenEmulatorOn(Counting);
+        QVERIFY(Cell("ROM", 0, 1) != QStringLiteral("0x3451"));
+        QVERIFY(!Cpu().Animation);
+    }
+
+    void StepShowsTheRegistersAndMarksTheNextSourceLine()
+    {
+        OpenEmulatorOn(Counting);
+        Click("Button2");
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
+        QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0002"));
+        QCOMPARE(Cell("regis", IrRow, 1), QStringLiteral("0x3451"));
+        QCOMPARE(Window().ActiveLine(), 2);
+        QCOMPARE(Editor().CaretLine(), 2);
+        QCOMPARE(Editor().LineBackground(2), std::optional<QColor>(QColor(192, 220, 192)));
+        QVERIFY(Emu().hasFocus());  // so that F8 steps on
+        QTest::keyClick(&Emu(), Qt::Key_F8);
+        QCOMPARE(Cpu().PC, Word{4});
+        Grid("regis")->setFocus();  // a grid keeps the function keys to itself
+        QTest::keyClick(Grid("regis"), Qt::Key_F8);
+        QCOMPARE(Cpu().PC, Word{4});
+    }
+
+    void GoRunsToHaltAndCountsTheInstructions()
+    {
+        OpenEmulatorOn(Counting);
+        Click("goBut");
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(Cpu().PC, Word{6});  // on the HALT
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0007"));
+        QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 4"));
+        QCOMPARE(Window().ActiveLine(), -1);  // a run marks no line
+        QVERIFY(Grid("regis")->Editable());
+        QVERIFY(Control<QPushButton>("Button2")->isEnabled());
+    }
+
+    void StopEndsAGoRunAndUnlocksTheControls()
+    {
+        OpenEmulatorOn({"loop: ADDI R1, 1", "BR loop"});
+        // How fast the run ends is measured by the window benchmark, not here.
+        bool lockedDuringTheRun = false;
+        bool stopClicked = false;
+        QTimer::singleShot(100, this, [&] {
+            lockedDuringTheRun = !Control<QPushButton>("Button2")->isEnabled()
+                                 && !Control<QPushButton>("Button6")->isEnabled() && !Grid("ROM")->Editable();
+            stopClicked = true;
+            Click("Button4");
+        });
+        Click("goBut");
+        QVERIFY(stopClicked);
+        QVERIFY(lockedDuringTheRun);
+        QVERIFY(Cpu().Stopped);
+        QVERIFY(Cpu().R[1] > 1000);
+        QVERIFY(Control<QPushButton>("Button2")->isEnabled());
+        QVERIFY(Grid("ROM")->Editable());
+    }
+
+    void ClosingTheWindowDuringGoEndsTheRunAndFreesTheEditor()
+    {
+        OpenEmulatorOn({"loop: BR loop"});
+        QTimer::singleShot(50, &Emu(), &QWidget::close);
+        Click("goBut");
+        QVERIFY(Cpu().Stopped);
+        QVERIFY(!Emu().Running());
+        QVERIFY(!Editor().ReadOnly());
+        QVERIFY(Item("Emulator1")->isEnabled());
+    }
+
+    void StepOverRunsTheSubroutineAndMarksTheReturnLine()
+    {
+        OpenEmulatorOn({"JSR sub", "HALT", "sub: MOVI R2, 7", "JMP R15"});
+        Click("Button6");
+        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(Cpu().R[2], Word{7});
+        QCOMPARE(Cpu().StepOverTarget, NoStepOverTarget);
+        QCOMPARE(Window().ActiveLine(), 2);
+        QVERIFY(Cpu().Stopped);
+    }
+
+    void GoStopsAtTheBreakpointLineClickedInTheEditor()
+    {
+        OpenEmulatorOn(Counting);
+        ClickLine(3);
+        QCOMPARE(Window().BreakpointLine(), 3);
+        Click("goBut");
+        QCOMPARE(Cpu().PC, Word{4});  // before the word of line 3
+        QCOMPARE(Cpu().R[1], Word{6});
+        QCOMPARE(Editor().LineBackground(3), std::optional<QColor>(QColor(166, 202, 240)));
+        ClickLine(3);  // off again: Go runs on to the HALT
+        Click("goBut");
+        QCOMPARE(Cpu().PC, Word{6});
+    }
+
+    void StoreIntoRomWithBreakOnErrorStopsAndMarksTheLine()
+    {
+        OpenEmulatorOn({"MOVI R1, 1", "STW R1, 0(R0)", "loop: BR loop"});
+        Cpu().R[0] = 0;
+        Click("Button2");  // the focus leaves "Go", which would otherwise take the next click
+        QTest::mouseClick(Control<QCheckBox>("Errswi"), Qt::LeftButton);
+        QVERIFY(Cpu().BreakOnError);
+        Click("goBut");
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(Cpu().PC, Word{4});
+        QCOMPARE(Window().ActiveLine(), 2);
+        QCOMPARE(m_workbench->mQ5Form.Lines(),
+                 QStringList{QStringLiteral("??? Schreiben ins ROM -- Adresse= 0x0000 (0) ???")});
+        QVERIFY(m_workbench->mQ5Form.isVisible());
+    }
+
+    // A program running into zero words lists one error each; at 200 lines the box
+    // appears, the oldest ten lines go and the run stops.
+    void TwoHundredErrorsStopTheRunWithAMessageBox()
+    {
+        OpenEmulatorOn({".DEFW 0"});
+        Click("goBut");
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(m_dialogs->Messages.size(), 1);
+        QVERIFY(m_dialogs->Messages[0].startsWith(QStringLiteral(" Sie sollten Fehlermeldungen")));
+        QCOMPARE(m_workbench->mQ5Form.Lines().size(), 190);
+        QCOMPARE(m_workbench->mQ5Form.Lines().first(),
+                 QStringLiteral("??? Ungültiger Opcode -- Adresse= 0x0014 (20) ???"));
+        QVERIFY(m_workbench->mQ5Form.isVisible());
+        m_workbench->mQ5Form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();  // "Clear"
+        QVERIFY(Cpu().Messages.Lines.empty());
+    }
+
+    void GridEditsStoreTheTypedNumber_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("decimal") << "RAM" << 0 << "12" << 0x000C << "0x000C";
+        QTest::newRow("dollar") << "RAM" << 0 << "$12" << 0x0012 << "0x0012";
+        QTest::newRow("0x") << "RAM" << 0 << "0x12" << 0x0012 << "0x0012";
+        QTest::newRow("lower-case digits") << "ROM" << 2 << "x1f" << 0x001F << "0x001F";
+        QTest::newRow("no minus in memory") << "RAM" << 0 << "-1" << 0x0001 << "0x0001";
+        QTest::newRow("minus one in R3") << "regis" << 3 << "-1" << 0xFFFF << "0xFFFF";
+        QTest::newRow("beyond 16 bits") << "regis" << 3 << "99999" << 0x869F << "0x869F";
+        QTest::newRow("the PC") << "regis" << PcRow << "$1234" << 0x1234 << "0x1234";
+    }
+    void GridEditsStoreTheTypedNumber()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(int, stored);
+        QFETCH(QString, shown);
+        OpenEmulatorOn(Counting);
+        const QByteArray name = grid.toLatin1();
+        TypeIntoCell(name.constData(), row, 1, text);
+        const Word value = grid == "regis" ? (row == PcRow ? Cpu().PC : Cpu().R[row])
+                                           : PeekWord(Cpu(), grid == "RAM" ? RamStart : Word(10 * row));
+        QCOMPARE(value, Word(stored));
+        QCOMPARE(Cell(name.constData(), row, 1), shown);
+        QVERIFY(m_dialogs->Messages.isEmpty());
+    }
+
+    void NoNumberIsRefusedAndTheOldValueShown()
+    {
+        OpenEmulatorOn(Counting);
+        Cpu().R[0] = 0x0042;
+        Grid("regis")->setCurrentIndex(Grid("regis")->model()->index(0, 1));
+        QTest::keyClick(Grid("regis"), Qt::Key_Return);  // the cell still reads "XXXX"
+        QCOMPARE(m_dialogs->Messages, QStringList{QStringLiteral("Ungültige Zahl")});
+        QCOMPARE(Cell("regis", 0, 1), QStringLiteral("0x0042"));
+
+        TypeIntoCell("RAM", 0, 2, "0x");
+        QCOMPARE(m_dialogs->Messages.size(), 2);
+        QCOMPARE(PeekWord(Cpu(), 0x8002), Word{0});
+
+        Cpu().EPC = 0x0010;  // the EPC row shows its register again, whatever was typed
+        TypeIntoCell("regis", EpcRow, 1, "5");
+        QCOMPARE(Cpu().EPC, Word{0x0010});
+        QCOMPARE(Cell("regis", EpcRow, 1), QStringLiteral("0x0010"));
+    }
+
+    void RamCellsAtTheWindowEdgesReachTheirWords_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("address");
+        QTest::newRow("first") << 0 << 1 << 0x8000;
+        QTest::newRow("end of the lower window") << 410 << 5 << 0x900C;
+        QTest::newRow("start of the upper window") << 411 << 1 << 0xFF38;
+        QTest::newRow("last word") << 430 << 5 << 0xFFFE;
+    }
+    void RamCellsAtTheWindowEdgesReachTheirWords()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, address);
+        OpenEmulatorOn(Counting);
+        TypeIntoCell("RAM", row, column, "77");
+        QCOMPARE(PeekWord(Cpu(), Word(address)), Word{77});
+        QCOMPARE(Cell("RAM", row, 0), QStringLiteral("0x") + QString::number(address - 2 * (column - 1), 16).toUpper());
+    }
+
+    void ClearRamEmptiesTheLowerWindowAndClearMmuResetsThePages()
+    {
+        Options().MMUopt = true;
+        // Page 1 to 0x5000 through the MMU window at 0x7012.
+        OpenEmulatorOn({"MOVI R1, 5", "LSLI R1, 12", "MOVI R2, 7", "LSLI R2, 12", "STW R1, 18(R2)", "HALT"});
+        PokeWord(Cpu(), 0xA020, 0x0099);
+        Click("goBut");
+        QCOMPARE(Cell("MMUGrid", 1, 1), QStringLiteral("0x5000"));
+        Click("MMUBut");
+        QCOMPARE(Cell("MMUGrid", 1, 1), QStringLiteral("0x0000"));
+        QCOMPARE(Cell("MMUGrid", 7, 1), QStringLiteral("0x7000"));
+        QCOMPARE(Cpu().MmuRegisters[1], Word{0});
+
+        TypeIntoCell("RAM", 0, 1, "5");
+        TypeIntoCell("RAM", 411, 1, "6");
+        Click("RAM_but");
+        QCOMPARE(Cell("RAM", 0, 1), QString());
+        QCOMPARE(Cell("RAM", 410, 5), QString());
+        QCOMPARE(PeekWord(Cpu(), 0x8000), Word{0});
+        QCOMPARE(PeekWord(Cpu(), 0xA020), Word{0});
+        QCOMPARE(Cell("RAM", 411, 1), QStringLiteral("0x0006"));
+        QCOMPARE(PeekWord(Cpu(), 0xFF38), Word{6});
+    }
+
+    void TheMmuGridRefusesEverySelection()
+    {
+        Options().MMUopt = true;
+        OpenEmulatorOn(Counting);
+        WordGrid* mmu = Grid("MMUGrid");
+        QTest::mouseClick(mmu->viewport(), Qt::LeftButton, {}, mmu->CellRect(3, 1).center());
+        QVERIFY(mmu->selectionModel()->selectedIndexes().isEmpty());
+        QTest::keyClick(mmu, Qt::Key_Return);
+        QCOMPARE(Cell("MMUGrid", 3, 1), QStringLiteral("0x0000"));
+    }
+
+    void ClickingTheCarryLabelInvertsTheCarry()
+    {
+        OpenEmulatorOn(Counting);
+        auto* carry = Control<QLabel>("carrylab");
+        const bool before = Cpu().Carry;
+        QTest::mouseClick(Control<QLabel>("Label1"), Qt::LeftButton);
+        QCOMPARE(Cpu().Carry, !before);
+        QCOMPARE(carry->text(), before ? QStringLiteral("0") : QStringLiteral("1"));
+        QTest::mouseClick(carry, Qt::LeftButton);
+        QCOMPARE(Cpu().Carry, before);
+        QCOMPARE(carry->text(), before ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(EmulatorWindowTest)
+#include "EmulatorWindowTest.moc"
