@@ -30,9 +30,10 @@ run: configure
 	@$(BUILD_DIR)/app/q5workbench
 
 bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=OFF -DQ5_BUILD_TESTS=OFF >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target q5bench
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_TESTS=OFF >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target q5bench q5windowbench
 	@build-bench/bench/q5bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@build-bench/bench/q5windowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_FUZZ=ON \
