@@ -30,7 +30,7 @@ run: configure
 	@$(BUILD_DIR)/app/q5workbench
 
 bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_TESTS=OFF >/dev/null
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target q5bench q5windowbench
 	@build-bench/bench/q5bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5windowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
