@@ -1,3 +1,4 @@
+#include "bench/StopAfterPump.h"
 #include "dialogs/OptionSet.h"
 #include "emulator/Execute.h"
 #include "emulator/Machine.h"
@@ -25,14 +26,6 @@ const CodeList LoopProgram = {
 
 constexpr std::int64_t InstructionsPerIteration = 1 << 20;
 
-// Stops a Go run after a fixed number of instructions, the way q5 run ends at --max-steps.
-struct StopAfter : EventPump {
-    Machine& Target;
-    std::uint64_t Budget;
-    StopAfter(Machine& machine, std::uint64_t budget) : Target(machine), Budget(budget) {}
-    std::uint64_t InstructionsBeforeEvents() override { return Budget; }
-    void ProcessEvents() override { Stop(Target); }
-};
 
 struct Headless {
     OptionSet Options;

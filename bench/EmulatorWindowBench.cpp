@@ -2,6 +2,7 @@
 // the same program in the same process: instructions per second with "Animation" off and
 // on, and how long "Stop" takes to end a run.
 #include "app/Workbench.h"
+#include "bench/StopAfterPump.h"
 #include "dialogs/UserDialogs.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
@@ -58,14 +59,6 @@ struct Bench {
     Machine& Cpu() { return *Program.MachineState; }
 };
 
-// The run loop as q5 run drives it: one pump call per large batch.
-struct StopAfter : EventPump {
-    Machine& Target;
-    std::uint64_t Budget;
-    StopAfter(Machine& machine, std::uint64_t budget) : Target(machine), Budget(budget) {}
-    std::uint64_t InstructionsBeforeEvents() override { return Budget; }
-    void ProcessEvents() override { Stop(Target); }
-};
 
 void BM_HeadlessRun(benchmark::State& state)
 {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "emulator/EventPump.h"
+#include "emulator/Machine.h"
+#include "emulator/RunControl.h"
+
+#include <cstdint>
+
+// Stops a Go run after a fixed number of instructions, the way q5 run ends at --max-steps:
+// one pump call per large batch.
+struct StopAfter : EventPump {
+    Machine& Target;
+    std::uint64_t Budget;
+    StopAfter(Machine& machine, std::uint64_t budget) : Target(machine), Budget(budget) {}
+    std::uint64_t InstructionsBeforeEvents() override { return Budget; }
+    void ProcessEvents() override { Stop(Target); }
+};
