@@ -26,7 +26,6 @@ const CodeList LoopProgram = {
 
 constexpr std::int64_t InstructionsPerIteration = 1 << 20;
 
-
 struct Headless {
     OptionSet Options;
     bool ExtendedOps = false;

@@ -59,7 +59,6 @@ struct Bench {
     Machine& Cpu() { return *Program.MachineState; }
 };
 
-
 void BM_HeadlessRun(benchmark::State& state)
 {
     Bench bench(false);
