@@ -84,3 +84,12 @@ void TerminalMemo::mousePressEvent(QMouseEvent* event)
     QPlainTextEdit::mousePressEvent(event);
     emit MouseDown();
 }
+
+// The second press of a double click reaches Qt as a double-click event, not as a press;
+// it is a press all the same, so the writable terminal's caret does not stay in the word
+// that Qt selects.
+void TerminalMemo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    emit MouseDown();
+}

@@ -2,6 +2,7 @@
 
 #include "emulator-window/SevenSegmentDisplay.h"
 #include "emulator/Memory.h"
+#include "emulator/Terminal.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -102,6 +103,81 @@ private slots:
 
         QTest::keyClick(TerminalMemo(), Qt::Key_Return);
         QCOMPARE(PeekWord(Cpu(), KeyData), Word{13});
+    }
+
+    // The request waits for the next instruction; its handler is IsrAddress itself or,
+    // with "Trap ?", vector 0 of the table there.
+    void TheInterruptButtonEntersTheHandlerAfterTheNextInstruction_data()
+    {
+        QTest::addColumn<bool>("vectorTable");
+        QTest::addColumn<int>("handler");
+        QTest::newRow("ISR address") << false << 0x0100;
+        QTest::newRow("vector table") << true << 0x0110;
+    }
+    void TheInterruptButtonEntersTheHandlerAfterTheNextInstruction()
+    {
+        QFETCH(bool, vectorTable);
+        QFETCH(int, handler);
+        Options().InterOPT = true;
+        Options().Trap_opt = vectorTable;
+        OpenEmulatorOn({"MOVI R1, 1", "idle: BR idle", ".ORG $100", ".DEFW $110", ".ORG $110", "HALT"});
+        Click("Button2");
+        Click("IntBut");
+        auto* interrupt = Control<QPushButton>("IntBut");
+        QVERIFY(!interrupt->isEnabled());
+        QCOMPARE(PeekWord(Cpu(), InterruptCause), CauseButton);
+        QCOMPARE(Cpu().PC, Word{0x0002});  // nothing taken while the machine stands
+
+        Click("Button2");  // BR idle, then into the handler
+        QCOMPARE(Cpu().PC, Word(handler));
+        QCOMPARE(Cpu().EPC, Word{0x0002});
+        QCOMPARE(Cell("regis", EpcRow, 1), QStringLiteral("0x0002"));
+        QCOMPARE(Cpu().PendingInterrupt, NoInterrupt);
+        QVERIFY(!interrupt->isEnabled());
+    }
+
+    void AnInterruptDuringGoIsTakenByTheRun()
+    {
+        Options().InterOPT = true;
+        OpenEmulatorOn({"idle: BR idle", ".ORG $100", "HALT"});
+        QTimer::singleShot(50, this, [this] { Click("IntBut"); });
+        Click("goBut");
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(Cpu().PC, Word{0x0100});
+        QCOMPARE(Cpu().EPC, Word{0x0000});
+    }
+
+    // A press into the writable terminal, a double click's second press too, puts the caret
+    // after the last character of the whole text; read-only, the caret goes where clicked.
+    void AClickIntoTheTerminalPutsTheCaret_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("writable") << true << false;
+        QTest::newRow("writable, double click") << true << true;
+        QTest::newRow("read-only") << false << false;
+    }
+    void AClickIntoTheTerminalPutsTheCaret()
+    {
+        QFETCH(bool, writable);
+        QFETCH(bool, doubleClick);
+        OpenEmulatorOn({"HALT"});
+        TerminalAppend(Cpu(), QStringLiteral("first"));
+        TerminalNewLine(Cpu());
+        TerminalAppend(Cpu(), QStringLiteral("second"));
+        QCOMPARE(TerminalText(), QStringLiteral("first\nsecond"));
+        if (writable) QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);
+
+        QPlainTextEdit* memo = TerminalMemo();
+        QTextCursor start(memo->document());
+        const QPoint firstLine = memo->cursorRect(start).center() + QPoint(2, 0);
+        if (doubleClick)
+            QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, firstLine);
+        else
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, firstLine);
+        const int end = memo->document()->characterCount() - 1;
+        QCOMPARE(memo->textCursor().position() == end, writable);
+        QVERIFY(!memo->textCursor().hasSelection());
     }
 
     void TheClockPostsCauseTwoUntilStopped()

@@ -127,6 +127,81 @@ private slots:
         QVERIFY(Grid("ROM")->Editable());
     }
 
+    // A second Go inside a run starts a nested run that counts afresh; when the machine
+    // stops, the nested run and then the outer one end without another instruction.
+    void GoDuringARunNestsARunThatEndsBothAtTheStop()
+    {
+        OpenEmulatorOn({"loop: CMPEI R2, 0", "BT loop", "HALT"});
+        Cpu().R[2] = 0;
+        std::uint32_t outerCount = 0;
+        QTimer::singleShot(50, this, [&] {
+            outerCount = Cpu().InstructionCount;
+            Cpu().R[2] = 1;  // the loop ends after at most four more instructions
+            Click("goBut");
+        });
+        Click("goBut");
+        QVERIFY(outerCount > 4);
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(Cpu().PC, Word{4});
+        QVERIFY2(Cpu().InstructionCount == 3 || Cpu().InstructionCount == 4,
+                 qPrintable(QString::number(Cpu().InstructionCount)));
+        QVERIFY(!Emu().Running());
+        QVERIFY(Control<QPushButton>("Button2")->isEnabled());
+        QVERIFY(Control<QPushButton>("Button6")->isEnabled());
+        QVERIFY(Grid("ROM")->Editable());
+        QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= ") + QString::number(Cpu().InstructionCount));
+    }
+
+    // "PC = 0" during Go: the run goes on from address 0; the clock stops and the
+    // Interrupt button follows "Interr. ?" again.
+    void PcZeroDuringGoRunsOnFromAddressZero()
+    {
+        Options().InterOPT = true;
+        Options().ClockInterval = 600000;
+        Options().dolopt = true;
+        // The handler returns without RFI, so the Interrupt button stays disabled.
+        OpenEmulatorOn({"ADDI R3, 1", "loop: ADDI R1, 1", "BR loop", ".ORG $100", "EEPC", "JMP R2"});
+        Cpu().R[3] = 0;
+        Click("Button1");  // "Start Clock"
+        Click("IntBut");   // taken after the run's first instruction
+        Word restartsSeen = 0;
+        QString pcShownAtReset;
+        QTimer::singleShot(50, this, [&] {
+            Click("Button3");
+            pcShownAtReset = Cell("regis", PcRow, 1);
+            QTimer::singleShot(50, this, [&] {
+                restartsSeen = Cpu().R[3];
+                Click("Button4");
+            });
+        });
+        Click("goBut");
+        QCOMPARE(Cpu().R[2], Word{0x0002});  // EEPC: the handler ran during the run
+        QCOMPARE(restartsSeen, Word{2});
+        QCOMPARE(pcShownAtReset, QStringLiteral("0x0000"));  // in the "$" style too
+        QVERIFY(Cpu().PC == 2 || Cpu().PC == 4);
+        QVERIFY(Control<QPushButton>("IntBut")->isEnabled());
+        QCOMPARE(Control<QPushButton>("Button1")->text(), QStringLiteral("Start Clock"));
+        QVERIFY(!Control<QTimer>("Timer1")->isActive());
+    }
+
+    // Tab visits the controls in the window's order, also across the grids and the terminal.
+    void TabMovesTheFocusInTheWindowsOrder()
+    {
+        Options().InterOPT = true;
+        Options().MMUopt = true;
+        OpenEmulatorOn(Counting);
+        const QStringList order = {"Button2", "goBut", "Button4", "Button5", "RAM", "regis", "ROM", "Button6",
+                                   "IntBut", "RAM_but", "MMUGrid", "MMUBut", "Errswi", "Terminal", "Button1",
+                                   "Annima", "Button3", "ROBox", "Button2"};
+        Control("Button2")->setFocus();
+        QStringList visited = {QApplication::focusWidget()->objectName()};
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited, order);
+    }
+
     void ClosingTheWindowDuringGoEndsTheRunAndFreesTheEditor()
     {
         OpenEmulatorOn({"loop: BR loop"});
