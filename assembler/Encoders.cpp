@@ -31,6 +31,15 @@ bool ReadComma(Pass2Line& line)
     return false;
 }
 
+// The "Rd ," that opens the register-immediate and load/store forms.
+bool ReadDestinationAndComma(Pass2Line& line, Word& word)
+{
+    Word d = 0;
+    if (!ReadGeneralRegister(line, d)) return false;
+    word |= d;
+    return ReadComma(line);
+}
+
 }  // namespace
 
 void EncodeOneRegister(Pass2Line& line)
@@ -87,10 +96,7 @@ void EncodeTwoRegisters(Pass2Line& line)
 void EncodeRegisterImmediate(Pass2Line& line)
 {
     Word word = BaseOf(line);
-    Word d = 0;
-    bool failed = !ReadGeneralRegister(line, d);
-    if (!failed) word |= d;
-    if (!failed) failed = !ReadComma(line);
+    bool failed = !ReadDestinationAndComma(line, word);
     ParsedValue value;
     if (!failed) {
         value = line.ReadValue(line.Scan.NextToken());
@@ -114,10 +120,7 @@ void EncodeRegisterImmediate(Pass2Line& line)
 void EncodeLoadStore(Pass2Line& line)
 {
     Word word = BaseOf(line);
-    Word d = 0;
-    bool failed = !ReadGeneralRegister(line, d);
-    if (!failed) word |= d;
-    if (!failed) failed = !ReadComma(line);
+    bool failed = !ReadDestinationAndComma(line, word);
 
     bool offsetKnown = false;
     std::int32_t offset = 0;
