@@ -38,12 +38,13 @@ void AssembleWords(Pass2Line& line, std::int32_t firstValue)
     for (;;) {
         QString token = line.Scan.NextToken();
         if (token == u"+") {
+            // A bad term counts 0 and the line goes on, so its later words still land
+            // where pass 1 counted them.
             const ParsedValue term = line.ReadValue(line.Scan.NextToken());
-            if (!term.Valid) {
+            if (term.Valid)
+                current += term.Value;
+            else
                 bad = true;
-                break;
-            }
-            current += term.Value;
             token = line.Scan.NextToken();
         }
         if (IsEndOfStatement(token)) {

@@ -1,5 +1,7 @@
 #include "assembler/Scanner.h"
 
+#include "isa/UpperCase.h"
+
 namespace {
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -19,14 +21,7 @@ bool EndsToken(QChar c)
 QString UpperCasePrefix(const QString& sourceLine, qsizetype length)
 {
     QString upper = sourceLine;
-    QChar* data = upper.data();
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c < 0x80)  // most source text is ASCII: skip the Unicode tables for it
-            data[i] = (c >= 'a' && c <= 'z') ? QChar(char16_t(c - 32)) : data[i];
-        else
-            data[i] = data[i].toUpper();
-    }
+    UpperCaseCodeUnits(upper, length);
     return upper;
 }
 

@@ -1,5 +1,7 @@
 #include "isa/Mnemonics.h"
 
+#include "isa/UpperCase.h"
+
 namespace {
 
 struct NamedBase {
@@ -43,8 +45,13 @@ void InitMnemonicTable(MnemonicTable& table)
 
 int FindMnemonic(const MnemonicTable& table, const QString& token)
 {
-    // Slot 60 is empty and never matches, so an empty token finds nothing.
-    return table.Positions.value(token, NoMnemonic);
+    // Slot 60 is empty and never matches, so an empty token finds nothing. Pass 2 leaves a
+    // line in its case after the first double quote, which may lie in the label before the
+    // mnemonic; tokens in upper case already, the usual ones, need no copy.
+    if (const auto exact = table.Positions.constFind(token); exact != table.Positions.cend()) return *exact;
+    QString upper = token;
+    UpperCaseCodeUnits(upper, upper.size());
+    return table.Positions.value(upper, NoMnemonic);
 }
 
 Word RegisterNumber(const QString& token)

@@ -41,7 +41,8 @@ struct MnemonicTable {
 // Fills slots 1 to 59 in their fixed order.
 void InitMnemonicTable(MnemonicTable& table);
 
-// The position of the token (compared exactly, upper case as stored), or 0.
+// The position of the token, upper-cased one code unit at a time and then compared
+// exactly with the names as stored, or 0.
 int FindMnemonic(const MnemonicTable& table, const QString& token);
 
 // Operand number of a register name.

@@ -26,6 +26,7 @@ TEST(Directives, PlaceTheirWords)
         {".ASSHO \"Abc\"", {0x41, 0x62, 0x63}},  // pass 2 keeps the case
         {".ASCII \"a;b\"", {0x61, 0x3B, 0x62}},
         {".ASCII \"\"", {}},
+        {"A\"b: .ascii \"Hi\"", {0x48, 0x69}},
         {".ASCII \"\xF0\x9F\x98\x80\"", {0xD83D, 0xDE00}},  // one word per UTF-16 code unit
         {".ORG 100 whatever\nHALT", {0xF000}},
         {"X: .EQU 7\n.DEFW X", {7}},
@@ -60,7 +61,10 @@ TEST(Directives, BadOperandsKeepWhatWasPlacedBefore)
         {".DEFW 1 2", {}, {{1, SyntaxError}}},
         {".DEFW 1, 2 3", {1}, {{1, SyntaxError}}},  // 2 was read, not placed
         {".DEFW 1,", {1}, {{1, SyntaxError}}},
-        {".DEFW 1+X", {}, {{1, SyntaxError}}},
+        {".DEFW 1+X", {1}, {{1, SyntaxError}}},  // an invalid term counts 0
+        {".DEFW 3+5, 4+", {8, 4}, {{1, SyntaxError}}},
+        {".DEFW 1+X, 2+Y, 3", {1, 2, 3}, {{1, SyntaxError}}},  // one error for the line
+        {".DEFW 1+, 2", {}, {{1, SyntaxError}}},  // the comma was taken as the term
         {".DEFW", {}, {{1, InvalidValue}}},
         {".DEFW 5-3", {}, {{1, InvalidValue}}},
         {".ORG NOWHERE", {}, {{1, InvalidValue}}},
@@ -79,6 +83,14 @@ TEST(Directives, BadOperandsKeepWhatWasPlacedBefore)
         EXPECT_EQ(result.Words(), c.words);
         EXPECT_EQ(result.Errors(), c.errors);
     }
+}
+
+TEST(Directives, ABadDefwTermKeepsTheAddressesOfPass1)
+{
+    // Pass 1 sized two words, so A lies at 4 and the branch from 6 has difference -4.
+    const Assembled result = AssembleText(".DEFW 3+5, 4+\nA: HALT\nBR A");
+    EXPECT_EQ(result.SymbolValue("A"), 4);
+    EXPECT_EQ(result.Words(), (Words{8, 4, 0xF000, 0x8FFC}));
 }
 
 TEST(Directives, StackRegisterStaysAfterARefusedStackLine)

@@ -50,6 +50,7 @@ TEST(Encoding, EveryFormatBuildsItsWord)
         {".ORG $1000\nBR $1801\nBR $0804", {0x87FF, 0x8800}},  // +2047 and -2048
         {"L: JSR L\nBT L\nBF L\nBSRI L", {0x9FFE, 0xAFFC, 0xBFFA, 0x7FF8}},
         {"CMPEI R1, X", {}},  // no word: the value is invalid
+        {"A\"b: halt", {0xF000}},  // pass 2 keeps the case after the quote in the label
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);

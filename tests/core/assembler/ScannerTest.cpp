@@ -115,7 +115,12 @@ TEST(FindMnemonic, FindsPositionsAndNothingForTheEmptySlot)
     EXPECT_EQ(FindMnemonic(table, QStringLiteral("MOV")), MnemonicMOV);
     EXPECT_EQ(FindMnemonic(table, QStringLiteral("HALT")), 42);
     EXPECT_EQ(FindMnemonic(table, QStringLiteral(".EXTOP")), DirectiveEXTOP);
-    EXPECT_EQ(FindMnemonic(table, QStringLiteral("mov")), NoMnemonic);
+    EXPECT_EQ(FindMnemonic(table, QStringLiteral("mov")), MnemonicMOV);
+    EXPECT_EQ(FindMnemonic(table, QStringLiteral(".eXtOp")), DirectiveEXTOP);
+    // One code unit at a time, as the scanner upper-cases: dotless i becomes I, but sharp s
+    // has no single upper-case unit and stays.
+    EXPECT_EQ(FindMnemonic(table, QString::fromUtf8("mov\u0131")), FirstRegisterImmediate + 1);  // MOVI
+    EXPECT_EQ(FindMnemonic(table, QString::fromUtf8(".a\u00DFho")), NoMnemonic);
     EXPECT_EQ(FindMnemonic(table, QString()), NoMnemonic);
     EXPECT_EQ(table.Slots[DirectivePRHEX].Base, 0x0810);
 }
