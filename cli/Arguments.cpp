@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 
+#include "cli/InputText.h"
 #include "dialogs/IntegerText.h"
 
 #include <QString>
@@ -68,12 +69,6 @@ std::optional<std::int32_t> ReadAddressText(const std::string& text)
     return ReadInteger(QString::fromStdString(text));
 }
 
-std::u16string ToUtf16(const std::string& text)
-{
-    const QString converted = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return std::u16string(reinterpret_cast<const char16_t*>(converted.utf16()), converted.size());
-}
-
 // Sets one assembler option; false when the name is none.
 bool TakeAssemblerOption(const std::string& name, OptionSet& options)
 {
@@ -108,7 +103,9 @@ std::optional<std::string> TakeRunValue(const std::string& name, const std::stri
         if (!count) return "invalid value for --max-steps: '" + value + "'";
         run.MaxSteps = *count;
     } else if (name == "--input") {
-        run.Input = ToUtf16(value);
+        InputCodes input = ReadInputCodes(value);
+        if (!input.Error.empty()) return input.Error;
+        run.Input = std::move(input.Codes);
     } else if (name == "--clock") {
         const auto count = ReadCount(value);
         if (!count || *count == 0) return "invalid value for --clock: '" + value + "'";
@@ -118,6 +115,7 @@ std::optional<std::string> TakeRunValue(const std::string& name, const std::stri
         const auto colon = value.find(':');
         const auto address = ReadAddressText(value.substr(0, colon));
         if (!address) return "invalid address for --dump: '" + value + "'";
+        if (*address < 0 || *address > 0xFFFF) return "address for --dump outside 0 to 0xFFFF: '" + value + "'";
         dump.Address = static_cast<Word>(*address);
         if (colon != std::string::npos) {
             const auto count = ReadCount(value.substr(colon + 1));

@@ -18,7 +18,7 @@ struct DumpRequest {
 struct RunSettings {
     bool BreakOnError = false;
     std::uint64_t MaxSteps = 100000000;
-    std::optional<std::u16string> Input;     // characters typed into the terminal
+    std::vector<std::uint8_t> Input;         // key codes typed into the terminal, in order
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
     bool PrintRegisters = false;
     std::vector<DumpRequest> Dumps;

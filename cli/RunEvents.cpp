@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char32_t LineFeed = U'\n';
+constexpr std::uint8_t LineFeed = '\n';
 constexpr std::uint8_t EnterKey = 13;
 
 void WriteLine(std::ostream& stream, const QString& text)
@@ -35,11 +35,6 @@ void RunMessagesView::ShowMessageBox(const QString& text)
 RunEventPump::RunEventPump(Machine& machine, const RunSettings& settings)
     : m_machine(machine), m_settings(settings)
 {
-    if (settings.Input) {
-        // A character is a code point: a pair of surrogates is typed as one key.
-        const QString input = QString::fromStdU16String(*settings.Input);
-        m_input = input.toStdU32String();
-    }
 }
 
 std::uint64_t RunEventPump::InstructionsBeforeEvents()
@@ -47,7 +42,7 @@ std::uint64_t RunEventPump::InstructionsBeforeEvents()
     std::uint64_t budget = m_settings.MaxSteps - m_executed;
     if (m_settings.ClockEvery) budget = std::min(budget, *m_settings.ClockEvery - m_sinceTick);
     // Waiting input goes in as soon as RFI enables interrupts, so look after every instruction.
-    if (m_nextInput < m_input.size()) budget = std::min<std::uint64_t>(budget, 1);
+    if (m_nextInput < m_settings.Input.size()) budget = std::min<std::uint64_t>(budget, 1);
     m_budget = budget;
     return budget;
 }
@@ -66,9 +61,8 @@ void RunEventPump::ProcessEvents()
         m_sinceTick = 0;
         ClockTickRequest(m_machine);
     }
-    if (m_nextInput < m_input.size() && InterruptEnabled(m_machine)) {
-        const char32_t character = m_input[m_nextInput++];
-        const auto code = character == LineFeed ? EnterKey : static_cast<std::uint8_t>(character & 0xFFu);
-        TerminalKeyRequest(m_machine, code);
+    if (m_nextInput < m_settings.Input.size() && InterruptEnabled(m_machine)) {
+        const std::uint8_t code = m_settings.Input[m_nextInput++];
+        TerminalKeyRequest(m_machine, code == LineFeed ? EnterKey : code);
     }
 }

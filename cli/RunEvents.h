@@ -35,8 +35,7 @@ public:
 private:
     Machine& m_machine;
     const RunSettings& m_settings;
-    std::u32string m_input;           // characters still to type, as code points
-    std::size_t m_nextInput = 0;
+    std::size_t m_nextInput = 0;      // into the --input key codes
     std::uint64_t m_executed = 0;     // instructions of this run so far
     std::uint64_t m_sinceTick = 0;
     std::uint64_t m_budget = 0;       // instructions granted before the current call

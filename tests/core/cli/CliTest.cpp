@@ -106,6 +106,10 @@ TEST(Arguments, RefusesBadCommandLinesWithStatusTwo)
         {"run", "--clock", "0", "x.asm"},
         {"run", "--dump", "0x8000:zz", "x.asm"},
         {"run", "--isr"},
+        {"run", "--dump", "70000", "x.asm"},
+        {"run", "--dump", "-2", "x.asm"},
+        {"run", "--dump", "$10000:1", "x.asm"},
+        {"run", "--input", "\xE2\x82\xAC", "x.asm"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -131,9 +135,56 @@ TEST(Arguments, SetsTheOptionsTheyName)
     ASSERT_EQ(line.Run.Dumps.size(), 1u);
     EXPECT_EQ(line.Run.Dumps[0].Address, 0x8000);
     EXPECT_EQ(line.Run.Dumps[0].Count, 3u);
-    EXPECT_EQ(line.Run.Input, std::u16string(u"ab"));
+    EXPECT_EQ(line.Run.Input, (std::vector<std::uint8_t>{'a', 'b'}));
     EXPECT_EQ(line.File, "-x.asm");
     EXPECT_EQ(ParseArguments({"run", "--isr", "70000", "x"}).Line.Options.IsrAddress, 4464);
+}
+
+TEST(Arguments, DumpTakesEveryAddressUpTo0xFFFF)
+{
+    const struct { const char* text; Word address; } cases[] = {{"0", 0}, {"$FFFF", 0xFFFF}, {"65535", 0xFFFF}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ParsedArguments parsed = ParseArguments({"run", "--dump", c.text, "x"});
+        ASSERT_EQ(parsed.What, ParsedArguments::Action::Execute);
+        EXPECT_EQ(parsed.Line.Run.Dumps.at(0).Address, c.address);
+    }
+    EXPECT_EQ(ParseArguments({"run", "--dump", "70000", "x"}).Error, "address for --dump outside 0 to 0xFFFF: '70000'");
+}
+
+TEST(Arguments, InputIsUtf8WithStrayBytesAsTheirOwnCodes)
+{
+    const struct { const char* text; std::vector<std::uint8_t> codes; } cases[] = {
+        {"ab\n", {'a', 'b', '\n'}},
+        {"\xC3\xA9\xC2\x80\xC3\xBF", {0xE9, 0x80, 0xFF}},
+        {"\xE9t\xE9", {0xE9, 't', 0xE9}},                 // Latin-1
+        {"\xC3", {0xC3}},                                  // cut off at the end
+        {"\xE2\x82" "A", {0xE2, 0x82, 'A'}},              // cut off before a character
+        {"\xC0\xAF", {0xC0, 0xAF}},                       // overlong
+        {"\xED\xA0\x80", {0xED, 0xA0, 0x80}},            // an encoded surrogate
+        {"\xF4\x90\x80\x80", {0xF4, 0x90, 0x80, 0x80}}, // above U+10FFFF
+        {"\x80\xBF", {0x80, 0xBF}},                       // continuation bytes alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        const ParsedArguments parsed = ParseArguments({"run", "--input", c.text, "x"});
+        ASSERT_EQ(parsed.What, ParsedArguments::Action::Execute);
+        EXPECT_EQ(parsed.Line.Run.Input, c.codes);
+    }
+}
+
+TEST(Arguments, InputNamesACharacterNoKeyTypes)
+{
+    const struct { const char* text; const char* error; } cases[] = {
+        {"a\xC4\x80", "character U+0100 '\xC4\x80' in --input has no key on the terminal"},
+        {"\xE2\x82\xAC", "character U+20AC '\xE2\x82\xAC' in --input has no key on the terminal"},
+        {"\xF0\x9F\x98\x80", "character U+1F600 '\xF0\x9F\x98\x80' in --input has no key on the terminal"},
+    };
+    for (const auto& c : cases) {
+        const ParsedArguments parsed = ParseArguments({"run", "--input", c.text, "x"});
+        EXPECT_EQ(parsed.What, ParsedArguments::Action::UsageError);
+        EXPECT_EQ(parsed.Error, c.error);
+    }
 }
 
 TEST(Arguments, HelpAndVersionSucceed)

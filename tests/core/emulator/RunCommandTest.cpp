@@ -122,7 +122,7 @@ TEST_F(RunCommandTest, InputArrivesOneCharacterPerInterrupt)
 {
     const struct { std::vector<std::string> options; std::string out; } cases[] = {
         {{"--interrupts", "--input", "ab\n"}, "97\n98\n13\n\n"},
-        {{"--interrupts", "--input", "\xC3\xA9\xE2\x82\xAC"}, "233\n172\n\n"},  // low 8 bits of each character
+        {{"--interrupts", "--input", "\xC3\xA9\xFF"}, "233\n255\n\n"},  // UTF-8, then a stray byte
         {{"--input", "ab"}, ""},                                                 // the enable stays off
     };
     for (const auto& c : cases) {
