@@ -2,9 +2,12 @@
 
 #include "cli/Arguments.h"
 #include "cli/AsmCommand.h"
+#include "cli/CheckedStream.h"
 #include "cli/RunCommand.h"
 
-ExitStatus RunQ5(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+namespace {
+
+ExitStatus Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     const ParsedArguments parsed = ParseArguments(args);
     switch (parsed.What) {
@@ -22,4 +25,26 @@ ExitStatus RunQ5(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     if (parsed.Line.Command == Subcommand::Asm) return AsmCommand(parsed.Line, out, err);
     return RunCommand(parsed.Line, out, err);
+}
+
+}  // namespace
+
+ExitStatus RunQ5(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    CheckedStream checkedOut(out);
+    CheckedStream checkedErr(err);
+    // As stderr is tied to stdout: the two keep their order on a terminal, and a stdout
+    // that fails while being flushed for stderr is noticed with its error.
+    checkedErr.tie(&checkedOut);
+    ExitStatus status = Dispatch(args, checkedOut, checkedErr);
+
+    // Output that did not arrive is a file error, whatever the command's outcome was.
+    checkedOut.flush();
+    if (checkedOut.Failed()) {
+        checkedErr << "q5: stdout: " << checkedOut.Error() << '\n';
+        status = ExitStatus::UsageOrFile;
+    }
+    checkedErr.flush();
+    if (checkedErr.Failed()) status = ExitStatus::UsageOrFile;
+    return status;
 }

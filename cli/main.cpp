@@ -6,7 +6,5 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const ExitStatus status = RunQ5(args, std::cout, std::cerr);
-    std::cout.flush();
-    return static_cast<int>(status);
+    return static_cast<int>(RunQ5(args, std::cout, std::cerr));
 }

@@ -52,6 +52,30 @@ protected:
     fs::path m_dir;
 };
 
+// A device that takes `room` bytes and then fails as a full disk does.
+class FullDevice : public std::streambuf {
+public:
+    explicit FullDevice(std::size_t room) : m_room(room) {}
+    std::string Taken;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        const char character = traits_type::to_char_type(c);
+        return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        const auto taken = std::min<std::streamsize>(count, static_cast<std::streamsize>(m_room - Taken.size()));
+        Taken.append(text, static_cast<std::size_t>(taken));
+        if (taken < count) errno = ENOSPC;
+        return taken;
+    }
+
+private:
+    std::size_t m_room;
+};
+
 }  // namespace
 
 TEST(SourceFile, SplitsLinesAsTheEditorShowsThem)
@@ -240,4 +264,42 @@ TEST_F(InTempDir, ErrorsWriteNoImageFiles)
     EXPECT_FALSE(fs::exists("prog.rom"));
     EXPECT_FALSE(fs::exists("prog.cod"));
     EXPECT_FALSE(fs::exists("democom.ram"));
+}
+
+TEST_F(InTempDir, OutputThatDoesNotArriveIsAFileError)
+{
+    Write("good.asm", "HALT\n");
+    Write("bad.asm", "MOV R1\n");
+    Write("chatty.asm", "        MOVI R1, 9\n"
+                        "loop:   .PRDEZ R1\n"
+                        "        .PRNEWLINE\n"
+                        "        BR loop\n");
+
+    // stdout full: the message names the system's error; a plain stdout fails nothing.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"asm", "good.asm"}, {"--help"}, {"run", "--max-steps", "3000", "chatty.asm"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        FullDevice device(5);
+        std::ostream out(&device);
+        std::ostringstream err;
+        EXPECT_EQ(RunQ5(args, out, err), ExitStatus::UsageOrFile);
+        EXPECT_EQ(device.Taken.size(), 5u);
+        ASSERT_GE(err.str().size(), 1u);
+        EXPECT_EQ(err.str().substr(err.str().rfind('\n', err.str().size() - 2) + 1),
+                  "q5: stdout: No space left on device\n");
+    }
+
+    // stderr full: nothing can be said, the status still tells.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"asm", "bad.asm"}, {"run", "good.asm"}, {"asm", "missing.asm"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        FullDevice device(0);
+        std::ostream err(&device);
+        std::ostringstream out;
+        EXPECT_EQ(RunQ5(args, out, err), ExitStatus::UsageOrFile);
+    }
+    FullDevice errDevice(0);
+    std::ostream err(&errDevice);
+    std::ostringstream out;
+    EXPECT_EQ(RunQ5({"asm", "good.asm"}, out, err), ExitStatus::Success);  // nothing for stderr
 }
