@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <ostream>
-#include <string>
 
 struct Machine;
 
