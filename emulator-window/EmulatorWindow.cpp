@@ -160,8 +160,10 @@ void EmulatorWindow::FormShow()
     Button1->setEnabled(m_machine.Options->InterOPT);
     Errswi->setChecked(false);
     regis->Reset(*m_machine.ExtendedOps);
-    PlaceCarryLabels();
+    // The label is sized for its text, so "????" must be in place before: a use that
+    // ended with "0" or "1" left it one digit wide.
     carrylab->setText(QStringLiteral("????"));
+    PlaceCarryLabels();
     MMUGrid->setEnabled(m_machine.Options->MMUopt);
     MMUBut->setEnabled(m_machine.Options->MMUopt);
     // Resets the run state and the interrupt enable, loads the image (its words reach
