@@ -33,8 +33,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
-    // Column 0 names the row: never selected, never edited.
-    if (!index.isValid() || index.column() == 0 || !m_selectable) return Qt::ItemIsEnabled;
+    if (!index.isValid() || !m_selectable) return Qt::ItemIsEnabled;
+    // Column 0 names the row: never selected, never edited, never the current cell (the
+    // view's keys and clicks pass over cells that are not enabled).
+    if (index.column() == 0) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

@@ -3,11 +3,33 @@
 #include "dialogs/OptionSet.h"
 #include "emulator/Machine.h"
 
+#include <QStyledItemDelegate>
+
+namespace {
+
+// The platform's painting without what marks a chosen cell: the view still keeps a
+// current cell for its keys, but nothing in this grid can be chosen.
+class UnchosenCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
+    }
+};
+
+}  // namespace
+
 MmuGrid::MmuGrid(const Machine& machine, QWidget* parent)
     : WordGrid(MmuRegisterCount, 2, Kind::ReadOnly, parent), m_machine(machine)
 {
     setObjectName(QStringLiteral("MMUGrid"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new UnchosenCellDelegate(this));
+    setAutoScroll(false);  // a moved current cell would scroll the grid sideways
 }
 
 void MmuGrid::FillPageNumbers()

@@ -45,6 +45,13 @@ public:
             painter->setPen(option.palette.color(QPalette::Highlight));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         }
+        // The cell that typing goes to gets a double frame, selected or not: Ctrl+Home,
+        // Ctrl+End and Ctrl with the arrows move it without selecting.
+        if (!fixed && (option.state & QStyle::State_HasFocus)) {
+            painter->setPen(option.palette.color(QPalette::Highlight));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        }
         painter->setPen(fixed ? QColor(Qt::black) : m_grid->TextColour(index.row(), index.column()));
         painter->drawText(option.rect.adjusted(TextInset, TextInset, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                           m_grid->m_model->Text(index.row(), index.column()));

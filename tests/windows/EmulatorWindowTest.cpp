@@ -21,6 +21,13 @@ class EmulatorWindowTest : public QObject, public EmulatorFixture {
         QTest::mouseClick(scintilla->viewport(), Qt::LeftButton, {}, QPoint(80, y + 3));
     }
     QString StatusText() { return Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
+    // The current cell's frame lies inside the cell, left of where its text starts.
+    static bool ShowsCurrentFrame(WordGrid* grid, int row, int column)
+    {
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect cell = grid->CellRect(row, column);
+        return image.pixelColor(cell.left() + 1, cell.center().y()) != QColor(Qt::white);
+    }
 
 private slots:
     void init() { StartWorkbench(); }
@@ -379,6 +386,50 @@ private slots:
         QCOMPARE(Cell("MMUGrid", 3, 1), QStringLiteral("0x0000"));
     }
 
+    // Nothing may look selected in the MMU grid: a click changes none of its pixels.
+    void AClickedMmuCellLooksAsBefore()
+    {
+        Options().MMUopt = true;
+        OpenEmulatorOn(Counting);
+        WordGrid* mmu = Grid("MMUGrid");
+        const QImage before = mmu->viewport()->grab().toImage();
+        QTest::mouseClick(mmu->viewport(), Qt::LeftButton, {}, mmu->CellRect(3, 1).center());
+        QVERIFY(mmu->hasFocus());
+        QTest::keyClick(mmu, Qt::Key_Down);
+        Settle();
+        QCOMPARE(mmu->viewport()->grab().toImage(), before);
+    }
+
+    // Ctrl+Home and Ctrl+End move the current cell without selecting it; the cell that
+    // typing goes to must show all the same, and it is never the address column.
+    void CtrlHomeAndCtrlEndShowTheCellTypingGoesTo()
+    {
+        OpenEmulatorOn(Counting);
+        WordGrid* ram = Grid("RAM");
+        QTest::mouseClick(ram->viewport(), Qt::LeftButton, {}, ram->CellRect(2, 3).center());
+        QVERIFY(ram->hasFocus());
+
+        QTest::keyClick(ram, Qt::Key_End, Qt::ControlModifier);
+        Settle();
+        QCOMPARE(ram->currentIndex(), ram->model()->index(430, 5));
+        QVERIFY(!ram->selectionModel()->isSelected(ram->currentIndex()));
+        QVERIFY(ShowsCurrentFrame(ram, 430, 5));
+        QVERIFY(!ShowsCurrentFrame(ram, 430, 4));
+        QTest::keyClick(ram, '7');
+        QTest::keyClick(FocusOr(ram), Qt::Key_Return);
+        Settle();
+        QCOMPARE(PeekWord(Cpu(), 0xFFFE), Word{7});
+
+        QTest::keyClick(ram, Qt::Key_Home, Qt::ControlModifier);
+        Settle();
+        QCOMPARE(ram->currentIndex(), ram->model()->index(0, 1));
+        QVERIFY(ShowsCurrentFrame(ram, 0, 1));
+        QTest::keyClick(ram, '5');
+        QTest::keyClick(FocusOr(ram), Qt::Key_Return);
+        Settle();
+        QCOMPARE(PeekWord(Cpu(), 0x8000), Word{5});
+    }
+
     void ClickingTheCarryLabelInvertsTheCarry()
     {
         OpenEmulatorOn(Counting);
@@ -390,6 +441,20 @@ private slots:
         QTest::mouseClick(carry, Qt::LeftButton);
         QCOMPARE(Cpu().Carry, before);
         QCOMPARE(carry->text(), before ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // A use that ended with the carry shown leaves a label sized for one digit; the next
+    // opening must still show all of "????".
+    void ReopeningShowsTheWholeUnknownCarry()
+    {
+        OpenEmulatorOn(Counting);
+        QTest::mouseClick(Control<QLabel>("Label1"), Qt::LeftButton);
+        Emu().close();
+        Run("Emulator1");
+        QVERIFY(QTest::qWaitForWindowExposed(&Emu()));
+        auto* carry = Control<QLabel>("carrylab");
+        QCOMPARE(carry->text(), QStringLiteral("????"));
+        QVERIFY2(carry->width() >= carry->sizeHint().width(), qPrintable(QString::number(carry->width())));
     }
 };
 
