@@ -1,5 +1,6 @@
 #include "EmulatorFixture.h"
 
+#include "dialogs/MessagesWindow.h"
 #include "emulator-window/SevenSegmentDisplay.h"
 #include "emulator/Memory.h"
 #include "emulator/Terminal.h"
@@ -199,6 +200,34 @@ private slots:
         Emu().close();
         QCOMPARE(clock->text(), QStringLiteral("Start Clock"));
         QVERIFY(!Control<QTimer>("Timer1")->isActive());
+    }
+
+    // The clock example as a student may run it: the clock started before the first step,
+    // so that a tick waits when the program has run one instruction, and R1 still holding
+    // what the student typed into it before.
+    void TheClockExampleCountsATickAfterItsFirstInstruction()
+    {
+        Options().InterOPT = true;
+        Options().ClockInterval = 5;
+        m_dialogs->FileNames.push_back(QStringLiteral(Q5_EXAMPLES_DIR "/clock-interrupt.asm"));
+        Run("Load1");
+        Run("MenuAssemble");
+        QVERIFY(Item("Emulator1")->isEnabled());
+        Run("Emulator1");
+        QVERIFY(QTest::qWaitForWindowExposed(&Emu()));
+        TypeIntoCell("regis", 1, 1, "$8001");
+        Click("Button1");  // "Start Clock"
+        QTRY_COMPARE(Cpu().PendingInterrupt, 0);
+        Click("Button1");  // "Stop Clock": the tick waits for the next step
+        Click("Button2");  // "step"
+        QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0100"));
+        Click("Button1");
+        Click("goBut");
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(TerminalText(), QStringLiteral("5"));
+        QCOMPARE(Cpu().DisplayValue, Word{5});
+        QCOMPARE(m_workbench->mQ5Form.Lines(), QStringList{});
+        QCOMPARE(m_dialogs->Unexpected, 0);
     }
 
     void TheDisplayShowsTheWordInSevenSegmentDigits()
