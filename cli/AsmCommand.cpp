@@ -2,6 +2,7 @@
 
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
+#include "assembler/FileNames.h"
 #include "cli/SourceFile.h"
 
 namespace {
@@ -24,7 +25,7 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
         return ExitStatus::UsageOrFile;
     }
 
-    const QString fileName = QString::fromStdString(line.File);
+    const QString fileName = DecodeFileName(QByteArray::fromStdString(line.File));
     assembler.SourceFileName = fileName;
     const AssembleOutcome outcome = AssembleSource(assembler, source.Lines, line.Options);
 
