@@ -9,7 +9,7 @@ namespace {
 
 void WriteLine(std::ostream& stream, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = EncodeFileName(text);  // a file name in text keeps its own bytes
     stream.write(bytes.constData(), bytes.size());
     stream.put('\n');
 }

@@ -300,6 +300,9 @@ TEST_F(InTempDir, OutputNamesKeepTheBytesOfTheSourceName)
     EXPECT_TRUE(fs::exists("caf\xE9.lst"));
     EXPECT_TRUE(fs::exists("caf\xE8.lst"));
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 4);
+
+    Write("x\xFF.asm", "MOV R1\n");  // and the messages name it as it is spelled
+    EXPECT_EQ(Q5({"asm", "x\xFF.asm"}).Err, "x\xFF.asm:1: , erwartet\n");
 }
 
 TEST_F(InTempDir, ASourceAboveTheLimitIsAFileError)
