@@ -1,11 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "assembler/Assembler.h"
-#include "assembler/SourceText.h"
+#include "assembler/SourceReader.h"
 #include "dialogs/UserDialogs.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -20,6 +19,9 @@ const QString OverwriteQuestion = QStringLiteral("Datei überschreiben?");
 const QString SourceFilter = QStringLiteral("Assembler (*.asm *.zsm);;alle (*)");
 const QString DefaultSuffix = QStringLiteral("asm");
 const QString NewFileName = QStringLiteral("Noname.asm");
+const QString ReadAsWindows1252 = QStringLiteral(
+    "Die Datei ist nicht durchgehend UTF-8. Zeichen, die kein gültiges UTF-8 sind, wurden als "
+    "Windows-1252 (Latin-1) gelesen. Beim Speichern wird die Datei als UTF-8 geschrieben.");
 
 QString FileMessage(const QString& path, const QString& error) { return path + QStringLiteral(": ") + error; }
 
@@ -63,18 +65,13 @@ void MainWindow::Load1Click()
 
 bool MainWindow::OpenFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_dialogs.Tell(this, FileMessage(path, file.errorString()), MessageIcon::Error);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_dialogs.Tell(this, FileMessage(path, file.errorString()), MessageIcon::Error);
+    const SourceRead source = ReadSource(path);
+    if (!source.Error.isEmpty()) {
+        m_dialogs.Tell(this, FileMessage(path, source.Error), MessageIcon::Error);
         return false;
     }
     const QFileInfo info(path);
-    Memo1->SetLines(SplitEditorLines(DecodeUtf8(bytes)));
+    Memo1->SetLines(source.Lines);
     m_assembler.SourceFileName = info.absoluteFilePath();
     m_openDirectory = info.absolutePath();
     Save1->setEnabled(true);
@@ -83,6 +80,8 @@ bool MainWindow::OpenFile(const QString& path)
     ShowErrorList(false);
     Undo1->setEnabled(false);
     Redo1->setEnabled(false);
+    // Saving will change such bytes: the user should know before pressing Ctrl+S.
+    if (source.Windows1252) m_dialogs.Tell(this, FileMessage(path, ReadAsWindows1252), MessageIcon::Information);
     return true;
 }
 
@@ -130,8 +129,10 @@ bool MainWindow::SaveAs()
 QString MainWindow::WriteSource(const QString& path) const
 {
     // QSaveFile writes a temporary file beside the target and renames it only when every
-    // byte is out, so a failed save leaves the old file whole.
+    // byte is out, so a failed save leaves the old file whole. In a folder the user may not
+    // write, no such file can be made; a writable file there is then written in place.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return FileMessage(path, file.errorString());
     QByteArray bytes;
     for (const QString& line : Memo1->Lines()) {

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,7 +48,12 @@ SourceEditor::SourceEditor(QWidget* parent) : QWidget(parent), m_scintilla(new Q
 
 QStringList SourceEditor::Lines() const
 {
-    QStringList lines = m_scintilla->text().split(QLatin1Char('\n'));
+    // Read with its length, as text() would end at the first NUL character; and keep a
+    // leading U+FEFF, which QString::fromUtf8 would drop.
+    const auto length = static_cast<qsizetype>(m_scintilla->SendScintilla(Sci::SCI_GETLENGTH));
+    const auto* bytes = reinterpret_cast<const char*>(m_scintilla->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringList lines = QString(utf8.decode(QByteArrayView(bytes, length))).split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     return lines;
@@ -55,9 +61,15 @@ QStringList SourceEditor::Lines() const
 
 void SourceEditor::SetLines(const QStringList& lines)
 {
+    // Handed over with its length, so that a NUL character does not end the text.
+    const QByteArray text = lines.join(QLatin1Char('\n')).toUtf8();
+    const bool readOnly = m_scintilla->isReadOnly();
+    m_scintilla->setReadOnly(false);
     m_loading = true;
-    m_scintilla->setText(lines.join(QLatin1Char('\n')));
+    m_scintilla->SendScintilla(Sci::SCI_CLEARALL);
+    m_scintilla->SendScintilla(Sci::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
     m_loading = false;
+    m_scintilla->setReadOnly(readOnly);
     m_scintilla->markerDeleteAll(ModifiedMarkerNumber);
     m_scintilla->markerDeleteAll(SavedMarkerNumber);
     m_scintilla->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);

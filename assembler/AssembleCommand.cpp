@@ -2,36 +2,32 @@
 
 #include "assembler/Assembler.h"
 #include "assembler/Listing.h"
+#include "assembler/OutputFile.h"
 #include "assembler/OutputFiles.h"
 #include "assembler/Pass1.h"
 #include "assembler/Pass2.h"
 #include "dialogs/OptionSet.h"
 
-#include <QFile>
-
 namespace {
-
-QString FileMessage(const QFile& file) { return file.fileName() + QStringLiteral(": ") + file.errorString(); }
-
-// Writes and closes an opened file; the system's message on failure.
-QString Finish(QFile& file, const QByteArray& contents)
-{
-    const bool written = file.write(contents) == contents.size() && file.flush();
-    const QString message = written ? QString() : FileMessage(file);
-    file.close();
-    return message;
-}
 
 // The .rom and .ram images: both files are created before either is written.
 QString WriteImageFiles(const Assembler& assembler, const QString& base)
 {
-    QFile rom(base + QStringLiteral(".rom"));
-    if (!rom.open(QIODevice::WriteOnly | QIODevice::Truncate)) return FileMessage(rom);
-    QFile ram(base + QStringLiteral(".ram"));
-    if (!ram.open(QIODevice::WriteOnly | QIODevice::Truncate)) return FileMessage(ram);
+    OutputFile rom(base + QStringLiteral(".rom"));
+    if (QString error = rom.Create(assembler.SourceFileName); !error.isEmpty()) return error;
+    OutputFile ram(base + QStringLiteral(".ram"));
+    if (QString error = ram.Create(assembler.SourceFileName); !error.isEmpty()) return error;
     const ImageFiles images = BuildImageFiles(assembler);
-    if (QString error = Finish(rom, images.Rom); !error.isEmpty()) return error;
-    return Finish(ram, images.Ram);
+    if (QString error = rom.Finish(images.Rom); !error.isEmpty()) return error;
+    return ram.Finish(images.Ram);
+}
+
+// A file written in one go.
+QString WriteWholeFile(const QString& path, const QByteArray& contents, const QString& sourcePath)
+{
+    OutputFile file(path);
+    if (QString error = file.Create(sourcePath); !error.isEmpty()) return error;
+    return file.Finish(contents);
 }
 
 }  // namespace
@@ -48,10 +44,10 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
 
     // The listing file is created before pass 2 and written when the symbols follow.
     assembler.BaseName = BaseNameOf(assembler.SourceFileName);
-    QFile listing(assembler.BaseName + QStringLiteral(".lst"));
+    OutputFile listing(assembler.BaseName + QStringLiteral(".lst"));
     if (options.List_opt) {
-        if (!listing.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            outcome.FileError = FileMessage(listing);
+        outcome.FileError = listing.Create(assembler.SourceFileName);
+        if (!outcome.FileError.isEmpty()) {
             outcome.FailedStep = OutputStep::Listing;
             return outcome;
         }
@@ -64,7 +60,7 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
     if (options.List_opt) {
         WriteSymbolListing(assembler);
         assembler.ListingOpen = false;
-        outcome.FileError = Finish(listing, assembler.Listing);
+        outcome.FileError = listing.Finish(assembler.Listing);
         assembler.Listing.clear();
         if (!outcome.FileError.isEmpty()) {
             outcome.FailedStep = OutputStep::Listing;
@@ -80,8 +76,10 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
     };
     write(options.ROMRAM_opt, OutputStep::ImageFiles, [&] { return WriteImageFiles(assembler, assembler.BaseName); });
     write(options.Altb, OutputStep::CodeFile,
-          [&] { return WriteWholeFile(assembler.BaseName + QStringLiteral(".cod"), BuildCodeFile(assembler)); });
+          [&] { return WriteWholeFile(assembler.BaseName + QStringLiteral(".cod"), BuildCodeFile(assembler),
+                                     assembler.SourceFileName);
+          });
     write(options.simuram, OutputStep::SimulationRam,
-          [&] { return WriteWholeFile(SimulationRamFileName, BuildSimulationRam(assembler)); });
+          [&] { return WriteWholeFile(SimulationRamFileName, BuildSimulationRam(assembler), assembler.SourceFileName); });
     return outcome;
 }

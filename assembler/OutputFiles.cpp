@@ -3,8 +3,6 @@
 #include "assembler/Assembler.h"
 #include "assembler/Values.h"
 
-#include <QFile>
-
 namespace {
 
 void AppendLine(QByteArray& file, const QString& line)
@@ -89,14 +87,4 @@ QByteArray BuildSimulationRam(const Assembler& assembler)
         AppendLine(file, Binary(address & 0x7FFF, 15) + u' ' + Binary(word, 16));
     });
     return file;
-}
-
-QString WriteWholeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return path + QStringLiteral(": ") + file.errorString();
-    const bool written = file.write(contents) == contents.size() && file.flush();
-    const QString message = written ? QString() : path + QStringLiteral(": ") + file.errorString();
-    file.close();
-    return message;
 }

@@ -19,6 +19,3 @@ struct ImageFiles {
 ImageFiles BuildImageFiles(const Assembler& assembler);
 QByteArray BuildCodeFile(const Assembler& assembler);
 QByteArray BuildSimulationRam(const Assembler& assembler);
-
-// Replaces a file with the given contents; returns the system's message on failure.
-QString WriteWholeFile(const QString& path, const QByteArray& contents);

@@ -1,73 +1,32 @@
 #include "assembler/SourceText.h"
 
+#include "assembler/Utf8.h"
+
 namespace {
 
-constexpr char16_t ReplacementCharacter = 0xFFFD;
+// Windows-1252 from 0x80 to 0x9F; 0x81, 0x8D, 0x8F, 0x90 and 0x9D are undefined there and
+// keep their own value. From 0xA0 on it agrees with Latin-1.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Length of the valid UTF-8 sequence at bytes[i], or the length of its maximal invalid
-// prefix as a negative number (at least -1), following the Unicode recommendation.
-int SequenceLength(const unsigned char* bytes, qsizetype size, qsizetype i, char32_t& codePoint)
+char16_t Windows1252(unsigned char byte)
 {
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) {
-        codePoint = lead;
-        return 1;
-    }
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return -1;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (i + k >= size) return -k;
-        const unsigned char next = bytes[i + k];
-        const unsigned char lo = k == 1 ? low : 0x80;
-        const unsigned char hi = k == 1 ? high : 0xBF;
-        if (next < lo || next > hi) return -k;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    return length;
+    return byte >= 0x80 && byte < 0xA0 ? Windows1252High[byte - 0x80] : char16_t(byte);
 }
+
+const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 }  // namespace
 
-QString DecodeUtf8(const QByteArray& bytes)
+DecodedSource DecodeSource(const QByteArray& bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        char32_t codePoint = 0;
-        const int length = SequenceLength(data, size, i, codePoint);
-        if (length < 0) {
-            text.append(QChar(ReplacementCharacter));
-            i += -length;
-            continue;
-        }
-        if (codePoint >= 0x10000) {
-            text.append(QChar(QChar::highSurrogate(codePoint)));
-            text.append(QChar(QChar::lowSurrogate(codePoint)));
-        } else {
-            text.append(QChar(static_cast<char16_t>(codePoint)));
-        }
-        i += length;
-    }
-    return text;
+    DecodedSource source;
+    const bool marked = bytes.startsWith(ByteOrderMark);
+    source.Text = DecodeUtf8(marked ? bytes.sliced(ByteOrderMark.size()) : bytes, Windows1252, &source.Windows1252);
+    return source;
 }
 
 QStringList SplitEditorLines(const QString& text)

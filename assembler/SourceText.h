@@ -6,8 +6,16 @@
 
 // Source files as the editor and q5 both read them.
 
-// Decodes UTF-8, each maximal invalid subsequence becoming one U+FFFD.
-QString DecodeUtf8(const QByteArray& bytes);
+struct DecodedSource {
+    QString Text;
+    bool Windows1252 = false;  // some byte was read as Windows-1252: the text is no longer the file's bytes
+};
+
+// Valid UTF-8 is read as UTF-8, every other byte as its Windows-1252 character (the five
+// bytes that code leaves undefined as the C1 controls of the same value), so no byte is
+// lost. A UTF-8 byte order mark at the very start is dropped, so that it never becomes
+// part of the first label.
+DecodedSource DecodeSource(const QByteArray& bytes);
 
 // Splits text into lines as the editor shows them: LF, CR LF and CR end a line, a break at
 // the very end starts no further line, and an empty text is one empty line.

@@ -33,6 +33,12 @@ const char* const AsmUsage =
     "Exit status: 0 no errors, 1 errors in the source, 2 usage or file error.\n"
     "\n";
 
+const char* const SourceUsage =
+    "FILE is read as UTF-8; a byte that is no valid UTF-8 is read as its Windows-1252\n"
+    "character, a byte order mark at the start is dropped. A FILE above 64 MiB is refused.\n"
+    "No output file may be FILE itself.\n"
+    "\n";
+
 const char* const RunUsage =
     "Usage: q5 run [ASSEMBLER OPTIONS] [RUN OPTIONS] FILE\n"
     "\n"
@@ -177,7 +183,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             }
             if (arg == "--help" || arg == "-h") {
                 parsed.What = ParsedArguments::Action::PrintUsage;
-                parsed.UsageText = std::string(isRun ? RunUsage : AsmUsage) + AssemblerOptionsUsage
+                parsed.UsageText = std::string(isRun ? RunUsage : AsmUsage) + SourceUsage + AssemblerOptionsUsage
                                    + (isRun ? std::string("\n") + RunOptionsUsage : std::string());
                 return parsed;
             }

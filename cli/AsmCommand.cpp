@@ -2,13 +2,14 @@
 
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
+#include "assembler/FileNames.h"
 #include "cli/SourceFile.h"
 
 namespace {
 
 void WriteLine(std::ostream& stream, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = EncodeFileName(text);  // a file name in text keeps its own bytes
     stream.write(bytes.constData(), bytes.size());
     stream.put('\n');
 }
@@ -24,7 +25,7 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
         return ExitStatus::UsageOrFile;
     }
 
-    const QString fileName = QString::fromStdString(line.File);
+    const QString fileName = DecodeFileName(QByteArray::fromStdString(line.File));
     assembler.SourceFileName = fileName;
     const AssembleOutcome outcome = AssembleSource(assembler, source.Lines, line.Options);
 

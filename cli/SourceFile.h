@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Reads a source file into editor lines; on failure, the system's message.
+// Reads a source file into editor lines as the workbench's Open does; on failure,
+// "FILE: message".
 struct SourceReadResult {
     QStringList Lines;
     std::string Error;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.ByteOffset = (data[0] & 1) != 0;
     options.Trap_opt = (data[0] & 2) != 0;
     const QStringList lines = SplitEditorLines(
-        DecodeUtf8(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1))));
+        DecodeSource(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1))).Text);
 
     Assembler assembler;
     ResetAssembler(assembler);

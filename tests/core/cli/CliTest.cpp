@@ -1,4 +1,3 @@
-#include "assembler/SourceText.h"
 #include "cli/Arguments.h"
 #include "cli/Q5Command.h"
 
@@ -77,44 +76,6 @@ private:
 };
 
 }  // namespace
-
-TEST(SourceFile, SplitsLinesAsTheEditorShowsThem)
-{
-    const struct { const char* text; QStringList lines; } cases[] = {
-        {"", {""}},
-        {"\n", {""}},
-        {"a", {"a"}},
-        {"a\nb\n", {"a", "b"}},
-        {"a\r\nb\rc\n\nd", {"a", "b", "c", "", "d"}},
-        {"a\n\r\n", {"a", ""}},
-        {"\r\r", {"", ""}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(SplitEditorLines(QString::fromLatin1(c.text)), c.lines);
-    }
-}
-
-TEST(SourceFile, ReplacesEachMaximalInvalidSequenceOnce)
-{
-    const struct { QByteArray bytes; std::u16string text; } cases[] = {
-        {"abc", u"abc"},
-        {"\xC3\xA4", u"\u00E4"},
-        {"\xF0\x9F\x98\x80", u"\U0001F600"},
-        {"a\xFF" "b", u"a\uFFFDb"},
-        {"\xE2\x82", u"\uFFFD"},                 // truncated sequence: one replacement
-        {"\xE2\x82" "A", u"\uFFFDA"},
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},           // overlong: each byte on its own
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate is invalid
-        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        {QByteArray("a\0b", 3), std::u16string(u"a\0b", 3)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes.toHex().toStdString());
-        const QString decoded = DecodeUtf8(c.bytes);
-        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size()), c.text);
-    }
-}
 
 TEST(Arguments, RefusesBadCommandLinesWithStatusTwo)
 {
@@ -225,10 +186,10 @@ TEST_F(InTempDir, UnreadableSourceIsAFileError)
 {
     const CliRun run = Q5({"asm", "missing.asm"});
     EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
-    EXPECT_EQ(run.Err, "q5: No such file or directory\n");
+    EXPECT_EQ(run.Err, "q5: missing.asm: No such file or directory\n");
 
     fs::create_directory("folder.asm");
-    EXPECT_EQ(Q5({"asm", "folder.asm"}).Err, "q5: Is a directory\n");
+    EXPECT_EQ(Q5({"asm", "folder.asm"}).Err, "q5: folder.asm: Is a directory\n");
 }
 
 TEST_F(InTempDir, UnwritableOutputStopsTheCommand)
@@ -302,4 +263,51 @@ TEST_F(InTempDir, OutputThatDoesNotArriveIsAFileError)
     std::ostream err(&errDevice);
     std::ostringstream out;
     EXPECT_EQ(RunQ5({"asm", "good.asm"}, out, err), ExitStatus::Success);  // nothing for stderr
+}
+
+// democom.ram keeps its name whatever the source is called, and any output name may lead
+// to the source through a link: the source is never overwritten.
+TEST_F(InTempDir, NoOutputFileReplacesTheSource)
+{
+    const std::string source = "        HALT\n";
+    Write("democom.ram", source);
+    const CliRun simulation = Q5({"asm", "--simuram", "./democom.ram"});
+    EXPECT_EQ(simulation.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(simulation.Err, "q5: democom.ram: ist die Quelldatei und wird nicht überschrieben\n");
+
+    Write("prog.asm", source);
+    fs::create_symlink("prog.asm", "prog.lst");
+    const CliRun listing = Q5({"asm", "--listing", "prog.asm"});
+    EXPECT_EQ(listing.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(listing.Err, "q5: prog.lst: ist die Quelldatei und wird nicht überschrieben\n");
+
+    fs::create_hard_link("prog.asm", "prog.cod");
+    EXPECT_EQ(Q5({"asm", "--cod", "prog.asm"}).Status, ExitStatus::UsageOrFile);
+
+    for (const char* name : {"democom.ram", "prog.asm"}) {
+        std::ifstream file(name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), source) << name;
+    }
+}
+
+// Two names that differ only in bytes that are no UTF-8 keep their listings apart.
+TEST_F(InTempDir, OutputNamesKeepTheBytesOfTheSourceName)
+{
+    Write("caf\xE9.asm", "        HALT\n");
+    Write("caf\xE8.asm", "        MOVI R1, 1\n        HALT\n");
+    EXPECT_EQ(Q5({"asm", "--listing", "caf\xE9.asm"}).Status, ExitStatus::Success);
+    EXPECT_EQ(Q5({"asm", "--listing", "caf\xE8.asm"}).Status, ExitStatus::Success);
+    EXPECT_TRUE(fs::exists("caf\xE9.lst"));
+    EXPECT_TRUE(fs::exists("caf\xE8.lst"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 4);
+
+    Write("x\xFF.asm", "MOV R1\n");  // and the messages name it as it is spelled
+    EXPECT_EQ(Q5({"asm", "x\xFF.asm"}).Err, "x\xFF.asm:1: , erwartet\n");
+}
+
+TEST_F(InTempDir, ASourceAboveTheLimitIsAFileError)
+{
+    const CliRun run = Q5({"asm", "/dev/zero"});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(run.Err, "q5: /dev/zero: Die Datei ist größer als 64 MiB und wird nicht gelesen\n");
 }

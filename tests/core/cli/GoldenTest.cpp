@@ -97,5 +97,6 @@ TEST_P(Golden, MatchesTheExpectedFiles)
     for (const auto& [file, contents] : produced) EXPECT_TRUE(expected.count(file)) << file << " written unexpectedly";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Golden, testing::Values("program", "errors", "abort", "comments", "encoding", "named", "defw"),
+INSTANTIATE_TEST_SUITE_P(Files, Golden, testing::Values("program", "errors", "abort", "comments", "encoding", "named", "defw",
+                                                          "windows"),
                          [](const auto& info) { return info.param; });

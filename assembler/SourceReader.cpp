@@ -1,0 +1,76 @@
+#include "assembler/SourceReader.h"
+
+#include "assembler/FileNames.h"
+#include "assembler/SourceText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 ChunkBytes = 64 * 1024;
+constexpr qint64 MiB = 1024 * 1024;
+
+QString SystemMessage() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Reads until the end or one byte past the limit, whichever comes first; the buffer never
+// grows beyond that.
+bool ReadAll(int fd, qint64 limit, qint64 expected, QByteArray& bytes, QString& error)
+{
+    bytes.reserve(std::min(expected, limit) + 1);
+    while (bytes.size() <= limit) {
+        const qint64 wanted = std::min(ChunkBytes, limit + 1 - bytes.size());
+        if (bytes.capacity() < bytes.size() + wanted)
+            bytes.reserve(std::min(std::max(bytes.capacity() * 2, bytes.size() + wanted), limit + 1));
+        const qsizetype before = bytes.size();
+        bytes.resize(before + wanted);
+        const ssize_t count = ::read(fd, bytes.data() + before, static_cast<size_t>(wanted));
+        bytes.resize(before + std::max<ssize_t>(count, 0));
+        if (count == 0) return true;
+        if (count < 0 && errno != EINTR) {
+            error = SystemMessage();  // EISDIR for a folder
+            return false;
+        }
+    }
+    error = SourceTooLargeMessage(limit);
+    return false;
+}
+
+}  // namespace
+
+QString SourceTooLargeMessage(qint64 limit)
+{
+    const QString size = limit % MiB == 0 ? QString::number(limit / MiB) + QStringLiteral(" MiB")
+                                          : QString::number(limit) + QStringLiteral(" Bytes");
+    return QStringLiteral("Die Datei ist größer als ") + size + QStringLiteral(" und wird nicht gelesen");
+}
+
+SourceRead ReadSource(const QString& path, qint64 limit)
+{
+    SourceRead result;
+    const int fd = ::open(EncodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.Error = SystemMessage();
+        return result;
+    }
+    // A regular file tells its size: one too large is refused without reading it.
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    QByteArray bytes;
+    if (regular && status.st_size > limit)
+        result.Error = SourceTooLargeMessage(limit);
+    else
+        ReadAll(fd, limit, regular ? status.st_size : ChunkBytes, bytes, result.Error);
+    ::close(fd);
+    if (!result.Error.isEmpty()) return result;
+    DecodedSource text = DecodeSource(bytes);
+    bytes.clear();
+    result.Lines = SplitEditorLines(text.Text);
+    result.Windows1252 = text.Windows1252;
+    return result;
+}

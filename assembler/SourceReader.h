@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The largest source either tool reads: far more than any program for a 64 KiB machine,
+// little enough that a device or a huge file opened by mistake is refused before it fills
+// the memory.
+constexpr qint64 MaxSourceBytes = qint64(64) * 1024 * 1024;
+
+struct SourceRead {
+    QStringList Lines;         // as the editor shows them
+    bool Windows1252 = false;  // see DecodedSource
+    QString Error;             // the system's message or the size refusal; empty when read
+};
+
+// Reads a source file for the editor's Open and for q5 alike. It is read in chunks, so a
+// pipe or FIFO works and a device without end is refused once it passes the limit.
+SourceRead ReadSource(const QString& path, qint64 limit = MaxSourceBytes);
+
+// The refusal of a source above limit bytes.
+QString SourceTooLargeMessage(qint64 limit);

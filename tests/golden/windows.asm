@@ -1,0 +1,4 @@
+ן»¿START:  MOVI R1, 1
+; Grüße aus einem alten Editor
+TEXT:   .ASCII "הצü€"
+        BR START
