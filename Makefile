@@ -31,9 +31,10 @@ run: configure
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target q5bench q5windowbench
+	@cmake --build build-bench -j $(JOBS) --target q5bench q5windowbench q5mainwindowbench
 	@build-bench/bench/q5bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5windowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@build-bench/bench/q5mainwindowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_FUZZ=ON \
