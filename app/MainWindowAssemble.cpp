@@ -50,9 +50,7 @@ void MainWindow::MenuAssembleClick()
 
 void MainWindow::ClearErrors()
 {
-    // Markers go from the last to the first, as they were stacked.
-    for (auto handle = m_errorMarkers.rbegin(); handle != m_errorMarkers.rend(); ++handle)
-        Memo1->DeleteMarker(*handle);
+    Memo1->DeleteErrorMarkers();
     m_errorMarkers.clear();
     {
         const QSignalBlocker quiet(ListBox1);

@@ -185,17 +185,22 @@ int SourceEditor::MarkerLine(int handle) const
     return line0 < 0 ? -1 : line0 + 1;
 }
 
-void SourceEditor::DeleteMarker(int handle)
+void SourceEditor::DeleteErrorMarkers()
 {
-    m_scintilla->markerDeleteHandle(handle);
-    std::erase(m_errorMarkers, handle);
+    // All in one sweep over the lines: Scintilla finds a single handle only by searching
+    // every line, which made deleting one marker after the other quadratic.
+    m_scintilla->markerDeleteAll(ErrorMarkerNumber);
+    m_errorMarkers.clear();
 }
 
 int SourceEditor::ErrorMarkersOn(int line) const
 {
-    // Two markers of one kind on a line look like one; count the handles instead.
-    return static_cast<int>(
-        std::count_if(m_errorMarkers.cbegin(), m_errorMarkers.cend(), [&](int handle) { return MarkerLine(handle) == line; }));
+    // Two markers of one kind on a line look like one; count the handles instead. The
+    // gutter has the last word: a marker the handles lost track of still counts.
+    if (!(m_scintilla->markersAtLine(line - 1) & (1u << ErrorMarkerNumber))) return 0;
+    const auto handles =
+        std::count_if(m_errorMarkers.cbegin(), m_errorMarkers.cend(), [&](int handle) { return MarkerLine(handle) == line; });
+    return std::max(1, static_cast<int>(handles));
 }
 
 void SourceEditor::SetLineColorRule(LineColorRule rule)

@@ -63,9 +63,9 @@ public:
     bool FindText(const QString& text, const FindOptions& options);
 
     // Error markers in the marks column.
-    int AddErrorMarker(int line);  // a handle for MarkerLine and DeleteMarker
+    int AddErrorMarker(int line);  // a handle for MarkerLine
     int MarkerLine(int handle) const;  // the line the marker stands on now, -1 when gone
-    void DeleteMarker(int handle);
+    void DeleteErrorMarkers();
     int ErrorMarkersOn(int line) const;
 
     // Line backgrounds.
