@@ -101,6 +101,7 @@ private:
     bool SaveWhereItBelongs();
     bool SaveChangesFirst();
     QString WriteSource(const QString& path) const;
+    bool RefuseLongLines(const QString& path, const QStringList& lines);
     void ForgetAssembly();
 
     // Error display.

@@ -6,7 +6,10 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+
+#include <algorithm>
 
 // New, Open, Save, Save As and Exit. A text with changes is never dropped without the
 // user's word: every path that would discard it first saves it, and stops when that fails.
@@ -26,6 +29,23 @@ const QString ReadAsWindows1252 = QStringLiteral(
 QString FileMessage(const QString& path, const QString& error) { return path + QStringLiteral(": ") + error; }
 
 }  // namespace
+
+// A line far beyond what a source needs would freeze the editor (SourceEditor::LongestLine).
+bool MainWindow::RefuseLongLines(const QString& path, const QStringList& lines)
+{
+    const auto tooLong = std::find_if(lines.cbegin(), lines.cend(),
+                                      [](const QString& line) { return line.size() > SourceEditor::LongestLine; });
+    if (tooLong == lines.cend()) return false;
+    const QLocale german(QLocale::German);
+    m_dialogs.Tell(this,
+                   FileMessage(path, QStringLiteral("Zeile %1 ist %2 Zeichen lang; der Editor zeigt Zeilen bis "
+                                                    "%3 Zeichen. Die Datei wurde nicht geöffnet.")
+                                         .arg(german.toString(tooLong - lines.cbegin() + 1),
+                                              german.toString(tooLong->size()),
+                                              german.toString(SourceEditor::LongestLine))),
+                   MessageIcon::Error);
+    return true;
+}
 
 void MainWindow::ForgetAssembly()
 {
@@ -70,6 +90,7 @@ bool MainWindow::OpenFile(const QString& path)
         m_dialogs.Tell(this, FileMessage(path, source.Error), MessageIcon::Error);
         return false;
     }
+    if (RefuseLongLines(path, source.Lines)) return false;
     const QFileInfo info(path);
     Memo1->SetLines(source.Lines);
     m_assembler.SourceFileName = info.absoluteFilePath();

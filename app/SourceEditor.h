@@ -33,6 +33,11 @@ public:
 
     explicit SourceEditor(QWidget* parent = nullptr);
 
+    // Scintilla lays a line out as a whole after every change to it and walks all of it on
+    // every paint, the caret's blinking included: a line of millions of characters freezes
+    // the window while it opens and keeps it busy for good.
+    static constexpr qsizetype LongestLine = 100'000;  // characters
+
     // The text.
     QStringList Lines() const;
     void SetLines(const QStringList& lines);  // a fresh document: no undo, no change marks

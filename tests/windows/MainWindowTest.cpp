@@ -171,6 +171,43 @@ private slots:
         QCOMPARE(m_dialogs->Unexpected, 0);
     }
 
+    // A line beyond the editor's reach would freeze the window: the file is refused whole.
+    void OpenRefusesALineTooLongForTheEditor_data()
+    {
+        QTest::addColumn<QByteArray>("lineBreak");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("CR") << QByteArray("\r");
+    }
+    void OpenRefusesALineTooLongForTheEditor()
+    {
+        QFETCH(QByteArray, lineBreak);
+        const QString path = PathOf(QStringLiteral("long.asm"));
+        Write(path, "HALT" + lineBreak + lineBreak + QByteArray(SourceEditor::LongestLine + 1, 'x') + lineBreak);
+        Type(QStringLiteral("HALT"));
+        m_dialogs->Answers = {Answer::No};
+        m_dialogs->FileNames = {path};
+        Run("Load1");
+        QCOMPARE(m_dialogs->Messages,
+                 QStringList{path + QStringLiteral(": Zeile 3 ist 100.001 Zeichen lang; der Editor zeigt Zeilen bis "
+                                                   "100.000 Zeichen. Die Datei wurde nicht geöffnet.")});
+        QCOMPARE(Editor().Lines(), QStringList{QStringLiteral("HALT")});
+        QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (NoName.asm)"));
+        QVERIFY(!Item("Save1")->isEnabled());
+    }
+
+    // The limit counts characters, not the bytes UTF-8 needs for them.
+    void OpenTakesTheLongestLineTheEditorShows()
+    {
+        const QString path = PathOf(QStringLiteral("longest.asm"));
+        const QString longest(SourceEditor::LongestLine, QChar(u'ä'));
+        Write(path, "HALT\n" + longest.toUtf8() + '\n');
+        m_dialogs->FileNames = {path};
+        Run("Load1");
+        QVERIFY(m_dialogs->Messages.isEmpty());
+        QCOMPARE(Editor().Lines(), (QStringList{QStringLiteral("HALT"), longest}));
+    }
+
     void SaveAsOntoAnExistingFileAsksBeforeOverwriting()
     {
         const QString path = PathOf(QStringLiteral("old.asm"));
