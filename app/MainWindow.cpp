@@ -53,6 +53,9 @@ void MainWindow::CreateLayout()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     ListBox1 = new QListWidget;
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    // Entries are one line of text each: measuring one stands for all, where measuring every
+    // entry made choosing the first of a thousand take longer than assembling them.
+    ListBox1->setUniformItemSizes(true);
     Splitter1 = new QSplitter(Qt::Vertical);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(SplitterHeight);
