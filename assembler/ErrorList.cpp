@@ -1,5 +1,7 @@
 #include "assembler/ErrorList.h"
 
+#include "assembler/CodeList.h"
+
 QString ErrorText(std::int32_t code)
 {
     switch (code) {
@@ -15,6 +17,8 @@ QString ErrorText(std::int32_t code)
     case RegisterExpected: return QStringLiteral("Register erwartet");
     case MissingOperand: return QStringLiteral("Fehlender Operand");
     case AddressTooLarge: return QStringLiteral("Adresse größer als $FFFF");
+    case ProgramTooLarge:
+        return QStringLiteral("Programm zu groß (mehr als %1 Worte)").arg(MaxPlacedWords);
     default: return QStringLiteral("?????????");  // also code 8, which never got a text
     }
 }

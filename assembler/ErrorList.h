@@ -20,6 +20,7 @@ enum ErrorCode : std::int32_t {
     RegisterExpected = 10,
     MissingOperand = 11,
     AddressTooLarge = 12,
+    ProgramTooLarge = 13,  // more than MaxPlacedWords words in one assembly
 };
 
 struct ErrorEntry {

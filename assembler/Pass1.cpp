@@ -14,12 +14,21 @@ struct Pass1State {
     bool Abort = false;
     bool ExtendedOps = false;  // pass 1's own view of .EXTOP, for the .PUSH/.POP sizes
     int CurrentLabel = -1;     // the latest label defined; .EQU assigns to it
+    std::int64_t PlacedWords = 0;  // words pass 2 will place, against MaxPlacedWords
 
     void Error(std::int32_t code)
     {
         Asm.Errors.Add(LineCounter, code);
         Asm.HasErrors = true;
         Abort = true;
+    }
+
+    // Reported once, on the line that crosses the bound: pass 2 then never runs.
+    void CountWords(std::int64_t words)
+    {
+        const bool withinBefore = PlacedWords <= MaxPlacedWords;
+        PlacedWords += words;
+        if (withinBefore && PlacedWords > MaxPlacedWords) Error(ProgramTooLarge);
     }
 
     // A line that places `bytes` bytes from the counter on: every word must lie in
@@ -29,6 +38,7 @@ struct Pass1State {
         if (bytes <= 0) return;
         const std::int64_t start = Asm.LocationCounter;
         if (start < 0 || start + bytes > AddressSpaceEnd) Error(AddressTooLarge);
+        else CountWords(bytes / 2);
         Asm.LocationCounter += bytes;
     }
 
@@ -103,6 +113,7 @@ void SizeLine(Pass1State& pass, int mnemonic, LineScanner& scanner)
         assembler.LocationCounter += 2 * std::int64_t(count.Value);
         // A block that ends exactly at 0x10000 is refused too.
         if (assembler.LocationCounter > 0xFFFF || (count.Value > 0 && start < 0)) pass.Error(AddressTooLarge);
+        else pass.CountWords(count.Value);
         return;
     }
     case DirectiveASCII:

@@ -113,7 +113,8 @@ TEST(ErrorList, KeepsRecordingOrderAndShowsTheGermanText)
     EXPECT_EQ(ErrorEntryText({1234, RegisterExpected}), "Fehler in Zeile 1234: Register erwartet");
     EXPECT_EQ(ErrorText(MissingOperand), "Fehlender Operand");
     EXPECT_EQ(ErrorText(AddressTooLarge), "Adresse größer als $FFFF");
-    EXPECT_EQ(ErrorText(13), "?????????");
+    EXPECT_EQ(ErrorText(ProgramTooLarge), "Programm zu groß (mehr als 1048576 Worte)");
+    EXPECT_EQ(ErrorText(14), "?????????");
 }
 
 TEST(AssembleSource, AssemblingTwiceLeavesNothingOfTheFirstRun)

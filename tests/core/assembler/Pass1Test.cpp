@@ -96,6 +96,36 @@ TEST(Pass1, AcceptsTheLastWordAndEmptyPlacements)
     EXPECT_TRUE(AssembleText(".ORG $FFFE\nHALT\nX: .ASCII \"\"").Errors().empty());
 }
 
+// Going back with .ORG lets a short source place far more words than the address space
+// holds; past MaxPlacedWords the assembly stops before pass 2 builds the code list.
+TEST(Pass1, BoundsTheWordsOneAssemblyPlaces)
+{
+    const auto blocks = [](int count, const char* tail) {
+        QString source;
+        for (int i = 0; i < count; ++i) source += QStringLiteral(".ORG 0\n.DEFS 32767\n");
+        return source + QString::fromUtf8(tail);
+    };
+    const std::int64_t perBlock = 32767;
+    const struct {
+        QString source;
+        Errors errors;
+    } cases[] = {
+        {blocks(32, ""), {}},
+        {blocks(32, ".ORG 0\n.DEFS 32\n"), {}},                            // exactly the bound
+        {blocks(32, ".ORG 0\n.DEFS 33\n"), {{66, ProgramTooLarge}}},
+        {blocks(32, ".ORG 0\n.DEFS 32\nHALT\n"), {{67, ProgramTooLarge}}},  // instructions count too
+        {blocks(40, ""), {{66, ProgramTooLarge}}},                           // reported once
+    };
+    ASSERT_EQ(32 * perBlock + 32, MaxPlacedWords);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.size());
+        const Assembled result = AssembleText(c.source);
+        EXPECT_EQ(result.Errors(), c.errors);
+        EXPECT_EQ(result.Outcome.Pass1Aborted, !c.errors.empty());
+        if (!c.errors.empty()) EXPECT_TRUE(result.Asm.Code.empty());
+    }
+}
+
 TEST(Pass1, LinesAfterEndAreNotRead)
 {
     const Assembled result = AssembleText("BR LATER\n.END\nLATER: HALT\nA: A: broken");
