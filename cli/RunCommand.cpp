@@ -3,6 +3,7 @@
 #include "assembler/Assembler.h"
 #include "cli/AsmCommand.h"
 #include "cli/RunEvents.h"
+#include "cli/TerminalStream.h"
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
@@ -57,8 +58,9 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
 
     const OptionSet options = line.Options;
     const auto machine = std::make_unique<Machine>(options, assembler.ExtendedOps);
-    RunMessagesView view(err);
-    RunEventPump pump(*machine, line.Run);
+    TerminalStream terminal(machine->Terminal, out);
+    RunView view(err, terminal);
+    RunEventPump pump(*machine, line.Run, terminal);
     machine->View = &view;
     machine->Pump = &pump;
 
@@ -66,7 +68,7 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     machine->BreakOnError = line.Run.BreakOnError;
     Run(*machine);
 
-    for (const QString& text : machine->Terminal.Lines) WriteLine(out, text);
+    terminal.Finish();
     if (line.Run.PrintRegisters) PrintRegisters(*machine, out);
     PrintDumps(*machine, line.Run.Dumps, out);
 

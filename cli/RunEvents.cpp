@@ -1,5 +1,6 @@
 #include "cli/RunEvents.h"
 
+#include "cli/TerminalStream.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
 #include "emulator/RunControl.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr std::uint8_t LineFeed = '\n';
 constexpr std::uint8_t EnterKey = 13;
+// About a few milliseconds of a run: how late a completed terminal line may reach stdout.
+constexpr std::uint64_t FlushEvery = std::uint64_t{1} << 20;
 
 void WriteLine(std::ostream& stream, const QString& text)
 {
@@ -22,24 +25,30 @@ void WriteLine(std::ostream& stream, const QString& text)
 
 }  // namespace
 
-void RunMessagesView::MessageAdded(const QString& line)
+void RunView::MessageAdded(const QString& line)
 {
     WriteLine(m_err, line);
 }
 
-void RunMessagesView::ShowMessageBox(const QString& text)
+void RunView::ShowMessageBox(const QString& text)
 {
     WriteLine(m_err, text);
 }
 
-RunEventPump::RunEventPump(Machine& machine, const RunSettings& settings)
-    : m_machine(machine), m_settings(settings)
+void RunView::TerminalCleared() { m_terminal.Cleared(); }
+
+void RunView::TerminalLineChanged(int /*index*/) { m_terminal.LinesChanged(); }
+
+void RunView::TerminalLinesDropped(int count) { m_terminal.LinesDropped(count); }
+
+RunEventPump::RunEventPump(Machine& machine, const RunSettings& settings, TerminalStream& terminal)
+    : m_machine(machine), m_settings(settings), m_terminal(terminal)
 {
 }
 
 std::uint64_t RunEventPump::InstructionsBeforeEvents()
 {
-    std::uint64_t budget = m_settings.MaxSteps - m_executed;
+    std::uint64_t budget = std::min(m_settings.MaxSteps - m_executed, FlushEvery);
     if (m_settings.ClockEvery) budget = std::min(budget, *m_settings.ClockEvery - m_sinceTick);
     // Waiting input goes in as soon as RFI enables interrupts, so look after every instruction.
     if (m_nextInput < m_settings.Input.size()) budget = std::min<std::uint64_t>(budget, 1);
@@ -52,6 +61,7 @@ void RunEventPump::ProcessEvents()
     // The pump is called only while the machine runs, so the whole budget was executed.
     m_executed += m_budget;
     m_sinceTick += m_budget;
+    m_terminal.Flush();
     if (m_executed >= m_settings.MaxSteps) {
         m_stepLimitReached = true;
         Stop(m_machine);

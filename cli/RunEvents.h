@@ -8,25 +8,31 @@
 #include <ostream>
 
 struct Machine;
+class TerminalStream;
 
 // q5 run's view: nothing is drawn; every line the messages window would get, and the
-// message box of a full list, goes to err at once.
-class RunMessagesView : public EmulatorView {
+// message box of a full list, goes to err at once; the terminal's lines go to their stream.
+class RunView : public EmulatorView {
 public:
-    explicit RunMessagesView(std::ostream& err) : m_err(err) {}
+    RunView(std::ostream& err, TerminalStream& terminal) : m_err(err), m_terminal(terminal) {}
     void MessageAdded(const QString& line) override;
     void ShowMessageBox(const QString& text) override;
+    void TerminalCleared() override;
+    void TerminalLineChanged(int index) override;
+    void TerminalLinesDropped(int count) override;
 
 private:
     std::ostream& m_err;
+    TerminalStream& m_terminal;
 };
 
 // q5 run's event pump: between two instructions it ends the run at --max-steps, posts a
 // clock tick every --clock instructions and types the --input characters, one per
-// interrupt, while the interrupt enable is on.
+// interrupt, while the interrupt enable is on. It also passes on the terminal lines
+// written since its last call, so they show soon even if the program then prints nothing.
 class RunEventPump : public EventPump {
 public:
-    RunEventPump(Machine& machine, const RunSettings& settings);
+    RunEventPump(Machine& machine, const RunSettings& settings, TerminalStream& terminal);
     std::uint64_t InstructionsBeforeEvents() override;
     void ProcessEvents() override;
     bool StepLimitReached() const { return m_stepLimitReached; }
@@ -34,6 +40,7 @@ public:
 private:
     Machine& m_machine;
     const RunSettings& m_settings;
+    TerminalStream& m_terminal;
     std::size_t m_nextInput = 0;      // into the --input key codes
     std::uint64_t m_executed = 0;     // instructions of this run so far
     std::uint64_t m_sinceTick = 0;

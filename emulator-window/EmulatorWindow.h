@@ -56,6 +56,7 @@ public:
     void PaintDisplay() override;
     void TerminalCleared() override;
     void TerminalLineChanged(int index) override;
+    void TerminalLinesDropped(int count) override;
     void ShowInterruptEnabled(bool on) override;
     void SetStepButtonsEnabled(bool on) override;
     void ShowMessagesWindow() override;

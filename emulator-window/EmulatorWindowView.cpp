@@ -55,6 +55,8 @@ void EmulatorWindow::TerminalCleared() { Terminal->Cleared(); }
 
 void EmulatorWindow::TerminalLineChanged(int index) { Terminal->LineChanged(index); }
 
+void EmulatorWindow::TerminalLinesDropped(int count) { Terminal->LinesDropped(count); }
+
 void EmulatorWindow::ShowInterruptEnabled(bool on) { IntBut->setEnabled(on); }
 
 void EmulatorWindow::SetStepButtonsEnabled(bool on)

@@ -4,9 +4,23 @@
 
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QStringList>
 #include <QTextBlock>
 
 #include <algorithm>
+
+namespace {
+
+// Characters the document takes as the end of a block would split a terminal line in two.
+QString ShownText(const QString& line)
+{
+    constexpr char16_t BlockBreaks[] = {u'\n', u'\r', 0x2029, 0xFDD0, 0xFDD1};
+    QString shown = line;
+    for (const char16_t breakCharacter : BlockBreaks) shown.replace(QChar(breakCharacter), QChar::ReplacementCharacter);
+    return shown;
+}
+
+}  // namespace
 
 TerminalMemo::TerminalMemo(const TerminalText& text, QWidget* parent) : QPlainTextEdit(parent), m_text(text)
 {
@@ -22,14 +36,22 @@ TerminalMemo::TerminalMemo(const TerminalText& text, QWidget* parent) : QPlainTe
 
 void TerminalMemo::LineChanged(int index)
 {
-    if (m_changed.empty() || m_changed.back() != index) m_changed.push_back(index);
+    const std::int64_t line = m_text.DroppedLines + index;
+    if (m_firstChanged < 0 || line < m_firstChanged) m_firstChanged = line;
+    PostFlush();
+}
+
+void TerminalMemo::LinesDropped(int count)
+{
+    m_droppedPending += count;
     PostFlush();
 }
 
 void TerminalMemo::Cleared()
 {
     m_clearPending = true;
-    m_changed.clear();
+    m_firstChanged = -1;
+    m_droppedPending = 0;
     PostFlush();
 }
 
@@ -44,31 +66,85 @@ void TerminalMemo::Flush()
 {
     m_flushPosted = false;
     if (m_clearPending) {
+        // Bounded by the machine's scrollback, so this stays quick.
         clear();
         m_shownLines = 0;
+        m_noteShown = false;
+        m_noteCount = 0;
         m_clearPending = false;
     }
-    std::sort(m_changed.begin(), m_changed.end());
-    m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
-    QTextCursor last;
-    for (const int index : m_changed) {
-        if (index >= static_cast<int>(m_text.Lines.size())) continue;
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        // An empty document already holds the block of line 0.
-        for (; m_shownLines <= index; ++m_shownLines)
-            if (m_shownLines > 0) cursor.insertBlock();
-        cursor = QTextCursor(document()->findBlockByNumber(index));
+    RemoveDroppedBlocks();
+    ShowDroppedNote();
+    ShowChangedLines();
+}
+
+void TerminalMemo::RemoveDroppedBlocks()
+{
+    // Lines dropped before the memo showed them have no block.
+    const int removed = std::min(m_droppedPending, m_shownLines);
+    m_droppedPending = 0;
+    if (removed == 0) return;
+    QTextDocument* doc = document();
+    QTextCursor cursor(doc);
+    if (removed < m_shownLines) {
+        cursor.setPosition(doc->findBlockByNumber(FirstLineBlock()).position());
+        cursor.setPosition(doc->findBlockByNumber(FirstLineBlock() + removed).position(), QTextCursor::KeepAnchor);
+    } else if (m_noteShown) {
+        const QTextBlock note = doc->firstBlock();
+        cursor.setPosition(note.position() + note.length() - 1);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    } else {
+        cursor.select(QTextCursor::Document);
+    }
+    cursor.removeSelectedText();
+    m_shownLines -= removed;
+}
+
+void TerminalMemo::ShowDroppedNote()
+{
+    if (m_text.DroppedLines == 0 || (m_noteShown && m_noteCount == m_text.DroppedLines)) return;
+    QTextCursor cursor(document());
+    if (m_noteShown) {
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(m_text.Lines[static_cast<std::size_t>(index)]);
-        last = cursor;
+    } else if (m_shownLines > 0) {
+        // Split off an empty first block above the lines.
+        cursor.insertBlock();
+        cursor.movePosition(QTextCursor::Start);
     }
-    m_changed.clear();
-    if (!last.isNull()) {
-        // The line that received output comes into view, as on a real terminal.
-        setTextCursor(last);
-        ensureCursorVisible();
+    cursor.insertText(DroppedLinesNote(m_text.DroppedLines));
+    m_noteShown = true;
+    m_noteCount = m_text.DroppedLines;
+}
+
+void TerminalMemo::ShowChangedLines()
+{
+    if (m_firstChanged < 0) return;
+    const int lineCount = static_cast<int>(m_text.Lines.size());
+    const int first = static_cast<int>(std::max<std::int64_t>(m_firstChanged - m_text.DroppedLines, 0));
+    m_firstChanged = -1;
+    if (first >= lineCount) return;
+    QTextDocument* doc = document();
+    QTextCursor cursor(doc);
+    // Lines the document holds get their new text one by one ...
+    for (int index = first; index < std::min(lineCount, m_shownLines); ++index) {
+        cursor = QTextCursor(doc->findBlockByNumber(FirstLineBlock() + index));
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.insertText(ShownText(m_text.Lines[static_cast<std::size_t>(index)]));
     }
+    // ... the new ones come in one insertion: a line feed starts a block. An empty
+    // document already holds the block of the first line.
+    if (m_shownLines < lineCount) {
+        QStringList added;
+        if (FirstLineBlock() + m_shownLines > 0) added.append(QString());
+        for (int index = m_shownLines; index < lineCount; ++index) added.append(ShownText(m_text.Lines[static_cast<std::size_t>(index)]));
+        cursor = QTextCursor(doc);
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(added.join(u'\n'));
+        m_shownLines = lineCount;
+    }
+    // The line that received output comes into view, as on a real terminal.
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 void TerminalMemo::keyPressEvent(QKeyEvent* event)
@@ -92,4 +168,10 @@ void TerminalMemo::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseDoubleClickEvent(event);
     emit MouseDown();
+}
+
+QString DroppedLinesNote(std::int64_t count)
+{
+    if (count == 1) return QStringLiteral("[1 ältere Zeile verworfen]");
+    return QStringLiteral("[%1 ältere Zeilen verworfen]").arg(count);
 }

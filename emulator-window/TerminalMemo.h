@@ -2,20 +2,23 @@
 
 #include <QPlainTextEdit>
 
-#include <vector>
+#include <cstdint>
 
 struct TerminalText;
 
 // The terminal `Terminal`: shows the machine's terminal lines. Output arrives a character
 // at a time; the memo notes which lines changed and copies them at the next turn of the
-// event loop, so a printing program is not slowed down by text layout. The memo never
-// takes typed text itself: every key goes to the window, which may pass it to the program.
+// event loop, so a printing program is not slowed down by text layout. Once the machine
+// has dropped old lines, the memo drops their blocks too and shows a note above the rest.
+// The memo never takes typed text itself: every key goes to the window, which may pass it
+// to the program.
 class TerminalMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
     TerminalMemo(const TerminalText& text, QWidget* parent);
 
     void LineChanged(int index);
+    void LinesDropped(int count);
     void Cleared();
     void Flush();  // shows the changes now; also run by the event loop after the first one
 
@@ -35,11 +38,24 @@ protected:
 
 private:
     void PostFlush();
+    void RemoveDroppedBlocks();
+    void ShowDroppedNote();
+    void ShowChangedLines();
+    int FirstLineBlock() const { return m_noteShown ? 1 : 0; }
 
     const TerminalText& m_text;
     bool m_writable = false;
     bool m_flushPosted = false;
     bool m_clearPending = false;
-    int m_shownLines = 0;      // lines of m_text the document holds
-    std::vector<int> m_changed;
+    bool m_noteShown = false;      // block 0 holds the dropped-lines note
+    std::int64_t m_noteCount = 0;  // the count the note shows
+    int m_shownLines = 0;          // lines of m_text the document holds
+    int m_droppedPending = 0;      // lines dropped by the machine since the last flush
+    // Only the output line changes and lines are added only at the end, so the changes
+    // since the last flush are the lines from this one on; counted with the dropped lines,
+    // so a drop does not move it. -1: none.
+    std::int64_t m_firstChanged = -1;
 };
+
+// The note above the lines once older ones were dropped.
+QString DroppedLinesNote(std::int64_t count);

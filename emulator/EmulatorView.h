@@ -39,6 +39,7 @@ struct EmulatorView {
     virtual void PaintDisplay() {}
     virtual void TerminalCleared() {}
     virtual void TerminalLineChanged(int /*index*/) {}  // changed or added
+    virtual void TerminalLinesDropped(int /*count*/) {}  // the oldest lines; later indices moved down
 
     // Controls.
     virtual void ShowInterruptEnabled(bool /*on*/) {}  // the Interrupt button follows the enable

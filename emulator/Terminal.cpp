@@ -10,44 +10,71 @@ constexpr Word CodeBackspace = 8;
 constexpr Word CodeLineFeed = 10;
 constexpr Word CodeReturn = 13;
 
-std::int64_t Room(const TerminalText& terminal)
+// Drops the oldest lines past the bounds. The output line itself always stays: a line never
+// holds more than TerminalMaxLineLength characters, far below TerminalMaxCharacters.
+void DropOldestLines(Machine& machine)
 {
-    return TerminalCapacity - terminal.Size;
+    TerminalText& terminal = machine.Terminal;
+    int dropped = 0;
+    while (terminal.TerminalLine > 0
+           && (terminal.Lines.size() > std::size_t{TerminalMaxLines} || terminal.Characters > TerminalMaxCharacters)) {
+        terminal.Characters -= terminal.Lines.front().size();
+        terminal.Lines.pop_front();
+        --terminal.TerminalLine;
+        ++dropped;
+    }
+    if (dropped == 0) return;
+    terminal.DroppedLines += dropped;
+    machine.View->TerminalLinesDropped(dropped);
 }
 
-// Appends to the output line, creating it (and any missing line before it) first, as far
-// as the capacity allows. False when nothing changed.
-bool AppendToOutputLine(TerminalText& terminal, const QString& text)
+// The view hears of the new line before older ones go, so a listener that writes out
+// completed lines sees each of them once.
+void StartLine(Machine& machine)
 {
-    const auto index = static_cast<std::size_t>(terminal.TerminalLine);
-    const std::int64_t missing = index < terminal.Lines.size() ? 0 : static_cast<std::int64_t>(index + 1 - terminal.Lines.size());
-    if (missing * TerminalLineCost > Room(terminal)) return false;
-    terminal.Lines.resize(std::max(terminal.Lines.size(), index + 1));
-    terminal.Size += missing * TerminalLineCost;
-    const qsizetype fitting = std::min<std::int64_t>(text.size(), Room(terminal));
-    terminal.Lines[index] += text.left(fitting);
-    terminal.Size += fitting;
-    return true;
+    TerminalText& terminal = machine.Terminal;
+    ++terminal.TerminalLine;
+    terminal.Lines.emplace_back();
+    machine.View->TerminalLineChanged(static_cast<int>(terminal.Lines.size()) - 1);
+    DropOldestLines(machine);
+}
+
+// Appends to the output line, creating it (and any missing line before it) first; a full
+// line goes on in a new one.
+void AppendToOutputLine(Machine& machine, QStringView text)
+{
+    TerminalText& terminal = machine.Terminal;
+    while (true) {
+        const auto index = static_cast<std::size_t>(terminal.TerminalLine);
+        if (index >= terminal.Lines.size()) terminal.Lines.resize(index + 1);
+        QString& line = terminal.Lines[index];
+        const qsizetype fitting = std::min(text.size(), TerminalMaxLineLength - line.size());
+        line += text.left(fitting);
+        terminal.Characters += fitting;
+        text = text.mid(fitting);
+        machine.View->TerminalLineChanged(terminal.TerminalLine);
+        if (text.isEmpty()) break;
+        StartLine(machine);
+    }
+    DropOldestLines(machine);
 }
 
 }  // namespace
 
 void TerminalClear(Machine& machine)
 {
-    machine.Terminal.Lines.clear();
-    machine.Terminal.TerminalLine = 0;
-    machine.Terminal.Size = 0;
+    machine.Terminal = {};
     machine.View->TerminalCleared();
 }
 
 void TerminalAppend(Machine& machine, const QString& text)
 {
-    if (AppendToOutputLine(machine.Terminal, text)) machine.View->TerminalLineChanged(machine.Terminal.TerminalLine);
+    if (!text.isEmpty()) AppendToOutputLine(machine, text);
 }
 
 void TerminalAppend(Machine& machine, QChar character)
 {
-    TerminalAppend(machine, QString(character));
+    AppendToOutputLine(machine, QStringView(&character, 1));
 }
 
 void TerminalBackspace(Machine& machine)
@@ -56,19 +83,19 @@ void TerminalBackspace(Machine& machine)
     const auto index = static_cast<std::size_t>(terminal.TerminalLine);
     if (index >= terminal.Lines.size() || terminal.Lines[index].isEmpty()) return;
     terminal.Lines[index].chop(1);
-    --terminal.Size;
+    --terminal.Characters;
     machine.View->TerminalLineChanged(terminal.TerminalLine);
 }
 
 void TerminalNewLine(Machine& machine)
 {
     // The new line goes to the end of the text, wherever TerminalLine pointed.
-    TerminalText& terminal = machine.Terminal;
-    if (Room(terminal) < TerminalLineCost) return;
-    ++terminal.TerminalLine;
-    terminal.Lines.emplace_back();
-    terminal.Size += TerminalLineCost;
-    machine.View->TerminalLineChanged(static_cast<int>(terminal.Lines.size()) - 1);
+    StartLine(machine);
+}
+
+int CompletedTerminalLines(const TerminalText& terminal)
+{
+    return std::min(terminal.TerminalLine, static_cast<int>(terminal.Lines.size()));
 }
 
 void TerminalPortWrite(Machine& machine, Word value)

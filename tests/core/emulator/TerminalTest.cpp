@@ -56,23 +56,67 @@ TEST_F(TerminalTest, NewLinesAddAtTheEndAndAppendFillsUpToTheCurrentLine)
     EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"", "", ""}));
 }
 
-TEST_F(TerminalTest, FullTerminalDropsFurtherOutputUntilCleared)
+// Prints "0", "1", ... each followed by a line break.
+void PrintNumberedLines(Machine& machine, int count)
 {
-    // The line itself counts too, so two of the four characters still fit.
-    TerminalAppend(M, QString(static_cast<qsizetype>(TerminalCapacity - TerminalLineCost - 2), u'x'));
-    TerminalAppend(M, QStringLiteral("abcd"));
-    TerminalNewLine(M);
-    TerminalPortWrite(M, 0x0241);
-    TerminalPortWrite(M, 0x0341);
-    ASSERT_EQ(M.Terminal.Lines.size(), 1u);
-    EXPECT_TRUE(M.Terminal.Lines[0].endsWith(QStringLiteral("xab")));
-    EXPECT_EQ(M.Terminal.TerminalLine, 0);
+    for (int i = 0; i < count; ++i) {
+        TerminalAppend(machine, QString::number(i));
+        TerminalNewLine(machine);
+    }
+}
+
+TEST_F(TerminalTest, ScrollbackKeepsTheNewestLinesAndCountsTheDroppedOnes)
+{
+    PrintNumberedLines(M, TerminalMaxLines + 5);
+    // The empty output line after the last break counts too.
+    ASSERT_EQ(M.Terminal.Lines.size(), std::size_t{TerminalMaxLines});
+    EXPECT_EQ(M.Terminal.DroppedLines, 6);
+    EXPECT_EQ(M.Terminal.Lines.front(), QStringLiteral("6"));
+    EXPECT_EQ(M.Terminal.Lines[TerminalMaxLines - 2], QString::number(TerminalMaxLines + 4));
+    EXPECT_EQ(M.Terminal.TerminalLine, TerminalMaxLines - 1);
+
+    // Output still goes to the output line, and only there.
+    TerminalAppend(M, QStringLiteral("ab"));
     TerminalBackspace(M);
-    TerminalAppend(M, QStringLiteral("cd"));
-    EXPECT_TRUE(M.Terminal.Lines[0].endsWith(QStringLiteral("xac")));
+    EXPECT_EQ(M.Terminal.Lines.back(), QStringLiteral("a"));
+    EXPECT_EQ(CompletedTerminalLines(M.Terminal), TerminalMaxLines - 1);
+
     TerminalClear(M);
-    TerminalAppend(M, QStringLiteral("y"));
-    EXPECT_EQ(TerminalLines(), std::vector<std::string>{"y"});
+    EXPECT_EQ(M.Terminal.DroppedLines, 0);
+    PrintNumberedLines(M, 2);
+    EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"0", "1", ""}));
+}
+
+TEST_F(TerminalTest, ScrollbackBoundsTheCharactersToo)
+{
+    // Sixteen such lines fit: the first three of nineteen go.
+    const qsizetype lineLength = TerminalMaxLineLength - 1;
+    ASSERT_EQ(TerminalMaxCharacters / lineLength, 16);
+    for (int i = 0; i < 19; ++i) {
+        TerminalAppend(M, QString(lineLength, QChar(u'a' + i % 26)));
+        TerminalNewLine(M);
+    }
+    EXPECT_LE(M.Terminal.Characters, TerminalMaxCharacters);
+    EXPECT_EQ(M.Terminal.DroppedLines, 3);
+    EXPECT_EQ(M.Terminal.Lines.front().front(), u'd');
+    std::int64_t characters = 0;
+    for (const QString& line : M.Terminal.Lines) characters += line.size();
+    EXPECT_EQ(M.Terminal.Characters, characters);
+}
+
+TEST_F(TerminalTest, AFullLineGoesOnInTheNextOne)
+{
+    TerminalAppend(M, QString(TerminalMaxLineLength - 1, u'x'));
+    TerminalAppend(M, QStringLiteral("abc"));
+    ASSERT_EQ(M.Terminal.Lines.size(), 2u);
+    EXPECT_EQ(M.Terminal.Lines[0].size(), TerminalMaxLineLength);
+    EXPECT_TRUE(M.Terminal.Lines[0].endsWith(u'a'));
+    EXPECT_EQ(M.Terminal.Lines[1], QStringLiteral("bc"));
+    EXPECT_EQ(M.Terminal.TerminalLine, 1);
+    // A backspace does not reach back into the full line.
+    for (int i = 0; i < 3; ++i) TerminalBackspace(M);
+    EXPECT_EQ(M.Terminal.Lines[0].size(), TerminalMaxLineLength);
+    EXPECT_TRUE(M.Terminal.Lines[1].isEmpty());
 }
 
 }  // namespace

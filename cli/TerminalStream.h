@@ -1,0 +1,30 @@
+#pragma once
+
+#include <ostream>
+
+struct TerminalText;
+
+// Writes q5 run's terminal to stdout line by line, each line once it can no longer change
+// (the output has moved on to a later line), so a run that is killed or times out still
+// leaves what it printed. At the end Finish writes the lines that were still open, so a
+// run that ends prints every line of the terminal, each followed by a line feed. Lines the
+// program clears after they were written stay written, and since every line the scrollback
+// drops was complete, none is lost.
+class TerminalStream {
+public:
+    TerminalStream(const TerminalText& terminal, std::ostream& out) : m_terminal(terminal), m_out(out) {}
+
+    void LinesChanged();  // after any change of the terminal
+    void LinesDropped(int count);
+    void Cleared();
+    void Flush();         // passes the written lines on, if any are waiting
+    void Finish();
+
+private:
+    void WriteUpTo(int end);
+
+    const TerminalText& m_terminal;
+    std::ostream& m_out;
+    int m_written = 0;  // lines of m_terminal.Lines already written
+    bool m_unflushed = false;
+};
