@@ -2,6 +2,7 @@
 
 #include "dialogs/MessagesWindow.h"
 #include "emulator-window/SevenSegmentDisplay.h"
+#include "emulator-window/TerminalMemo.h"
 #include "emulator/Memory.h"
 #include "emulator/Terminal.h"
 
@@ -51,6 +52,24 @@ class EmulatorDevicesTest : public QObject, public EmulatorFixture {
     };
 
     QPlainTextEdit* TerminalMemo() { return Control<QPlainTextEdit>("Terminal"); }
+
+    // The memo's text as it must read after the machine's terminal: the note once lines
+    // were dropped, then every line the machine keeps.
+    QString ExpectedTerminalText()
+    {
+        QStringList lines;
+        if (Cpu().Terminal.DroppedLines > 0) lines << DroppedLinesNote(Cpu().Terminal.DroppedLines);
+        for (const QString& line : Cpu().Terminal.Lines) lines << line;
+        return lines.join(u'\n');
+    }
+    void PrintNumberedLines(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            TerminalAppend(Cpu(), QString::number(m_printed++));
+            TerminalNewLine(Cpu());
+        }
+    }
+    int m_printed = 0;
     QString TerminalText()
     {
         Settle();
@@ -73,6 +92,38 @@ private slots:
         QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0000"));
         Click("goBut");
         QCOMPARE(TerminalText(), QStringLiteral("Hello"));
+    }
+
+    // Between two turns of the event loop the machine may add lines, drop old ones or both,
+    // more than the memo shows or fewer; each time the memo must read as the machine's
+    // terminal, with its note, and no more blocks than the scrollback's lines.
+    void TheTerminalKeepsTheNewestLinesAndTellsOfTheDroppedOnes()
+    {
+        OpenEmulatorOn({"HALT"});
+        const int steps[] = {5, TerminalMaxLines - 3, 2, 2 * TerminalMaxLines, 1};
+        for (const int count : steps) {
+            PrintNumberedLines(count);
+            QCOMPARE(TerminalText(), ExpectedTerminalText());
+            QVERIFY(TerminalMemo()->blockCount() <= TerminalMaxLines + 1);
+        }
+        QVERIFY(TerminalText().startsWith(QStringLiteral("[") + QString::number(Cpu().Terminal.DroppedLines)));
+
+        Click("Button5");  // "Clear Disp": the note goes with the lines
+        QCOMPARE(TerminalText(), QString());
+        PrintNumberedLines(TerminalMaxLines + 7);  // dropped before the memo showed any
+        QCOMPARE(TerminalText(), ExpectedTerminalText());
+        QVERIFY(TerminalText().startsWith(QStringLiteral("[8 ältere Zeilen verworfen]\n")));
+    }
+
+    // A character that would end a block in the document must not split a terminal line.
+    void ALineBreakCharacterInsideALineStaysInItsLine()
+    {
+        OpenEmulatorOn({"HALT"});
+        TerminalAppend(Cpu(), QStringLiteral("a\nb\x2029" "c"));
+        TerminalNewLine(Cpu());
+        TerminalAppend(Cpu(), QStringLiteral("d"));
+        QCOMPARE(TerminalText(), QStringLiteral("a\uFFFDb\uFFFDc\nd"));
+        QCOMPARE(TerminalMemo()->blockCount(), 2);
     }
 
     void ATypedKeyReachesTheProgramThroughAnInterruptAndRfi()

@@ -1,4 +1,5 @@
 #include "cli/Q5Command.h"
+#include "emulator/TerminalText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,19 @@ protected:
 
     RunResult Run(const std::string& source, std::vector<std::string> options = {})
     {
+        std::ostringstream out, err;
+        const ExitStatus status = Run(source, std::move(options), out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    ExitStatus Run(const std::string& source, std::vector<std::string> options, std::ostream& out, std::ostream& err)
+    {
         const fs::path file = m_dir / "prog.asm";
         std::ofstream(file, std::ios::binary) << source;
         std::vector<std::string> args{"run"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(file.string());
-        std::ostringstream out, err;
-        const ExitStatus status = RunQ5(args, out, err);
-        return {status, out.str(), err.str()};
+        return RunQ5(args, out, err);
     }
 
     fs::path m_dir;
@@ -142,6 +148,62 @@ TEST_F(RunCommandTest, ClockTicksEveryNInstructionsWhileTheRunLasts)
     // Ticks after 10, 20, ..., 90 instructions; at 100 the run ends before a tenth.
     EXPECT_NE(result.Out.find("R5 0x0009\n"), std::string::npos);
     EXPECT_NE(result.Out.find("0x700A 0x0002\n"), std::string::npos);
+}
+
+// Keeps what stdout had received at each flush, the moment it would reach a pipe.
+struct FlushRecorder : std::stringbuf {
+    std::vector<std::string> Flushed;
+    int sync() override
+    {
+        Flushed.push_back(str());
+        return 0;
+    }
+};
+
+// A line printed every 196611 instructions: the lines must reach stdout while the program
+// still runs, as a run that is killed leaves only what was flushed.
+TEST_F(RunCommandTest, CompletedLinesReachStdoutDuringTheRun)
+{
+    const std::string source =
+        "outer:  .PRDEZ R2\n"
+        "        .PRNEWLINE\n"
+        "        ADDI R2, 1\n"
+        "inner:  ADDI R3, 1\n"
+        "        CMPE R3, R4\n"  // R4 stays 0: 65536 rounds
+        "        BF inner\n"
+        "        BR outer\n";
+    FlushRecorder recorder;
+    std::ostream out(&recorder);
+    std::ostringstream err;
+    EXPECT_EQ(Run(source, {"--max-steps", "6000000"}, out, err), ExitStatus::StepLimit);
+    const std::string all = recorder.str();
+    EXPECT_TRUE(all.starts_with("0\n1\n2\n"));
+    ASSERT_GE(recorder.Flushed.size(), 3u);
+    const std::string& first = recorder.Flushed.front();
+    EXPECT_FALSE(first.empty());
+    EXPECT_LT(first.size(), all.size());
+    EXPECT_TRUE(all.starts_with(first));
+    EXPECT_TRUE(first.ends_with('\n'));
+}
+
+// The terminal keeps only its newest lines, but each of them reached stdout when complete.
+TEST_F(RunCommandTest, StdoutHoldsMoreLinesThanTheTerminalKeeps)
+{
+    const std::string source =
+        "        MOVI R3, 5\n"
+        "        LSLI R3, 11\n"  // 10240 lines
+        "loop:   .PRDEZ R2\n"
+        "        .PRNEWLINE\n"
+        "        ADDI R2, 1\n"
+        "        CMPE R2, R3\n"
+        "        BF loop\n"
+        "        HALT\n";
+    ASSERT_LT(TerminalMaxLines, 10240);
+    const RunResult result = Run(source);
+    EXPECT_EQ(result.Status, ExitStatus::Success);
+    std::string expected;
+    for (int i = 0; i < 10240; ++i) expected += std::to_string(i) + "\n";
+    EXPECT_EQ(result.Out, expected + "\n");
 }
 
 }  // namespace
