@@ -1,11 +1,13 @@
 // Go through the real emulator window, offscreen, against the headless run of q5 run on
 // the same program in the same process: instructions per second with "Animation" off and
-// on, and how long "Stop" takes to end a run.
+// on, how long "Stop" takes to end a run, and how long "Clear Disp" takes on a terminal
+// that a program has filled.
 #include "app/Workbench.h"
 #include "bench/StopAfterPump.h"
 #include "dialogs/UserDialogs.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
+#include "emulator/Terminal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +18,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -33,11 +37,14 @@ const QStringList PrintingSource = {"loop: .PRDEZ R1", "      .PRNEWLINE", "    
 
 constexpr int RunMilliseconds = 300;
 constexpr int StopAfterMilliseconds = 100;
+// Numbered lines printed before "Clear Disp": more than the terminal keeps.
+constexpr int FillLines = 1'000'000;
 
 double HeadlessRate = 0;
 double WindowRate[2] = {0, 0};
 double WorstStopMilliseconds[2] = {0, 0};
 double WorstPrintingStopMilliseconds = 0;
+std::vector<double> ClearMilliseconds;
 
 // Nothing in these runs asks the user anything.
 struct NoDialogs : DesktopDialogs {
@@ -127,6 +134,27 @@ BENCHMARK(BM_StopLatency)
     ->Args({0, 0})->Args({1, 0})->Args({1, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
+// From the click on "Clear Disp" until the event loop has shown the emptied terminal.
+void BM_ClearDisp(benchmark::State& state)
+{
+    Bench bench(false, {"HALT"});
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < FillLines; ++i) {
+            TerminalAppend(bench.Cpu(), QString::number(i));
+            TerminalNewLine(bench.Cpu());
+        }
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        bench.Button("Button5")->click();
+        QCoreApplication::processEvents();
+        ClearMilliseconds.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+}
+BENCHMARK(BM_ClearDisp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -143,6 +171,11 @@ int main(int argc, char** argv)
         std::printf("Stop, worst: %.1f ms with Animation off, %.1f ms on (goal 50)\n", WorstStopMilliseconds[0],
                     WorstStopMilliseconds[1]);
         std::printf("Stop, worst while printing a line every 4 instructions: %.1f ms\n", WorstPrintingStopMilliseconds);
+    }
+    if (!ClearMilliseconds.empty()) {
+        std::sort(ClearMilliseconds.begin(), ClearMilliseconds.end());
+        std::printf("Clear Disp after %d lines, median: %.1f ms (goal 100)\n", FillLines,
+                    ClearMilliseconds[ClearMilliseconds.size() / 2]);
     }
     return 0;
 }
