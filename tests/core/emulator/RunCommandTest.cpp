@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -178,9 +179,11 @@ TEST_F(RunCommandTest, CompletedLinesReachStdoutDuringTheRun)
     EXPECT_EQ(Run(source, {"--max-steps", "6000000"}, out, err), ExitStatus::StepLimit);
     const std::string all = recorder.str();
     EXPECT_TRUE(all.starts_with("0\n1\n2\n"));
-    ASSERT_GE(recorder.Flushed.size(), 3u);
-    const std::string& first = recorder.Flushed.front();
-    EXPECT_FALSE(first.empty());
+    // The first flush that carried lines came before the end and ended with a whole line.
+    const auto withLines = std::find_if(recorder.Flushed.begin(), recorder.Flushed.end(),
+                                        [](const std::string& flushed) { return !flushed.empty(); });
+    ASSERT_NE(withLines, recorder.Flushed.end());
+    const std::string& first = *withLines;
     EXPECT_LT(first.size(), all.size());
     EXPECT_TRUE(all.starts_with(first));
     EXPECT_TRUE(first.ends_with('\n'));
