@@ -42,8 +42,9 @@ const char* const SourceUsage =
 const char* const RunUsage =
     "Usage: q5 run [ASSEMBLER OPTIONS] [RUN OPTIONS] FILE\n"
     "\n"
-    "Assembles FILE and runs it from address 0 until the machine stops. The terminal's\n"
-    "lines go to stdout, emulator errors to stderr.\n"
+    "Assembles FILE and runs it from address 0 until the machine stops. Each line of the\n"
+    "terminal goes to stdout once the output has moved past it, the last one at the end;\n"
+    "emulator errors go to stderr.\n"
     "Exit status: 0 HALT, 1 errors in the source, 2 usage or file error,\n"
     "3 --max-steps reached, 4 stopped by an emulator error.\n"
     "\n";
