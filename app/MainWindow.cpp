@@ -40,6 +40,10 @@ MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& di
     connect(Memo1, &SourceEditor::TextChanged, this, &MainWindow::Memo1OnChange);
     connect(Memo1, &SourceEditor::MouseDown, this, &MainWindow::Memo1MouseDown);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &MainWindow::ListBox1SelectionChange);
+    // The assembly chooses the first entry itself; choosing it again changes no selection,
+    // yet asks for its line all the same.
+    connect(ListBox1, &QListWidget::itemClicked, this, &MainWindow::ListBox1SelectionChange);
+    connect(ListBox1, &QListWidget::itemActivated, this, &MainWindow::ListBox1SelectionChange);
     Memo1->SetLineColorRule([this](int line) { return GetLineColor(line); });
     FormCreate();
 }
@@ -107,7 +111,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::UpdateTitle() { setWindowTitle(TitlePrefix + m_assembler.SourceFileName + QLatin1Char(')')); }
 
-void MainWindow::SetEmulatorEnabled(bool on) { Emulator1->setEnabled(on); }
+void MainWindow::SetEmulatorEnabled(bool on)
+{
+    m_programReady = on;
+    ShowEmulatorCommand();
+}
+
+void MainWindow::ShowEmulatorCommand() { Emulator1->setEnabled(m_programReady && !m_emulatorWindowOpen); }
 
 void MainWindow::SetStatusText(const QString& text) { StatusBar1->setText(text); }
 
@@ -169,7 +179,8 @@ void MainWindow::EmulatorWindowOpened()
     Memo1->SetReadOnly(true);
     Neu->setEnabled(false);
     Load1->setEnabled(false);
-    SetEmulatorEnabled(false);
+    m_emulatorWindowOpen = true;
+    ShowEmulatorCommand();
 }
 
 void MainWindow::EmulatorWindowClosed()
@@ -177,5 +188,6 @@ void MainWindow::EmulatorWindowClosed()
     Memo1->SetReadOnly(false);
     Neu->setEnabled(true);
     Load1->setEnabled(true);
-    SetEmulatorEnabled(true);
+    m_emulatorWindowOpen = false;
+    ShowEmulatorCommand();
 }

@@ -107,6 +107,9 @@ void SourceEditor::SetUpKeys()
     Command(editor, QsciCommand::Undo)->setKey((Qt::CTRL | Qt::Key_Z).toCombined());
     Command(editor, QsciCommand::Undo)->setAlternateKey((Qt::ALT | Qt::Key_Backspace).toCombined());
     Command(editor, QsciCommand::LineTranspose)->setKey(0);
+    // The editor takes the keys it binds before any shortcut sees them: Ctrl+Shift+U must be
+    // free for the unindent below.
+    Command(editor, QsciCommand::SelectionUpperCase)->setKey(0);
     Command(editor, QsciCommand::LineDelete)->setKey((Qt::CTRL | Qt::Key_Y).toCombined());
     Command(editor, QsciCommand::DeleteLineRight)->setAlternateKey((Qt::CTRL | Qt::SHIFT | Qt::Key_Y).toCombined());
     Command(editor, QsciCommand::DeleteWordRight)->setAlternateKey((Qt::CTRL | Qt::Key_T).toCombined());

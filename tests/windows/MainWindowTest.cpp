@@ -321,7 +321,8 @@ private slots:
 
         m_workbench->Emuform.close();
         QVERIFY(!Editor().ReadOnly());
-        for (const char* unlocked : {"Neu", "Load1", "Emulator1"}) QVERIFY2(Item(unlocked)->isEnabled(), unlocked);
+        for (const char* unlocked : {"Neu", "Load1"}) QVERIFY2(Item(unlocked)->isEnabled(), unlocked);
+        QVERIFY(!Item("Emulator1")->isEnabled());  // nothing was assembled
         QCOMPARE(Editor().LineBackground(7), std::nullopt);
     }
 };
