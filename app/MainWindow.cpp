@@ -3,6 +3,7 @@
 #include "app/FindDialog.h"
 #include "assembler/Assembler.h"
 #include "dialogs/OptionSet.h"
+#include "dialogs/ProgramName.h"
 #include "dialogs/UserDialogs.h"
 
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 namespace {
 
 const QString StartDirectory = QStringLiteral("C:\\java\\lumen\\users");
-const QString TitlePrefix = QStringLiteral("R5-ADO (");
 constexpr int WindowLeft = 208;
 constexpr int WindowTop = 204;
 constexpr int WindowWidth = 783;
@@ -86,7 +86,7 @@ void MainWindow::FormCreate()
     m_options.IsrAddress = 256;
     m_options.ClockInterval = 1000;
     m_openDirectory.clear();
-    if (QDir(StartDirectory).exists()) m_openDirectory = m_saveDirectory = StartDirectory;
+    if (QDir(StartDirectory).exists()) m_openDirectory = StartDirectory;
     m_activeLine = -1;
     UpdateTitle();
     setFocusProxy(Memo1);
@@ -109,7 +109,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
     emit ProgramEnds();
 }
 
-void MainWindow::UpdateTitle() { setWindowTitle(TitlePrefix + m_assembler.SourceFileName + QLatin1Char(')')); }
+void MainWindow::UpdateTitle()
+{
+    setWindowTitle(ProgramName() + QStringLiteral(" (") + m_assembler.SourceFileName + QLatin1Char(')'));
+}
 
 void MainWindow::SetEmulatorEnabled(bool on)
 {

@@ -131,8 +131,7 @@ private:
     int m_breakpointLine = -1;
     bool m_programReady = false;  // a clean assembly of the text as it stands
     bool m_emulatorWindowOpen = false;
-    QString m_openDirectory;  // where the file dialogs start
-    QString m_saveDirectory;
+    QString m_openDirectory;  // where the file dialogs start: the folder of the last file opened or saved
 
     // Components, by their designer names.
     SourceEditor* Memo1 = nullptr;

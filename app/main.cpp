@@ -1,5 +1,7 @@
+#include "app/GermanTexts.h"
 #include "app/ImageList.h"
 #include "app/Workbench.h"
+#include "dialogs/ProgramName.h"
 #include "dialogs/UserDialogs.h"
 
 #include <QApplication>
@@ -7,7 +9,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Q5 Workbench"));
+    QApplication::setApplicationName(ProgramName());
+    UseGermanStandardTexts(app);
     QApplication::setDesktopFileName(QStringLiteral("q5workbench"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("q5workbench"), ImageIcon(Image::Assemble)));
     // The other windows may still be open when the main window closes; the program ends anyway.
