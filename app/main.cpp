@@ -20,6 +20,8 @@ int main(int argc, char** argv)
     Workbench workbench(dialogs);
     QObject::connect(&workbench.Form1, &MainWindow::ProgramEnds, &app, &QApplication::quit);
     workbench.Form1.show();
+    // Without a window manager nobody else gives the new window the keyboard and its shortcuts.
+    workbench.Form1.activateWindow();
     // The desktop passes the file the user opened the program with.
     if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
         workbench.Form1.OpenFile(arguments.at(1));
