@@ -3,6 +3,7 @@
 #include "app/FindDialog.h"
 #include "assembler/Assembler.h"
 #include "dialogs/OptionSet.h"
+#include "dialogs/ProgramName.h"
 #include "dialogs/UserDialogs.h"
 
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 namespace {
 
 const QString StartDirectory = QStringLiteral("C:\\java\\lumen\\users");
-const QString TitlePrefix = QStringLiteral("R5-ADO (");
 constexpr int WindowLeft = 208;
 constexpr int WindowTop = 204;
 constexpr int WindowWidth = 783;
@@ -40,6 +40,10 @@ MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& di
     connect(Memo1, &SourceEditor::TextChanged, this, &MainWindow::Memo1OnChange);
     connect(Memo1, &SourceEditor::MouseDown, this, &MainWindow::Memo1MouseDown);
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &MainWindow::ListBox1SelectionChange);
+    // The assembly chooses the first entry itself; choosing it again changes no selection,
+    // yet asks for its line all the same.
+    connect(ListBox1, &QListWidget::itemClicked, this, &MainWindow::ListBox1SelectionChange);
+    connect(ListBox1, &QListWidget::itemActivated, this, &MainWindow::ListBox1SelectionChange);
     Memo1->SetLineColorRule([this](int line) { return GetLineColor(line); });
     FormCreate();
 }
@@ -82,7 +86,7 @@ void MainWindow::FormCreate()
     m_options.IsrAddress = 256;
     m_options.ClockInterval = 1000;
     m_openDirectory.clear();
-    if (QDir(StartDirectory).exists()) m_openDirectory = m_saveDirectory = StartDirectory;
+    if (QDir(StartDirectory).exists()) m_openDirectory = StartDirectory;
     m_activeLine = -1;
     UpdateTitle();
     setFocusProxy(Memo1);
@@ -105,9 +109,18 @@ void MainWindow::closeEvent(QCloseEvent* event)
     emit ProgramEnds();
 }
 
-void MainWindow::UpdateTitle() { setWindowTitle(TitlePrefix + m_assembler.SourceFileName + QLatin1Char(')')); }
+void MainWindow::UpdateTitle()
+{
+    setWindowTitle(ProgramName() + QStringLiteral(" (") + m_assembler.SourceFileName + QLatin1Char(')'));
+}
 
-void MainWindow::SetEmulatorEnabled(bool on) { Emulator1->setEnabled(on); }
+void MainWindow::SetEmulatorEnabled(bool on)
+{
+    m_programReady = on;
+    ShowEmulatorCommand();
+}
+
+void MainWindow::ShowEmulatorCommand() { Emulator1->setEnabled(m_programReady && !m_emulatorWindowOpen); }
 
 void MainWindow::SetStatusText(const QString& text) { StatusBar1->setText(text); }
 
@@ -169,7 +182,8 @@ void MainWindow::EmulatorWindowOpened()
     Memo1->SetReadOnly(true);
     Neu->setEnabled(false);
     Load1->setEnabled(false);
-    SetEmulatorEnabled(false);
+    m_emulatorWindowOpen = true;
+    ShowEmulatorCommand();
 }
 
 void MainWindow::EmulatorWindowClosed()
@@ -177,5 +191,6 @@ void MainWindow::EmulatorWindowClosed()
     Memo1->SetReadOnly(false);
     Neu->setEnabled(true);
     Load1->setEnabled(true);
-    SetEmulatorEnabled(true);
+    m_emulatorWindowOpen = false;
+    ShowEmulatorCommand();
 }

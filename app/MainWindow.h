@@ -63,6 +63,7 @@ private:
     void CreateLayout();
     void CreateMenus();
     void CreateToolBar();
+    void BindEditKeysToTheEditor();
     QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, void (MainWindow::*handler)());
     QToolButton* ToolButton(QAction* action, const char* name);
 
@@ -95,6 +96,10 @@ private:
     void Memo1MouseDown(int line);
     std::optional<QColor> GetLineColor(int line) const;
 
+    // Find.
+    void TellNotFound();
+    void GiveTheEditorTheKeyboard();
+
     // File commands.
     bool Save();
     bool SaveAs();
@@ -110,7 +115,10 @@ private:
     void ShowErrorList(bool on);
 
     void UpdateTitle();
+    // Whether the last assembly and the text since allow the emulator to run; the command
+    // waits while the emulator window is open, which may have seen an assembly of its own.
     void SetEmulatorEnabled(bool on);
+    void ShowEmulatorCommand();
 
     Assembler& m_assembler;
     OptionSet& m_options;
@@ -121,8 +129,9 @@ private:
     std::vector<int> m_errorMarkers;  // marker handles; entry k of ListBox1 owns the k-th
     int m_activeLine = -1;
     int m_breakpointLine = -1;
-    QString m_openDirectory;  // where the file dialogs start
-    QString m_saveDirectory;
+    bool m_programReady = false;  // a clean assembly of the text as it stands
+    bool m_emulatorWindowOpen = false;
+    QString m_openDirectory;  // where the file dialogs start: the folder of the last file opened or saved
 
     // Components, by their designer names.
     SourceEditor* Memo1 = nullptr;

@@ -42,19 +42,41 @@ void MainWindow::Find1Click() { Present(Finder); }
 
 void MainWindow::FindNextClick()
 {
+    if (Finder->isVisible()) {
+        FinderFind();
+        return;
+    }
+    // A dialog shown and hidden again in one handler leaves some window managers without a
+    // window for the keyboard: the dialog appears only when there is something to say.
+    if (Memo1->FindText(Finder->FindText(), Finder->Options())) {
+        GiveTheEditorTheKeyboard();
+        return;
+    }
     Find1Click();
-    FinderFind();
+    TellNotFound();
 }
 
 void MainWindow::FinderFind()
 {
-    const QString text = Finder->FindText();
-    if (Memo1->FindText(text, Finder->Options())) {
+    if (Memo1->FindText(Finder->FindText(), Finder->Options())) {
         Finder->hide();
-        Memo1->setFocus();
+        GiveTheEditorTheKeyboard();
         return;
     }
-    m_dialogs.Tell(Finder, QStringLiteral("Konnte \"") + text + QStringLiteral("\" nicht finden."), MessageIcon::Error);
+    TellNotFound();
+}
+
+void MainWindow::TellNotFound()
+{
+    m_dialogs.Tell(Finder, QStringLiteral("Konnte \"") + Finder->FindText() + QStringLiteral("\" nicht finden."),
+                   MessageIcon::Error);
+}
+
+void MainWindow::GiveTheEditorTheKeyboard()
+{
+    // Without a window manager nobody else hands the keyboard back from a hidden dialog.
+    activateWindow();
+    Memo1->setFocus();
 }
 
 void MainWindow::Print1Click()

@@ -26,7 +26,11 @@ const QString ReadAsWindows1252 = QStringLiteral(
     "Die Datei ist nicht durchgehend UTF-8. Zeichen, die kein gültiges UTF-8 sind, wurden als "
     "Windows-1252 (Latin-1) gelesen. Beim Speichern wird die Datei als UTF-8 geschrieben.");
 
-QString FileMessage(const QString& path, const QString& error) { return path + QStringLiteral(": ") + error; }
+QString FileMessage(const QString& path, const QString& error)
+{
+    // Some of Qt's messages name the file themselves.
+    return error.contains(path) ? error : path + QStringLiteral(": ") + error;
+}
 
 }  // namespace
 
@@ -49,6 +53,8 @@ bool MainWindow::RefuseLongLines(const QString& path, const QStringList& lines)
 
 void MainWindow::ForgetAssembly()
 {
+    // The code image goes with the errors: nothing is left for the emulator to run.
+    SetEmulatorEnabled(false);
     ClearErrors();
     m_assembler.Code.clear();
     m_assembler.Symbols.Clear();
@@ -57,8 +63,12 @@ void MainWindow::ForgetAssembly()
 bool MainWindow::SaveChangesFirst()
 {
     if (!Memo1->Modified()) return true;
-    if (m_dialogs.Ask(this, SaveQuestion, MessageIcon::Question, false) == Answer::No) return true;
-    return SaveWhereItBelongs();
+    switch (m_dialogs.Ask(this, SaveQuestion, MessageIcon::Question, false)) {
+    case Answer::Yes: return SaveWhereItBelongs();
+    case Answer::No: return true;
+    case Answer::Cancel: return false;  // Escape or the box closed: the command is off
+    }
+    return false;
 }
 
 void MainWindow::NeuClick()
@@ -128,10 +138,10 @@ bool MainWindow::SaveAs()
 {
     QString name = m_assembler.SourceFileName;
     for (;;) {
-        const QString path = m_dialogs.ChooseFileToSave(this, m_saveDirectory, name, SourceFilter, DefaultSuffix);
+        const QString path = m_dialogs.ChooseFileToSave(this, m_openDirectory, name, SourceFilter, DefaultSuffix);
         if (path.isEmpty()) return false;
         name = path;
-        if (QFileInfo::exists(path) && m_dialogs.Ask(this, OverwriteQuestion, MessageIcon::Warning, false) == Answer::No)
+        if (QFileInfo::exists(path) && m_dialogs.Ask(this, OverwriteQuestion, MessageIcon::Warning, false) != Answer::Yes)
             continue;
         if (const QString error = WriteSource(path); !error.isEmpty()) {
             m_dialogs.Tell(this, error, MessageIcon::Error);
@@ -139,7 +149,7 @@ bool MainWindow::SaveAs()
         }
         const QFileInfo info(path);
         m_assembler.SourceFileName = info.absoluteFilePath();
-        m_saveDirectory = info.absolutePath();
+        m_openDirectory = info.absolutePath();
         UpdateTitle();
         Memo1->MarkSaved();
         Save1->setEnabled(true);

@@ -75,6 +75,7 @@ void MainWindow::CreateMenus()
     Redo1 = MenuItem(edit1, "Redo1", QStringLiteral("Wieder&holen"), &MainWindow::Redo1Click);
     Decorate(Redo1, Image::Redo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     Redo1->setEnabled(false);
+    BindEditKeysToTheEditor();
     edit1->addSeparator()->setObjectName(QStringLiteral("N1"));
     Find1 = MenuItem(edit1, "Find1", QStringLiteral("&Suchen"), &MainWindow::Find1Click);
     Decorate(Find1, Image::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -97,6 +98,17 @@ void MainWindow::CreateMenus()
     menuItem3->addSeparator()->setObjectName(QStringLiteral("MenuItem4"));
     MenuInfo = MenuItem(menuItem3, "MenuInfo", QStringLiteral("&Info"), &MainWindow::MenuInfoClick);
     Decorate(MenuInfo, Image::Info);
+}
+
+void MainWindow::BindEditKeysToTheEditor()
+{
+    // These keys change or take the text at the caret, so they act only while the editor and
+    // its caret have the keyboard; elsewhere the focused control keeps its own meaning of them.
+    // The menu items act on the editor wherever the focus is.
+    for (QAction* item : {Cut1, Copy1, Paste1, Delete1, Undo1, Redo1}) {
+        item->setShortcutContext(Qt::WidgetShortcut);
+        Memo1->InputWidget()->addAction(item);
+    }
 }
 
 QToolButton* MainWindow::ToolButton(QAction* action, const char* name)

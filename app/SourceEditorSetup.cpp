@@ -20,13 +20,16 @@ using Sci = QsciScintillaBase;
 constexpr int MarksMargin = 0;
 constexpr int NumbersMargin = 1;
 constexpr int ChangeBarMargin = 2;
-constexpr int SeparatorMargin = 3;
+constexpr int SeparatorMargin = 3;  // white, then the grey line
+constexpr int SeparatorLineMargin = 4;
 constexpr int MarksWidth = 24;
 constexpr int ChangeBarWidth = 4;
-constexpr int SeparatorWidth = 2;
+constexpr int SeparatorWidth = 1;
+constexpr int SeparatorLineWidth = 1;
 constexpr int FontPixels = 13;
 const QColor ModifiedLineColor(252, 233, 0);
 const QColor SavedLineColor(0, 170, 0);
+const QColor SeparatorLineColor(128, 128, 128);
 
 // QScintilla takes font sizes in points only; the text is meant to be 13 pixels high.
 QFont EditorFont(const QWidget& widget)
@@ -91,10 +94,16 @@ void SourceEditor::SetUpGutter()
     m_scintilla->setMarkerBackgroundColor(SavedLineColor, 2);
     m_scintilla->setMarkerForegroundColor(SavedLineColor, 2);
 
+    // Scintilla draws no lines in a margin: the separator's grey line is a margin of its own.
+    m_scintilla->setMargins(SeparatorLineMargin + 1);
     m_scintilla->setMarginType(SeparatorMargin, QsciScintilla::SymbolMarginColor);
     m_scintilla->setMarginWidth(SeparatorMargin, SeparatorWidth);
     m_scintilla->setMarginBackgroundColor(SeparatorMargin, Qt::white);
     m_scintilla->setMarginMarkerMask(SeparatorMargin, 0);
+    m_scintilla->setMarginType(SeparatorLineMargin, QsciScintilla::SymbolMarginColor);
+    m_scintilla->setMarginWidth(SeparatorLineMargin, SeparatorLineWidth);
+    m_scintilla->setMarginBackgroundColor(SeparatorLineMargin, SeparatorLineColor);
+    m_scintilla->setMarginMarkerMask(SeparatorLineMargin, 0);
 }
 
 void SourceEditor::SetUpKeys()
@@ -107,6 +116,9 @@ void SourceEditor::SetUpKeys()
     Command(editor, QsciCommand::Undo)->setKey((Qt::CTRL | Qt::Key_Z).toCombined());
     Command(editor, QsciCommand::Undo)->setAlternateKey((Qt::ALT | Qt::Key_Backspace).toCombined());
     Command(editor, QsciCommand::LineTranspose)->setKey(0);
+    // The editor takes the keys it binds before any shortcut sees them: Ctrl+Shift+U must be
+    // free for the unindent below.
+    Command(editor, QsciCommand::SelectionUpperCase)->setKey(0);
     Command(editor, QsciCommand::LineDelete)->setKey((Qt::CTRL | Qt::Key_Y).toCombined());
     Command(editor, QsciCommand::DeleteLineRight)->setAlternateKey((Qt::CTRL | Qt::SHIFT | Qt::Key_Y).toCombined());
     Command(editor, QsciCommand::DeleteWordRight)->setAlternateKey((Qt::CTRL | Qt::Key_T).toCombined());

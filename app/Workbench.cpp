@@ -3,7 +3,9 @@
 Workbench::Workbench(UserDialogs& dialogs)
     : Form1(AssemblerState, Options, dialogs), Form3(Options, dialogs),
       MachineState(std::make_unique<Machine>(Options, AssemblerState.ExtendedOps)),
-      Emuform(*MachineState, AssemblerState.Code, dialogs)
+      Emuform(*MachineState, AssemblerState.Code, dialogs),
+      // The emulator's errors belong to its window and are listed in front of it.
+      mQ5Form(&Emuform)
 {
     Form1.SetCompanions({&Form3, &Emuform, &InfoForm});
     Form1.SetEmulatorRun(&Emuform);

@@ -7,15 +7,24 @@
 
 namespace {
 
+constexpr int Left = 499;
+constexpr int Top = 4;
+constexpr int Width = 410;
+constexpr int Height = 377;
 constexpr int Gap = 6;
 
 }  // namespace
 
-MessagesWindow::MessagesWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+// A dialog of its parent to the window manager, so it stays in front of the window whose
+// errors it lists, whatever that window's focus and stacking do meanwhile.
+MessagesWindow::MessagesWindow(QWidget* parent) : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("mQ5Form"));
     setWindowTitle(QStringLiteral("Messages"));
-    setGeometry(499, 4, 410, 377);
+    // move() places the frame, setGeometry() the inside: this near the top of the screen the
+    // title bar would be above it.
+    move(Left, Top);
+    resize(Width, Height);
 
     EWL = new QListWidget;
     EWL->setObjectName(QStringLiteral("EWL"));

@@ -1,6 +1,8 @@
 #include "dialogs/UserDialogs.h"
 
-#include <QCoreApplication>
+#include "dialogs/ProgramName.h"
+
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -23,20 +25,21 @@ QMessageBox::Icon BoxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QString Title() { return QCoreApplication::applicationName(); }
+QString Title() { return ProgramName(); }
 
 }  // namespace
 
 Answer DesktopDialogs::Ask(QWidget* parent, const QString& text, MessageIcon icon, bool withCancel)
 {
-    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
-    if (withCancel) buttons |= QMessageBox::Cancel;
-    QMessageBox box(BoxIcon(icon), Title(), text, buttons, parent);
-    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::No);
+    QMessageBox box(BoxIcon(icon), Title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    // Without its own Cancel button the box would make No the answer to Escape and to its
+    // close button; a hidden Cancel takes both instead.
+    box.setEscapeButton(QMessageBox::Cancel);
+    if (!withCancel) box.button(QMessageBox::Cancel)->hide();
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
-    default: return withCancel ? Answer::Cancel : Answer::No;
+    default: return Answer::Cancel;
     }
 }
 

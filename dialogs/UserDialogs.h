@@ -17,8 +17,9 @@ enum class Answer { Yes, No, Cancel };
 struct UserDialogs {
     virtual ~UserDialogs() = default;
 
-    // A question with the buttons Yes and No, and Cancel when withCancel is set. Closing the
-    // box with its window button answers Cancel, or No when there is no Cancel.
+    // A question with the buttons Yes and No, and Cancel when withCancel is set. Escape and
+    // the box's close button answer Cancel, also without a Cancel button: the user has
+    // chosen neither Yes nor No.
     virtual Answer Ask(QWidget* parent, const QString& text, MessageIcon icon, bool withCancel) = 0;
     // A message with an OK button.
     virtual void Tell(QWidget* parent, const QString& text, MessageIcon icon) = 0;

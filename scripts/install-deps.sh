@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 libgl-dev
   libqscintilla2-qt6-dev
+  qt6-translations-l10n libqscintilla2-qt6-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core adwaita-icon-theme

@@ -1,5 +1,6 @@
 #include "WorkbenchFixture.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -88,6 +89,39 @@ private slots:
         QCOMPARE(ListEntries().first(), QStringLiteral("Fehler in Zeile 2: Assemblerbefehl erwartet"));
     }
 
+    // The first entry is chosen without the user; choosing it again must still lead to its line.
+    void AClickOrEnterOnTheChosenEntryJumpsToItsLine_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << "click";
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("Enter") << "Enter";
+    }
+    void AClickOrEnterOnTheChosenEntryJumpsToItsLine()
+    {
+        QFETCH(QString, how);
+        QStringList lines(300, QStringLiteral("        HALT"));
+        lines[249] = QStringLiteral("        FOO R1");
+        Assemble(lines);
+        QCOMPARE(ErrorList()->count(), 1);
+        QCOMPARE(Editor().CaretLine(), 1);
+        QWidget* list = ErrorList()->viewport();
+        const QPoint entry = ErrorList()->visualItemRect(ErrorList()->item(0)).center();
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(list, Qt::LeftButton, {}, entry);
+        } else if (how == QLatin1String("double click")) {
+            QTest::mouseClick(list, Qt::LeftButton, {}, entry);
+            QTest::keyClick(Editor().InputWidget(), Qt::Key_Home, Qt::ControlModifier);
+            QTest::mouseDClick(list, Qt::LeftButton, {}, entry);
+        } else {
+            ErrorList()->setFocus();
+            QTest::keyClick(ErrorList(), Qt::Key_Return);
+        }
+        QCOMPARE(Editor().CaretLine(), 250);
+        QCOMPARE(Editor().CaretColumn(), 1);
+        QCOMPARE(RedLines(), QList<int>{250});
+    }
+
     void TwoErrorsOnOneLineGiveTwoMarkers()
     {
         Assemble({"        MOVI R1 5 X"});
@@ -108,6 +142,37 @@ private slots:
         Type(QStringLiteral(" "));
         QVERIFY(!EmulatorOffered());
         QVERIFY(StatusText().isEmpty());
+    }
+
+    // The editor is locked while the emulator window is open, but an option can still turn the
+    // same text into a faulty one: closing the window offers exactly what the last assembly gave.
+    void TheEmulatorWindowHoldsBackTheCommandUntilItCloses_data()
+    {
+        QTest::addColumn<bool>("byteOffsetAfter");
+        QTest::addColumn<bool>("offeredAfterClose");
+        QTest::newRow("clean again") << true << true;
+        QTest::newRow("failed after an option change") << false << false;
+    }
+    void TheEmulatorWindowHoldsBackTheCommandUntilItCloses()
+    {
+        QFETCH(bool, byteOffsetAfter);
+        QFETCH(bool, offeredAfterClose);
+        Assemble({"        LDW R1, 20(R2)", "        HALT"});  // a byte offset: too far as a word offset
+        QVERIFY(EmulatorOffered());
+        Run("Emulator1");
+        QVERIFY(m_workbench->Emuform.isVisible());
+        QVERIFY(!EmulatorOffered());
+
+        Run("Optionen1");
+        auto* byteOffset = m_workbench->Form3.findChild<QCheckBox*>(QStringLiteral("ByteOffset"));
+        if (byteOffset->isChecked() != byteOffsetAfter) QTest::mouseClick(byteOffset, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_workbench->Options.ByteOffset, byteOffsetAfter);
+        Run("MenuAssemble");
+        QCOMPARE(ErrorList()->count(), offeredAfterClose ? 0 : 1);
+        QVERIFY(!EmulatorOffered());
+
+        m_workbench->Emuform.close();
+        QCOMPARE(EmulatorOffered(), offeredAfterClose);
     }
 
     void ADuplicateLabelStopsInPass1()

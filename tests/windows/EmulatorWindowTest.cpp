@@ -5,6 +5,7 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QTimer>
+#include <QWindow>
 
 // The emulator window over a real workbench: opening, the run controls and the editor's
 // marks, the grids and their editing.
@@ -259,6 +260,9 @@ private slots:
         QCOMPARE(m_workbench->mQ5Form.Lines(),
                  QStringList{QStringLiteral("??? Schreiben ins ROM -- Adresse= 0x0000 (0) ???")});
         QVERIFY(m_workbench->mQ5Form.isVisible());
+        // In front of the emulator window, with its title bar on the screen.
+        QCOMPARE(m_workbench->mQ5Form.windowHandle()->transientParent(), Emu().windowHandle());
+        QCOMPARE(m_workbench->mQ5Form.frameGeometry().topLeft(), QPoint(499, 4));
     }
 
     // A program running into zero words lists one error each; at 200 lines the box

@@ -3,7 +3,9 @@
 #include "app/FindDialog.h"
 #include "app/SourcePrinter.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -122,6 +124,43 @@ private slots:
         QCOMPARE(m_dialogs->Messages, QStringList{QStringLiteral("Konnte \"R1\" nicht finden.")});
     }
 
+    // Showing a window and hiding it in one handler leaves some window managers without a
+    // window to give the keyboard to: F3 that finds needs no dialog at all.
+    void FindNextHandsTheKeyboardToTheEditor()
+    {
+        Run("Find1");
+        SetUpFinder(QStringLiteral("R1"), true, true, false, false);
+        PressFind();
+        QVERIFY(Finder()->isHidden());
+        QCOMPARE(QApplication::activeWindow(), &Window());
+        QCOMPARE(QApplication::focusWidget(), Editor().InputWidget());
+
+        int shown = 0;
+        struct ShowCounter : QObject {
+            int& Count;
+            explicit ShowCounter(int& count) : Count(count) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show) ++Count;
+                return false;
+            }
+        } counter(shown);
+        Finder()->installEventFilter(&counter);
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_F3);
+        QCOMPARE(Editor().CaretLine(), 2);
+        QCOMPARE(shown, 0);
+        QCOMPARE(QApplication::activeWindow(), &Window());
+        QCOMPARE(QApplication::focusWidget(), Editor().InputWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        QCOMPARE(Editor().Lines().at(1), QStringLiteral("LOOP: ADDI x, 1"));
+
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_F3);  // nothing further: the dialog comes to say so
+        QCOMPARE(shown, 1);
+        QVERIFY(Finder()->isVisible());
+        QCOMPARE(m_dialogs->Messages, QStringList{QStringLiteral("Konnte \"R1\" nicht finden.")});
+        Finder()->removeEventFilter(&counter);
+    }
+
     void PrintingPutsSixtySixLinesOnAPage()
     {
         RecordingCanvas canvas;
@@ -204,26 +243,71 @@ private slots:
         QCOMPARE(Editor().Lines(), QStringList{QStringLiteral("ACAC")});
     }
 
+    // The edit keys belong to the editor: pressed in the error list they must not change a
+    // text whose caret the user cannot see. The menu items still act on the editor.
+    void EditKeysActOnlyWhileTheEditorHasTheFocus()
+    {
+        QTemporaryDir folder;
+        m_workbench->AssemblerState.SourceFileName = folder.filePath(QStringLiteral("test.asm"));
+        Editor().SetLines({"        FOO R1", "        HALT"});
+        Editor().SetCaret(2, 13);
+        Type(QStringLiteral(" ; x"));
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_Left);
+        Run("MenuAssemble");
+        QListWidget* list = ErrorList();
+        QCOMPARE(list->count(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(QApplication::focusWidget(), list);
+        QApplication::clipboard()->setText(QStringLiteral("PASTED"));
+        const QStringList before = Editor().Lines();
+        for (const char* keys : {"Del", "Ctrl+X", "Ctrl+V", "Ctrl+Z", "Shift+Del", "Shift+Ins"}) {
+            QTest::keySequence(list, QKeySequence(QLatin1String(keys)));
+            QVERIFY2(Editor().Lines() == before, keys);
+        }
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("PASTED"));
+
+        Run("Delete1");
+        Run("Paste1");
+        QCOMPARE(Editor().Lines(), (QStringList{"PASTED       FOO R1", "        HALT ; x"}));
+        Run("Undo1");
+        Run("Undo1");
+        QCOMPARE(Editor().Lines(), before);
+    }
+
+    // Each row starts with the caret at line 1, column 2 and presses its keys into the editor.
     void EditorKeysOfTheCourse_data()
     {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("Ctrl+Y deletes the line") << int(Qt::Key_Y) << int(Qt::ControlModifier) << QStringList{"two"};
-        QTest::newRow("Ctrl+Shift+Y deletes to the end") << int(Qt::Key_Y) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                                         << QStringList{"o", "two"};
-        QTest::newRow("Ctrl+T deletes a word") << int(Qt::Key_T) << int(Qt::ControlModifier) << QStringList{"o", "two"};
-        QTest::newRow("Ctrl+Shift+I indents") << int(Qt::Key_I) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                              << QStringList{"\tone", "two"};
+        const QStringList plain{"one", "two"};
+        const QStringList indented{"\tone", "\ttwo"};
+        QTest::newRow("Ctrl+Y deletes the line") << plain << QKeySequence("Ctrl+Y") << QStringList{"two"};
+        QTest::newRow("Ctrl+Shift+Y deletes to the end") << plain << QKeySequence("Ctrl+Shift+Y") << QStringList{"o", "two"};
+        QTest::newRow("Ctrl+T deletes a word") << plain << QKeySequence("Ctrl+T") << QStringList{"o", "two"};
+        QTest::newRow("Ctrl+Shift+I indents") << plain << QKeySequence("Ctrl+Shift+I") << QStringList{"\tone", "two"};
+        QTest::newRow("Ctrl+Shift+U unindents the selected lines")
+            << indented << QKeySequence("Shift+Down, Shift+End, Ctrl+Shift+U") << plain;
+        QTest::newRow("Tab") << plain << QKeySequence("Tab") << QStringList{"o\tne", "two"};
+        QTest::newRow("Shift+Tab") << indented << QKeySequence("Shift+Tab") << QStringList{"one", "\ttwo"};
+        QTest::newRow("Ins toggles overwrite") << plain << QKeySequence("Ins, X, Ins, X") << QStringList{"oxxe", "two"};
+        QTest::newRow("Shift+Del cuts") << plain << QKeySequence("Shift+End, Shift+Del, Down, Ctrl+V")
+                                       << QStringList{"o", "tnewo"};
+        QTest::newRow("Ctrl+Ins copies, Shift+Ins pastes") << plain << QKeySequence("Shift+End, Ctrl+Ins, Down, Shift+Ins")
+                                                          << QStringList{"one", "twone"};
+        QTest::newRow("Alt+Backspace undoes") << plain << QKeySequence("X, Alt+Backspace") << plain;
+        QTest::newRow("Alt+Shift+Backspace redoes") << plain << QKeySequence("X, Alt+Backspace, Alt+Shift+Backspace")
+                                                    << QStringList{"oxne", "two"};
+        QTest::newRow("Ctrl+A selects all") << plain << QKeySequence("Ctrl+A, X") << QStringList{"x"};
     }
     void EditorKeysOfTheCourse()
     {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
+        QFETCH(QStringList, before);
+        QFETCH(QKeySequence, keys);
         QFETCH(QStringList, after);
-        Editor().SetLines({"one", "two"});
+        Editor().SetLines(before);
         Editor().SetCaret(1, 2);
-        QTest::keyClick(Editor().InputWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keySequence(Editor().InputWidget(), keys);
         QCOMPARE(Editor().Lines(), after);
     }
 };

@@ -4,11 +4,14 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolBar>
+
+#include <unistd.h>
 
 // Start-up, the file commands with their questions, closing, and the editor's locking while
 // the emulator window is open.
@@ -109,6 +112,7 @@ private slots:
         QTest::newRow("Yes saves first") << QList<int>{int(Answer::Yes)} << "kept.asm" << true;
         QTest::newRow("Yes, Save As cancelled") << QList<int>{int(Answer::Yes)} << "" << false;
         QTest::newRow("Yes, save fails") << QList<int>{int(Answer::Yes)} << "missing/dir/kept.asm" << false;
+        QTest::newRow("Escape or close cancels") << QList<int>{int(Answer::Cancel)} << QString() << false;
     }
     void NewAsksToSaveAChangedText()
     {
@@ -129,6 +133,73 @@ private slots:
         QVERIFY(!Item("Save1")->isEnabled());
         QVERIFY(!Item("Undo1")->isEnabled() || !cleared);
         if (QTest::currentDataTag() == QByteArray("Yes saves first")) QCOMPARE(Contents(PathOf(saveAs)), QByteArray("HALT\n"));
+        QCOMPARE(m_dialogs->Unexpected, 0);
+    }
+
+    void EscapeOnTheSaveQuestionCancelsOpen()
+    {
+        Type(QStringLiteral("HALT"));
+        m_dialogs->Answers = {Answer::Cancel};
+        Run("Load1");
+        QCOMPARE(m_dialogs->Questions, QStringList{QStringLiteral("Änderungen speichern?")});
+        QVERIFY(m_dialogs->FileDialogs.isEmpty());
+        QCOMPARE(Editor().Lines(), QStringList{QStringLiteral("HALT")});
+        QVERIFY(Editor().Modified());
+    }
+
+    // New and Open start the change bar afresh; the gutter ends in its grey separator line.
+    void ChangeBarStartsEmptyAfterNewAndOpen()
+    {
+        const QString path = PathOf(QStringLiteral("bar.asm"));
+        Write(path, "A\nB\n");
+        Type(QStringLiteral("HALT"));
+        QCOMPARE(Editor().ChangeOf(1), LineChange::Modified);
+        m_dialogs->Answers = {Answer::No, Answer::No};
+        Run("Neu");
+        QCOMPARE(Editor().ChangeOf(1), LineChange::None);
+        Type(QStringLiteral("HALT"));
+        m_dialogs->FileNames = {path};
+        Run("Load1");
+        QCOMPARE(Editor().Lines(), (QStringList{"A", "B"}));
+        for (int line = 1; line <= 2; ++line) QCOMPARE(Editor().ChangeOf(line), LineChange::None);
+        Type(QStringLiteral("X"));
+        Run("Save1");
+        QCOMPARE(Editor().ChangeOf(1), LineChange::Saved);
+        Run("Neu");
+        QCOMPARE(Editor().ChangeOf(1), LineChange::None);
+        Type(QStringLiteral("Y"));
+        m_dialogs->Answers = {Answer::Yes};
+        m_dialogs->FileNames = {PathOf(QStringLiteral("y.asm")), path};
+        Run("Load1");
+        QCOMPARE(Editor().Lines(), (QStringList{"XA", "B"}));
+        for (int line = 1; line <= 2; ++line) QCOMPARE(Editor().ChangeOf(line), LineChange::None);
+
+        auto* scintilla = static_cast<QsciScintilla*>(Editor().InputWidget());
+        int gutter = 0;
+        for (int margin = 0; margin < scintilla->margins(); ++margin) gutter += scintilla->marginWidth(margin);
+        const QImage picture = scintilla->viewport()->grab().toImage();
+        const int y = 5;
+        QCOMPARE(picture.pixelColor(gutter - 2, y), QColor(Qt::white));
+        QCOMPARE(picture.pixelColor(gutter - 1, y), QColor(128, 128, 128));
+    }
+
+    // After Save As into another folder, Open looks there first.
+    void OpenStartsInTheFolderOfTheLastFile()
+    {
+        QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("new")));
+        const QString saved = PathOf(QStringLiteral("new/saved.asm"));
+        Type(QStringLiteral("HALT"));
+        m_dialogs->FileNames = {saved, QString()};
+        Run("Saveas1");
+        Run("Load1");
+        QCOMPARE(m_dialogs->Folders.last(), PathOf(QStringLiteral("new")));
+
+        const QString opened = PathOf(QStringLiteral("opened.asm"));
+        Write(opened, "HALT\n");
+        m_dialogs->FileNames = {opened, QString()};
+        Run("Load1");
+        Run("Saveas1");
+        QCOMPARE(m_dialogs->Folders.last(), m_folder.path());
     }
 
     void OpenLoadsTheFileLineByLine()
@@ -237,6 +308,21 @@ private slots:
         QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (NoName.asm)"));
     }
 
+    void SaveErrorNamesThePathOnce()
+    {
+        if (geteuid() == 0) QSKIP("root may write into a read-only file");
+        const QString path = PathOf(QStringLiteral("locked.asm"));
+        Write(path, "old\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        m_dialogs->FileNames = {path};
+        m_dialogs->Answers = {Answer::Yes};
+        Type(QStringLiteral("HALT"));
+        Run("Saveas1");
+        QCOMPARE(m_dialogs->Messages.size(), 1);
+        QCOMPARE(m_dialogs->Messages.first().count(path), 1);
+        QCOMPARE(Contents(path), QByteArray("old\n"));
+    }
+
     // Closing: the window goes only when the text is safe or the user gave it up.
     void ExitClosesOnlyWhenTheTextIsSafe_data()
     {
@@ -321,7 +407,8 @@ private slots:
 
         m_workbench->Emuform.close();
         QVERIFY(!Editor().ReadOnly());
-        for (const char* unlocked : {"Neu", "Load1", "Emulator1"}) QVERIFY2(Item(unlocked)->isEnabled(), unlocked);
+        for (const char* unlocked : {"Neu", "Load1"}) QVERIFY2(Item(unlocked)->isEnabled(), unlocked);
+        QVERIFY(!Item("Emulator1")->isEnabled());  // nothing was assembled
         QCOMPARE(Editor().LineBackground(7), std::nullopt);
     }
 };

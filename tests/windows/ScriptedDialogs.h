@@ -19,29 +19,33 @@ struct ScriptedDialogs : UserDialogs {
     QStringList Questions;
     QStringList Messages;
     QStringList FileDialogs;  // the file name each save dialog started with, "open" for Open
+    QStringList Folders;      // the folder each file dialog started in
     QList<QUrl> Documents;
     int Unexpected = 0;
 
-    Answer Ask(QWidget*, const QString& text, MessageIcon, bool withCancel) override
+    Answer Ask(QWidget*, const QString& text, MessageIcon, bool) override
     {
         Questions << text;
         if (Answers.empty()) {
             ++Unexpected;
-            return withCancel ? Answer::Cancel : Answer::No;
+            return Answer::Cancel;
         }
         const Answer answer = Answers.front();
         Answers.pop_front();
         return answer;
     }
     void Tell(QWidget*, const QString& text, MessageIcon) override { Messages << text; }
-    QString ChooseFileToOpen(QWidget*, const QString&, const QString&) override
+    QString ChooseFileToOpen(QWidget*, const QString& directory, const QString&) override
     {
         FileDialogs << QStringLiteral("open");
+        Folders << directory;
         return NextFileName();
     }
-    QString ChooseFileToSave(QWidget*, const QString&, const QString& fileName, const QString&, const QString&) override
+    QString ChooseFileToSave(QWidget*, const QString& directory, const QString& fileName, const QString&,
+                             const QString&) override
     {
         FileDialogs << fileName;
+        Folders << directory;
         return NextFileName();
     }
     bool ChoosePrinter(QWidget*, QPrinter& printer) override { return Printer(printer); }
