@@ -1,5 +1,7 @@
 #include "assembler/Listing.h"
 #include "assembler/Pass2Line.h"
+#include "isa/BaseCodes.h"
+#include "isa/InstructionWord.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ void AssembleString(Pass2Line& line)
 void AssembleStackRegister(Pass2Line& line)
 {
     const Word number = RegisterNumber(line.Scan.NextToken());
-    if (number > 15) {
+    if (number > FieldMax) {
         line.Error(RegisterExpected);
     } else {
         line.Asm.StackRegister = number;
@@ -111,7 +113,7 @@ void AssembleStackRegister(Pass2Line& line)
 bool ReadDirectiveRegister(Pass2Line& line, Word& number)
 {
     number = RegisterNumber(line.Scan.NextToken());
-    if (number > 15) {
+    if (number > FieldMax) {
         line.Error(RegisterExpected);
         return false;
     }
@@ -127,28 +129,30 @@ void AssembleStackOperation(Pass2Line& line, bool push)
     }
     Assembler& assembler = line.Asm;
     if (assembler.ExtendedOps) {
-        line.EmitWord((push ? ExtendedPush : ExtendedPop) + x, false);
+        line.EmitWord(WithFirst(push ? ExtendedPush : ExtendedPop, x), false);
         return;
     }
-    const Word s = static_cast<Word>(assembler.StackRegister);
-    const Word adjust = static_cast<Word>(s + 0x20);  // SUBI/ADDI Rs, 2
-    const Word access = static_cast<Word>((s << 4) + x);  // STW/LDW Rx, 0(Rs)
-    line.EmitWord(push ? BaseSUBI + adjust : BaseLDW + access, false);
+    // .PUSH is SUBI Rs, 2 and STW Rx, 0(Rs); .POP is LDW Rx, 0(Rs) and ADDI Rs, 2.
+    const unsigned s = static_cast<unsigned>(assembler.StackRegister);
+    constexpr unsigned wordSize = 2;
+    const Word adjust = WithSecond(WithFirst(push ? BaseSUBI : BaseADDI, s), wordSize);
+    const Word access = WithSecond(WithFirst(push ? BaseSTW : BaseLDW, x), s);
+    line.EmitWord(push ? adjust : access, false);
     line.SourceLine.clear();
-    line.EmitWord(push ? BaseSTW + access : BaseADDI + adjust, false);
+    line.EmitWord(push ? access : adjust, false);
 }
 
 void AssemblePrint(Pass2Line& line)
 {
-    const Word base = line.Asm.Mnemonics.Slots[line.Mnemonic].Base;
-    if (line.Mnemonic == DirectivePRNEWLINE) {
+    const Word base = line.Slot().Base;
+    if (line.Slot().Format == InstructionFormat::PrintNoOperand) {
         const bool failed = !line.CommentCheck();
         line.EmitWord(base, failed);
         return;
     }
     Word x = 0;
     const bool failed = !ReadDirectiveRegister(line, x);
-    line.EmitWord(base + x, failed);
+    line.EmitWord(WithFirst(base, x), failed);
 }
 
 }  // namespace
@@ -157,6 +161,11 @@ void AssembleDirective(Pass2Line& line)
 {
     Assembler& assembler = line.Asm;
     const int m = line.Mnemonic;
+    const InstructionFormat format = line.Slot().Format;
+    if (format == InstructionFormat::Print || format == InstructionFormat::PrintNoOperand) {
+        AssemblePrint(line);
+        return;
+    }
     if (m == DirectiveORG || m == DirectiveDEFW || m == DirectiveDEFS || m == DirectiveEQU) {
         const ParsedValue value = line.ReadValue(line.Scan.NextToken());
         const bool sized = m == DirectiveORG || m == DirectiveDEFS;
@@ -182,12 +191,6 @@ void AssembleDirective(Pass2Line& line)
     case DirectivePUSH:
     case DirectivePOP:
         AssembleStackOperation(line, m == DirectivePUSH);
-        return;
-    case DirectivePRHEX:
-    case DirectivePRDEZ:
-    case DirectivePRSTR:
-    case DirectivePRNEWLINE:
-        AssemblePrint(line);
         return;
     case DirectiveLOCAL:
         assembler.Blocks.InLocalBlock = true;

@@ -4,15 +4,15 @@
 #include "assembler/Pass2Line.h"
 
 #include "dialogs/OptionSet.h"
+#include "isa/BaseCodes.h"
+#include "isa/InstructionWord.h"
 
 namespace {
 
-constexpr std::int64_t BranchMin = -2048;
-constexpr std::int64_t BranchMax = 2047;
+bool IsGeneralRegister(Word number) { return number <= FieldMax; }
 
-bool IsGeneralRegister(Word number) { return number <= 15; }
-
-Word BaseOf(const Pass2Line& line) { return line.Asm.Mnemonics.Slots[line.Mnemonic].Base; }
+// An immediate, a trap number or a word offset fills a 4-bit field.
+bool FitsField(std::int64_t value) { return value >= 0 && value <= FieldMax; }
 
 // Reads a register operand R0..R15 into `number`; error 10 otherwise (SP included).
 bool ReadGeneralRegister(Pass2Line& line, Word& number)
@@ -36,7 +36,7 @@ bool ReadDestinationAndComma(Pass2Line& line, Word& word)
 {
     Word d = 0;
     if (!ReadGeneralRegister(line, d)) return false;
-    word |= d;
+    word = WithFirst(word, d);
     return ReadComma(line);
 }
 
@@ -44,11 +44,11 @@ bool ReadDestinationAndComma(Pass2Line& line, Word& word)
 
 void EncodeOneRegister(Pass2Line& line)
 {
-    Word word = BaseOf(line);
+    Word word = line.Slot().Base;
     Word d = 0;
     bool failed = !ReadGeneralRegister(line, d);
     if (!failed) {
-        word |= d;
+        word = WithFirst(word, d);
         failed = !line.CommentCheck();
     }
     line.EmitWord(word, failed);
@@ -56,7 +56,7 @@ void EncodeOneRegister(Pass2Line& line)
 
 void EncodeTwoRegisters(Pass2Line& line)
 {
-    Word word = BaseOf(line);
+    Word word = line.Slot().Base;
     // SP takes part only in the extended MOV forms.
     const bool spAllowed = line.Asm.ExtendedOps && line.Mnemonic == MnemonicMOV;
     bool spFirst = false;
@@ -68,7 +68,7 @@ void EncodeTwoRegisters(Pass2Line& line)
     d = RegisterNumber(first);
     bool failed = false;
     if (!first.isEmpty() && IsGeneralRegister(d)) {
-        word |= d;
+        word = WithFirst(word, d);
     } else if (d == StackPointerOperand && spAllowed) {
         spFirst = true;
     } else {
@@ -79,7 +79,7 @@ void EncodeTwoRegisters(Pass2Line& line)
     if (!failed) {
         s = RegisterNumber(line.Scan.NextToken());
         if (IsGeneralRegister(s)) {
-            word |= s << 4;
+            word = WithSecond(word, s);
         } else if (s == StackPointerOperand && spAllowed && !spFirst) {
             spSecond = true;
         } else {
@@ -88,14 +88,14 @@ void EncodeTwoRegisters(Pass2Line& line)
         }
     }
     if (!failed) failed = !line.CommentCheck();
-    if (spFirst) word = ExtendedMovToSp + s;
-    if (spSecond) word = ExtendedMovFromSp + d;
+    if (spFirst) word = WithFirst(ExtendedMovToSp, s);
+    if (spSecond) word = WithFirst(ExtendedMovFromSp, d);
     line.EmitWord(word, failed);
 }
 
 void EncodeRegisterImmediate(Pass2Line& line)
 {
-    Word word = BaseOf(line);
+    Word word = line.Slot().Base;
     bool failed = !ReadDestinationAndComma(line, word);
     ParsedValue value;
     if (!failed) {
@@ -107,11 +107,11 @@ void EncodeRegisterImmediate(Pass2Line& line)
     }
     if (!failed) failed = !line.CommentCheck();
     if (value.Valid) {
-        if (value.Value < 0 || value.Value > 15) {
+        if (!FitsField(value.Value)) {
             line.Error(InvalidValue);
             failed = true;
         } else {
-            word |= value.Value << 4;
+            word = WithSecond(word, value.Value);
         }
     }
     line.EmitWord(word, failed);
@@ -119,7 +119,7 @@ void EncodeRegisterImmediate(Pass2Line& line)
 
 void EncodeLoadStore(Pass2Line& line)
 {
-    Word word = BaseOf(line);
+    Word word = line.Slot().Base;
     bool failed = !ReadDestinationAndComma(line, word);
 
     bool offsetKnown = false;
@@ -146,7 +146,7 @@ void EncodeLoadStore(Pass2Line& line)
     Word s = 0;
     if (!failed) {
         failed = !ReadGeneralRegister(line, s);
-        if (!failed) word |= s << 4;
+        if (!failed) word = WithSecond(word, s);
     }
     if (!failed && line.Scan.NextToken() != u")") {
         line.Error(CloseParenExpected);
@@ -156,13 +156,13 @@ void EncodeLoadStore(Pass2Line& line)
 
     if (offsetKnown) {
         const bool byteOffset = line.Options.ByteOffset;
-        const std::int32_t limit = byteOffset ? 31 : 15;
-        if (offset < 0 || offset > limit) {
+        // A byte offset is halved; an odd one loses its lowest bit.
+        const std::int32_t words = byteOffset ? offset / 2 : offset;
+        if (offset < 0 || !FitsField(words)) {
             line.Error(InvalidValue);
             failed = true;
         } else {
-            // A byte offset is halved; an odd one loses its lowest bit.
-            word += (byteOffset ? offset / 2 : offset) << 8;
+            word = WithSub(word, words);
         }
     }
     line.EmitWord(word, failed);
@@ -170,7 +170,7 @@ void EncodeLoadStore(Pass2Line& line)
 
 void EncodeBranch(Pass2Line& line)
 {
-    Word word = BaseOf(line);
+    Word word = line.Slot().Base;
     const QString token = line.Scan.NextToken();
     bool failed = false;
     ParsedValue target;
@@ -185,23 +185,23 @@ void EncodeBranch(Pass2Line& line)
         }
     }
     if (target.Valid) {
-        if (line.Mnemonic == MnemonicTRAP) {
+        if (line.Slot().Format == InstructionFormat::Trap) {
             if (!line.Options.Trap_opt) {
                 line.Error(MnemonicExpected);
                 failed = true;
-            } else if (target.Value < 0 || target.Value > 15) {
+            } else if (!FitsField(target.Value)) {
                 line.Error(InvalidValue);
                 failed = true;
             } else {
-                word |= target.Value;
+                word = WithFirst(word, target.Value);
             }
         } else {
             const std::int64_t difference = std::int64_t(target.Value) - (line.Asm.LocationCounter + 2);
-            if (difference < BranchMin || difference > BranchMax) {
+            if (difference < Offset12Min || difference > Offset12Max) {
                 line.Error(InvalidOffset);
                 failed = true;
             } else {
-                word |= static_cast<Word>(difference & 0x0FFF);
+                word = WithOffset12(word, difference);
             }
         }
     }
@@ -212,5 +212,5 @@ void EncodeBranch(Pass2Line& line)
 void EncodeNoOperand(Pass2Line& line)
 {
     const bool failed = !line.CommentCheck();
-    line.EmitWord(BaseOf(line), failed);
+    line.EmitWord(line.Slot().Base, failed);
 }

@@ -2,6 +2,7 @@
 
 #include "assembler/Assembler.h"
 #include "assembler/Values.h"
+#include "isa/AddressSpace.h"
 
 namespace {
 
@@ -53,7 +54,6 @@ QString BaseNameOf(const QString& sourceFileName)
 
 ImageFiles BuildImageFiles(const Assembler& assembler)
 {
-    constexpr Word RamStart = 0x8000;
     ImageFiles files;
     WalkCodeList(assembler.Code, false, [&](Word address, Word word) {
         if (address < RamStart)

@@ -63,31 +63,32 @@ void AssembleLine(Pass2Line& line, bool& ended)
         return;
     }
     line.Mnemonic = FindMnemonic(assembler.Mnemonics, token);
-    const int m = line.Mnemonic;
-    if (m == NoMnemonic) {
+    switch (line.Slot().Format) {
+    case InstructionFormat::None:  // position 0: no mnemonic
         if (token.startsWith(u';')) {
             ListAddressLine(assembler, line.SourceLine);
         } else {
             line.Error(MnemonicExpected);
             ListMnemonicErrorLine(assembler, line.SourceLine);
         }
-    } else if (m <= LastOneRegister) {
-        EncodeOneRegister(line);
-    } else if (m <= LastTwoRegisters) {
-        EncodeTwoRegisters(line);
-    } else if (m <= LastRegisterImmediate) {
-        EncodeRegisterImmediate(line);
-    } else if (m <= MnemonicSTW) {
-        EncodeLoadStore(line);
-    } else if (m <= MnemonicTRAP) {
-        EncodeBranch(line);
-    } else if (m <= LastNoOperand) {
-        EncodeNoOperand(line);
-    } else if (m == DirectiveEND) {
-        ListPlainLine(assembler, line.SourceLine);
-        ended = true;
-    } else {
-        AssembleDirective(line);
+        return;
+    case InstructionFormat::OneRegister: EncodeOneRegister(line); return;
+    case InstructionFormat::TwoRegisters: EncodeTwoRegisters(line); return;
+    case InstructionFormat::RegisterImmediate: EncodeRegisterImmediate(line); return;
+    case InstructionFormat::LoadStore: EncodeLoadStore(line); return;
+    case InstructionFormat::Branch:
+    case InstructionFormat::Trap: EncodeBranch(line); return;
+    case InstructionFormat::NoOperand: EncodeNoOperand(line); return;
+    case InstructionFormat::Print:
+    case InstructionFormat::PrintNoOperand:
+    case InstructionFormat::Directive:
+        if (line.Mnemonic == DirectiveEND) {
+            ListPlainLine(assembler, line.SourceLine);
+            ended = true;
+        } else {
+            AssembleDirective(line);
+        }
+        return;
     }
 }
 

@@ -28,6 +28,9 @@ struct Pass2Line {
 
     ParsedValue ReadValue(const QString& token) const;
 
+    // The base code and format of the line's mnemonic.
+    const MnemonicSlot& Slot() const { return Asm.Mnemonics.Slots[Mnemonic]; }
+
     // The next token must end the statement (nothing or a comment); else error 1.
     bool CommentCheck();
 };

@@ -6,14 +6,10 @@
 #include "emulator/Memory.h"
 #include "emulator/PrintOperations.h"
 #include "emulator/RunControl.h"
+#include "isa/BaseCodes.h"
+#include "isa/InstructionWord.h"
 
 namespace {
-
-// Sub codes of the extended instructions.
-constexpr unsigned ExtMovToSp = 2;
-constexpr unsigned ExtMovFromSp = 4;
-constexpr unsigned ExtPush = 6;
-constexpr unsigned ExtPop = 10;
 
 constexpr int ReturnRegister = 15;  // JSR and BSRI leave the return address here
 
@@ -22,35 +18,29 @@ inline void ShowRegisterIfAnimated(Machine& machine, unsigned row)
     if (machine.Animation) [[unlikely]] machine.View->ShowRegister(static_cast<int>(row));
 }
 
-// Branch distance: offset12 as a 12-bit two's-complement number of bytes.
-inline Word Displacement(Word ir)
-{
-    return static_cast<Word>(static_cast<std::int16_t>(ir << 4) >> 4);
-}
-
 void ExecuteExtended(Machine& machine, Word ir)
 {
     if (!*machine.ExtendedOps) {
         ReportInvalidInstruction(machine);
         return;
     }
-    const int x = ir & 15;
-    switch ((ir >> 8) & 15) {
-    case ExtMovToSp:
+    const unsigned x = FirstOf(ir);
+    switch (SubOf(ir)) {
+    case SubOf(ExtendedMovToSp):
         machine.SP = machine.R[x];
         machine.View->ShowStackPointer();
         break;
-    case ExtMovFromSp:
+    case SubOf(ExtendedMovFromSp):
         machine.R[x] = machine.SP;
         ShowRegisterIfAnimated(machine, x);
         break;
-    case ExtPush:
+    case SubOf(ExtendedPush):
         // The push stores at the untranslated SP; the pop reads through the MMU.
         machine.SP = static_cast<Word>(machine.SP - 2);
         machine.View->ShowStackPointer();
         PutMem(machine, machine.SP, machine.R[x], false);
         break;
-    case ExtPop:
+    case SubOf(ExtendedPop):
         machine.R[x] = Fetch(machine, machine.SP, true);
         ShowRegisterIfAnimated(machine, x);
         machine.SP = static_cast<Word>(machine.SP + 2);
@@ -86,12 +76,15 @@ inline std::int16_t Signed(unsigned value)
     return static_cast<std::int16_t>(value);
 }
 
-// The sixteen high bytes of one group, for groups whose sub field is no opcode.
-#define Q5_GROUP_CASES(group)                                                                  \
-    case (group) * 16 + 0: case (group) * 16 + 1: case (group) * 16 + 2: case (group) * 16 + 3:  \
-    case (group) * 16 + 4: case (group) * 16 + 5: case (group) * 16 + 6: case (group) * 16 + 7:  \
-    case (group) * 16 + 8: case (group) * 16 + 9: case (group) * 16 + 10: case (group) * 16 + 11: \
-    case (group) * 16 + 12: case (group) * 16 + 13: case (group) * 16 + 14: case (group) * 16 + 15
+// The sixteen opcodes (group and sub) of the group of a base code, for groups whose sub
+// field is no opcode.
+#define Q5_GROUP_CASES(base)                                                                   \
+    case GroupOf(base) * 16 + 0: case GroupOf(base) * 16 + 1: case GroupOf(base) * 16 + 2:     \
+    case GroupOf(base) * 16 + 3: case GroupOf(base) * 16 + 4: case GroupOf(base) * 16 + 5:     \
+    case GroupOf(base) * 16 + 6: case GroupOf(base) * 16 + 7: case GroupOf(base) * 16 + 8:     \
+    case GroupOf(base) * 16 + 9: case GroupOf(base) * 16 + 10: case GroupOf(base) * 16 + 11:   \
+    case GroupOf(base) * 16 + 12: case GroupOf(base) * 16 + 13: case GroupOf(base) * 16 + 14:  \
+    case GroupOf(base) * 16 + 15
 
 // One dispatch on the high byte (group and sub) keeps the common instructions to a single
 // indirect jump.
@@ -105,84 +98,84 @@ inline std::int16_t Signed(unsigned value)
 
     // The operands, named as the instruction tables name them. They are read in the cases
     // that need them: reading all of them up front costs more than most instructions.
-    const unsigned d = ir & 15u;
-    const unsigned imm = (ir >> 4) & 15u;  // also the number of register s
+    const unsigned d = FirstOf(ir);
+    const unsigned imm = SecondOf(ir);  // also the number of register s
     const auto D = [&machine, d] { return static_cast<unsigned>(machine.R[d]); };
     const auto S = [&machine, imm] { return static_cast<unsigned>(machine.R[imm]); };
     const auto C = [&machine] { return machine.Carry ? 1u : 0u; };
-    const auto memoryAddress = [&] { return static_cast<Word>(S() + 2 * ((ir >> 8) & 15u)); };  // sub in words
-    const auto branch = [&machine, ir] { machine.PC = static_cast<Word>(machine.PC + Displacement(ir)); };
+    const auto memoryAddress = [&] { return static_cast<Word>(S() + 2 * SubOf(ir)); };  // sub in words
+    const auto branch = [&machine, ir] { machine.PC = static_cast<Word>(machine.PC + BranchDisplacement(ir)); };
 
-    switch (static_cast<std::uint8_t>(ir >> 8)) {
-    Q5_GROUP_CASES(0x0): ExecutePrintOperation(machine, ir); break;
-    Q5_GROUP_CASES(0x1): ExecuteExtended(machine, ir); break;
+    switch (OpcodeOf(ir)) {
+    Q5_GROUP_CASES(BasePRDEZ): ExecutePrintOperation(machine, ir); break;  // group 0
+    Q5_GROUP_CASES(ExtendedPush): ExecuteExtended(machine, ir); break;  // group 1
 
-    case 0x20: WriteResult(machine, d, S()); break;                                      // MOV
-    case 0x21: WriteResult(machine, d, D() + S()); break;                                // ADDU
-    case 0x22: {                                                                         // ADDC
+    case OpcodeOf(BaseMOV): WriteResult(machine, d, S()); break;
+    case OpcodeOf(BaseADDU): WriteResult(machine, d, D() + S()); break;
+    case OpcodeOf(BaseADDC): {
         const unsigned sum = D() + S() + C();
         WriteResultAndCarry(machine, d, sum, sum > 0xFFFFu);
         break;
     }
-    case 0x23: WriteResult(machine, d, D() - S()); break;                                // SUBU
-    case 0x24: WriteResult(machine, d, D() & S()); break;                                // AND
-    case 0x25: WriteResult(machine, d, D() | S()); break;                                // OR
-    case 0x26: WriteResult(machine, d, D() ^ S()); break;                                // XOR
-    case 0x27: WriteResult(machine, d, ~D()); break;                                     // NOT
-    case 0x28: WriteResult(machine, d, D() << (S() & 15u)); break;                       // LSL
-    case 0x29: WriteResult(machine, d, D() >> (S() & 15u)); break;                       // LSR
-    case 0x2A: WriteResult(machine, d, ShiftRightArithmetic(D(), S() & 15u)); break;     // ASR
-    case 0x2B: WriteResultAndCarry(machine, d, D() - S() - C(), D() < S() + C()); break; // SUBC: the borrow
-    case 0x2C: WriteResultAndCarry(machine, d, D() << 1, (D() & 0x8000u) != 0); break;   // LSLC
-    case 0x2D: WriteResultAndCarry(machine, d, D() >> 1, (D() & 1u) != 0); break;        // LSRC
-    case 0x2E: WriteResultAndCarry(machine, d, (D() >> 1) | (D() & 0x8000u), (D() & 1u) != 0); break;  // ASRC
-    case 0x2F:
-    case 0x3D:
+    case OpcodeOf(BaseSUBU): WriteResult(machine, d, D() - S()); break;
+    case OpcodeOf(BaseAND): WriteResult(machine, d, D() & S()); break;
+    case OpcodeOf(BaseOR): WriteResult(machine, d, D() | S()); break;
+    case OpcodeOf(BaseXOR): WriteResult(machine, d, D() ^ S()); break;
+    case OpcodeOf(BaseNOT): WriteResult(machine, d, ~D()); break;
+    case OpcodeOf(BaseLSL): WriteResult(machine, d, D() << (S() & 15u)); break;
+    case OpcodeOf(BaseLSR): WriteResult(machine, d, D() >> (S() & 15u)); break;
+    case OpcodeOf(BaseASR): WriteResult(machine, d, ShiftRightArithmetic(D(), S() & 15u)); break;
+    case OpcodeOf(BaseSUBC): WriteResultAndCarry(machine, d, D() - S() - C(), D() < S() + C()); break;  // the borrow
+    case OpcodeOf(BaseLSLC): WriteResultAndCarry(machine, d, D() << 1, (D() & 0x8000u) != 0); break;
+    case OpcodeOf(BaseLSRC): WriteResultAndCarry(machine, d, D() >> 1, (D() & 1u) != 0); break;
+    case OpcodeOf(BaseASRC): WriteResultAndCarry(machine, d, (D() >> 1) | (D() & 0x8000u), (D() & 1u) != 0); break;
+    case OpcodeOf(UnusedRegisterOpcode):
+    case OpcodeOf(UnusedImmediateOpcode):
         ReportInvalidInstruction(machine);
         WriteResult(machine, d, D());
         break;
 
-    case 0x30: WriteResultAndCarry(machine, d, D(), D() == S()); break;                  // CMPE
-    case 0x31: WriteResultAndCarry(machine, d, D(), D() != S()); break;                  // CMPNE
-    case 0x32: WriteResultAndCarry(machine, d, D(), Signed(D()) > Signed(S())); break;   // CMPGT
-    case 0x33: WriteResultAndCarry(machine, d, D(), Signed(D()) < Signed(S())); break;   // CMPLT
-    case 0x34: WriteResult(machine, d, imm); break;                                      // MOVI
-    case 0x35: WriteResult(machine, d, D() + imm); break;                                // ADDI
-    case 0x36: WriteResult(machine, d, D() - imm); break;                                // SUBI
-    case 0x37: WriteResult(machine, d, D() & imm); break;                                // ANDI
-    case 0x38: WriteResult(machine, d, D() << imm); break;                               // LSLI
-    case 0x39: WriteResult(machine, d, D() >> imm); break;                               // LSRI
-    case 0x3A: WriteResult(machine, d, D() | (1u << imm)); break;                        // BSETI
-    case 0x3B: WriteResult(machine, d, D() & ~(1u << imm)); break;                       // BCLRI
-    case 0x3C: WriteResultAndCarry(machine, d, D(), D() == imm); break;                  // CMPEI
-    case 0x3E: WriteResultAndCarry(machine, d, (D() << 1) | C(), (D() & 0x8000u) != 0); break;          // RLC
-    case 0x3F: WriteResultAndCarry(machine, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;       // RRC
+    case OpcodeOf(BaseCMPE): WriteResultAndCarry(machine, d, D(), D() == S()); break;
+    case OpcodeOf(BaseCMPNE): WriteResultAndCarry(machine, d, D(), D() != S()); break;
+    case OpcodeOf(BaseCMPGT): WriteResultAndCarry(machine, d, D(), Signed(D()) > Signed(S())); break;
+    case OpcodeOf(BaseCMPLT): WriteResultAndCarry(machine, d, D(), Signed(D()) < Signed(S())); break;
+    case OpcodeOf(BaseMOVI): WriteResult(machine, d, imm); break;
+    case OpcodeOf(BaseADDI): WriteResult(machine, d, D() + imm); break;
+    case OpcodeOf(BaseSUBI): WriteResult(machine, d, D() - imm); break;
+    case OpcodeOf(BaseANDI): WriteResult(machine, d, D() & imm); break;
+    case OpcodeOf(BaseLSLI): WriteResult(machine, d, D() << imm); break;
+    case OpcodeOf(BaseLSRI): WriteResult(machine, d, D() >> imm); break;
+    case OpcodeOf(BaseBSETI): WriteResult(machine, d, D() | (1u << imm)); break;
+    case OpcodeOf(BaseBCLRI): WriteResult(machine, d, D() & ~(1u << imm)); break;
+    case OpcodeOf(BaseCMPEI): WriteResultAndCarry(machine, d, D(), D() == imm); break;
+    case OpcodeOf(BaseRLC): WriteResultAndCarry(machine, d, (D() << 1) | C(), (D() & 0x8000u) != 0); break;
+    case OpcodeOf(BaseRRC): WriteResultAndCarry(machine, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;
 
-    Q5_GROUP_CASES(0x4):  // LDW
+    Q5_GROUP_CASES(BaseLDW):
         machine.R[d] = Fetch(machine, memoryAddress(), true);
         ShowRegisterIfAnimated(machine, d);
         break;
-    Q5_GROUP_CASES(0x5): PutMem(machine, memoryAddress(), static_cast<Word>(D()), true); break;  // STW
-    Q5_GROUP_CASES(0x6): ExchangeEpc(machine); break;
-    Q5_GROUP_CASES(0x7): {  // BSRI: the word at the target holds the subroutine's address
-        const auto entry = static_cast<Word>(machine.PC + Displacement(ir));
+    Q5_GROUP_CASES(BaseSTW): PutMem(machine, memoryAddress(), static_cast<Word>(D()), true); break;
+    Q5_GROUP_CASES(BaseEEPC): ExchangeEpc(machine); break;
+    Q5_GROUP_CASES(BaseBSRI): {  // the word at the target holds the subroutine's address
+        const auto entry = static_cast<Word>(machine.PC + BranchDisplacement(ir));
         machine.R[ReturnRegister] = machine.PC;
         ShowRegisterIfAnimated(machine, ReturnRegister);
         machine.PC = Fetch(machine, entry, true);
         break;
     }
-    Q5_GROUP_CASES(0x8): branch(); break;  // BR
-    Q5_GROUP_CASES(0x9):                   // JSR
+    Q5_GROUP_CASES(BaseBR): branch(); break;
+    Q5_GROUP_CASES(BaseJSR):
         machine.R[ReturnRegister] = machine.PC;
         ShowRegisterIfAnimated(machine, ReturnRegister);
         branch();
         break;
-    Q5_GROUP_CASES(0xA): if (machine.Carry) branch(); break;   // BT
-    Q5_GROUP_CASES(0xB): if (!machine.Carry) branch(); break;  // BF
-    Q5_GROUP_CASES(0xC): machine.PC = static_cast<Word>(D()); break;  // JMP
-    Q5_GROUP_CASES(0xD): ExecuteTrap(machine, ir); break;
-    Q5_GROUP_CASES(0xE): ReturnFromInterrupt(machine); break;
-    Q5_GROUP_CASES(0xF):  // HALT: PC stays on it, so the next step or Go executes it again
+    Q5_GROUP_CASES(BaseBT): if (machine.Carry) branch(); break;
+    Q5_GROUP_CASES(BaseBF): if (!machine.Carry) branch(); break;
+    Q5_GROUP_CASES(BaseJMP): machine.PC = static_cast<Word>(D()); break;
+    Q5_GROUP_CASES(BaseTRAP): ExecuteTrap(machine, ir); break;
+    Q5_GROUP_CASES(BaseRFI): ReturnFromInterrupt(machine); break;
+    Q5_GROUP_CASES(BaseHALT):  // PC stays on it, so the next step or Go executes it again
         machine.PC = pc;
         StopMachine(machine, StopCause::Halt);
         break;

@@ -3,6 +3,7 @@
 #include "dialogs/OptionSet.h"
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Memory.h"
+#include "isa/InstructionWord.h"
 
 #include <utility>
 
@@ -35,7 +36,7 @@ void ExecuteTrap(Machine& machine, Word ir)
         ReportInvalidInstruction(machine);
         return;
     }
-    machine.PendingInterrupt = ir & 15;  // replaces a pending hardware request
+    machine.PendingInterrupt = static_cast<int>(FirstOf(ir));  // replaces a pending hardware request
 }
 
 void ReturnFromInterrupt(Machine& machine)

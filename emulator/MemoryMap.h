@@ -1,5 +1,6 @@
 #pragma once
 
+#include "isa/AddressSpace.h"
 #include "isa/Word.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@ constexpr Word KeyData = 0x7004;         // code of the last key typed into the 
 constexpr Word InterruptCause = 0x700A;  // 1 button, 2 clock, 3 terminal key
 constexpr Word MmuWindowFirst = 0x7010;  // MMU registers 0..15, one word each
 constexpr Word MmuWindowLast = 0x702F;
-constexpr Word RamStart = 0x8000;        // below: the ROM half
 
 // The values the interrupt sources store at InterruptCause.
 constexpr Word CauseButton = 1;

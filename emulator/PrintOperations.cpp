@@ -4,11 +4,10 @@
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Memory.h"
 #include "emulator/Terminal.h"
+#include "isa/BaseCodes.h"
+#include "isa/InstructionWord.h"
 
 namespace {
-
-constexpr unsigned PrintSub = 8;
-enum PrintOperation : unsigned { PRDEZ = 0, PRHEX = 1, PRSTR = 2, PRNEWLINE = 3 };
 
 QString ReadString(Machine& machine, Word address)
 {
@@ -26,25 +25,28 @@ QString ReadString(Machine& machine, Word address)
 
 void ExecutePrintOperation(Machine& machine, Word ir)
 {
-    const unsigned second = (ir >> 4) & 15u;
-    if (((ir >> 8) & 15u) != PrintSub || second > PRNEWLINE) {
+    // Every print operation shares the sub field; the second field selects it.
+    if (SubOf(ir) != SubOf(BasePRDEZ)) {
         ReportInvalidInstruction(machine);
         return;
     }
-    const Word value = machine.R[ir & 15];
-    switch (second) {
-    case PRDEZ:
+    const Word value = machine.R[FirstOf(ir)];
+    switch (SecondOf(ir)) {
+    case SecondOf(BasePRDEZ):
         TerminalAppend(machine, QString::number(static_cast<std::int16_t>(value)));
         break;
-    case PRHEX:
+    case SecondOf(BasePRHEX):
         // Always "0x": the program prints this, not the emulator's number display.
         TerminalAppend(machine, QStringLiteral("0x") + Hex4(value));
         break;
-    case PRSTR:
+    case SecondOf(BasePRSTR):
         TerminalAppend(machine, ReadString(machine, value));
         break;
-    case PRNEWLINE:
+    case SecondOf(BasePRNEWLINE):
         TerminalNewLine(machine);
+        break;
+    default:
+        ReportInvalidInstruction(machine);
         break;
     }
 }

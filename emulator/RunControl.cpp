@@ -2,10 +2,10 @@
 
 #include "emulator/Execute.h"
 #include "emulator/Memory.h"
+#include "isa/BaseCodes.h"
+#include "isa/InstructionWord.h"
 
 namespace {
-
-constexpr unsigned GroupJSR = 9;
 
 void ForgetShownLine(Machine& machine)
 {
@@ -78,7 +78,7 @@ void Run(Machine& machine)
 void StepOver(Machine& machine)
 {
     const Word next = Fetch(machine, machine.PC, false);
-    if ((next >> 12) != GroupJSR) {
+    if (GroupOf(next) != GroupOf(BaseJSR)) {
         Step(machine);
         return;
     }

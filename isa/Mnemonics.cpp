@@ -1,31 +1,79 @@
 #include "isa/Mnemonics.h"
 
+#include "isa/BaseCodes.h"
 #include "isa/UpperCase.h"
 
 namespace {
 
-struct NamedBase {
+using enum InstructionFormat;
+
+struct SlotContent {
     const char* Name;
     Word Base;
+    InstructionFormat Format;
 };
 
 // Slots 1 to 59, in table order.
-constexpr NamedBase SlotContents[] = {
-    {"NOT", 0x2700},   {"LSLC", 0x2C00},  {"LSRC", 0x2D00},  {"ASRC", 0x2E00},
-    {"RLC", 0x3E00},   {"RRC", 0x3F00},   {"JMP", 0xC000},   {"MOV", 0x2000},
-    {"ADDU", 0x2100},  {"ADDC", 0x2200},  {"SUBU", 0x2300},  {"SUBC", 0x2B00},
-    {"AND", 0x2400},   {"OR", 0x2500},    {"XOR", 0x2600},   {"LSL", 0x2800},
-    {"LSR", 0x2900},   {"ASR", 0x2A00},   {"CMPE", 0x3000},  {"CMPNE", 0x3100},
-    {"CMPGT", 0x3200}, {"CMPLT", 0x3300}, {"CMPEI", 0x3C00}, {"MOVI", 0x3400},
-    {"ADDI", 0x3500},  {"SUBI", 0x3600},  {"ANDI", 0x3700},  {"LSLI", 0x3800},
-    {"LSRI", 0x3900},  {"BSETI", 0x3A00}, {"BCLRI", 0x3B00}, {"LDW", 0x4000},
-    {"STW", 0x5000},   {"BR", 0x8000},    {"JSR", 0x9000},   {"BT", 0xA000},
-    {"BF", 0xB000},    {"BSRI", 0x7000},  {"TRAP", 0xD000},  {"RFI", 0xE000},
-    {"EEPC", 0x6000},  {"HALT", 0xF000},  {".ORG", 0},       {".DEFW", 0},
-    {".DEFS", 0},      {".EQU", 0},       {".ASCII", 0},     {".ASSHO", 0},
-    {".END", 0},       {".STACK", 0},     {".PUSH", 0},      {".POP", 0},
-    {".PRHEX", 0x0810}, {".PRDEZ", 0x0800}, {".PRSTR", 0x0820}, {".PRNEWLINE", 0x0830},
-    {".LOCAL", 0},     {".ENDLOCAL", 0},  {".EXTOP", 0},
+constexpr SlotContent SlotContents[] = {
+    {"NOT", BaseNOT, OneRegister},
+    {"LSLC", BaseLSLC, OneRegister},
+    {"LSRC", BaseLSRC, OneRegister},
+    {"ASRC", BaseASRC, OneRegister},
+    {"RLC", BaseRLC, OneRegister},
+    {"RRC", BaseRRC, OneRegister},
+    {"JMP", BaseJMP, OneRegister},
+    {"MOV", BaseMOV, TwoRegisters},
+    {"ADDU", BaseADDU, TwoRegisters},
+    {"ADDC", BaseADDC, TwoRegisters},
+    {"SUBU", BaseSUBU, TwoRegisters},
+    {"SUBC", BaseSUBC, TwoRegisters},
+    {"AND", BaseAND, TwoRegisters},
+    {"OR", BaseOR, TwoRegisters},
+    {"XOR", BaseXOR, TwoRegisters},
+    {"LSL", BaseLSL, TwoRegisters},
+    {"LSR", BaseLSR, TwoRegisters},
+    {"ASR", BaseASR, TwoRegisters},
+    {"CMPE", BaseCMPE, TwoRegisters},
+    {"CMPNE", BaseCMPNE, TwoRegisters},
+    {"CMPGT", BaseCMPGT, TwoRegisters},
+    {"CMPLT", BaseCMPLT, TwoRegisters},
+    {"CMPEI", BaseCMPEI, RegisterImmediate},
+    {"MOVI", BaseMOVI, RegisterImmediate},
+    {"ADDI", BaseADDI, RegisterImmediate},
+    {"SUBI", BaseSUBI, RegisterImmediate},
+    {"ANDI", BaseANDI, RegisterImmediate},
+    {"LSLI", BaseLSLI, RegisterImmediate},
+    {"LSRI", BaseLSRI, RegisterImmediate},
+    {"BSETI", BaseBSETI, RegisterImmediate},
+    {"BCLRI", BaseBCLRI, RegisterImmediate},
+    {"LDW", BaseLDW, LoadStore},
+    {"STW", BaseSTW, LoadStore},
+    {"BR", BaseBR, Branch},
+    {"JSR", BaseJSR, Branch},
+    {"BT", BaseBT, Branch},
+    {"BF", BaseBF, Branch},
+    {"BSRI", BaseBSRI, Branch},
+    {"TRAP", BaseTRAP, Trap},
+    {"RFI", BaseRFI, NoOperand},
+    {"EEPC", BaseEEPC, NoOperand},
+    {"HALT", BaseHALT, NoOperand},
+    {".ORG", 0, Directive},
+    {".DEFW", 0, Directive},
+    {".DEFS", 0, Directive},
+    {".EQU", 0, Directive},
+    {".ASCII", 0, Directive},
+    {".ASSHO", 0, Directive},
+    {".END", 0, Directive},
+    {".STACK", 0, Directive},
+    {".PUSH", 0, Directive},
+    {".POP", 0, Directive},
+    {".PRHEX", BasePRHEX, Print},
+    {".PRDEZ", BasePRDEZ, Print},
+    {".PRSTR", BasePRSTR, Print},
+    {".PRNEWLINE", BasePRNEWLINE, PrintNoOperand},
+    {".LOCAL", 0, Directive},
+    {".ENDLOCAL", 0, Directive},
+    {".EXTOP", 0, Directive},
 };
 static_assert(std::size(SlotContents) == MnemonicSlots - 1);
 
@@ -36,8 +84,8 @@ void InitMnemonicTable(MnemonicTable& table)
     table.Positions.clear();
     table.Slots = {};
     int position = 1;
-    for (const NamedBase& entry : SlotContents) {
-        table.Slots[position] = {QString::fromLatin1(entry.Name), entry.Base};
+    for (const SlotContent& entry : SlotContents) {
+        table.Slots[position] = {QString::fromLatin1(entry.Name), entry.Base, entry.Format};
         table.Positions.insert(table.Slots[position].Name, position);
         ++position;
     }

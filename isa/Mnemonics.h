@@ -6,19 +6,12 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
-// Positions in the mnemonic table. The position of a mnemonic selects its format:
-// 1-7 one register, 8-22 two registers, 23-31 register and immediate, 32-33 load/store,
-// 34-38 branches, 39 TRAP, 40-42 no operand, 43-59 directives, 60 never matches.
+// Positions in the mnemonic table that the assembler names.
 enum MnemonicIndex : int {
     NoMnemonic = 0,
-    FirstOneRegister = 1, LastOneRegister = 7,
     MnemonicMOV = 8,
-    FirstTwoRegisters = 8, LastTwoRegisters = 22,
-    FirstRegisterImmediate = 23, LastRegisterImmediate = 31,
-    MnemonicLDW = 32, MnemonicSTW = 33,
-    FirstBranch = 34, MnemonicTRAP = 39,
-    FirstNoOperand = 40, LastNoOperand = 42,
     DirectiveORG = 43, DirectiveDEFW = 44, DirectiveDEFS = 45, DirectiveEQU = 46,
     DirectiveASCII = 47, DirectiveASSHO = 48, DirectiveEND = 49, DirectiveSTACK = 50,
     DirectivePUSH = 51, DirectivePOP = 52, DirectivePRHEX = 53, DirectivePRDEZ = 54,
@@ -27,9 +20,25 @@ enum MnemonicIndex : int {
     MnemonicSlots = 60,
 };
 
+// How a slot's operands are read and put into its base code; pass 2 picks the encoder by it.
+enum class InstructionFormat : std::uint8_t {
+    None,               // position 0 and the empty slot 60
+    OneRegister,        // R:  d
+    TwoRegisters,       // RR: d, s
+    RegisterImmediate,  // RI: d, imm
+    LoadStore,          // M:  d, off(s)
+    Branch,             // B:  target, as offset12
+    Trap,               // T:  trap number in the first field
+    NoOperand,          // N
+    Print,              // P:  the register in the first field
+    PrintNoOperand,     // P0
+    Directive,          // everything else a directive does
+};
+
 struct MnemonicSlot {
     QString Name;   // upper case; directives with their leading point; slot 60 empty
     Word Base = 0;  // group and sub fields; directives 0 except the print directives
+    InstructionFormat Format = InstructionFormat::None;
 };
 
 // The 60 slots, numbered 1 to 60 (index 0 unused), with a name index for FindMnemonic.
@@ -52,12 +61,3 @@ constexpr Word NoRegister = 0xFFFF;
 // 0..15 for R0..R15 (no leading zeros), 16 for SP, 0xFFFF for anything else.
 Word RegisterNumber(const QString& token);
 
-// Base codes the directives expand into.
-constexpr Word BaseSUBI = 0x3600;
-constexpr Word BaseADDI = 0x3500;
-constexpr Word BaseLDW = 0x4000;
-constexpr Word BaseSTW = 0x5000;
-constexpr Word ExtendedMovToSp = 0x1200;    // MOV SP, Rs
-constexpr Word ExtendedMovFromSp = 0x1400;  // MOV Rd, SP
-constexpr Word ExtendedPush = 0x1600;
-constexpr Word ExtendedPop = 0x1A00;

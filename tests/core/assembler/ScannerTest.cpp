@@ -119,7 +119,7 @@ TEST(FindMnemonic, FindsPositionsAndNothingForTheEmptySlot)
     EXPECT_EQ(FindMnemonic(table, QStringLiteral(".eXtOp")), DirectiveEXTOP);
     // One code unit at a time, as the scanner upper-cases: dotless i becomes I, but sharp s
     // has no single upper-case unit and stays.
-    EXPECT_EQ(FindMnemonic(table, QString::fromUtf8("mov\u0131")), FirstRegisterImmediate + 1);  // MOVI
+    EXPECT_EQ(FindMnemonic(table, QString::fromUtf8("mov\u0131")), FindMnemonic(table, QStringLiteral("MOVI")));
     EXPECT_EQ(FindMnemonic(table, QString::fromUtf8(".a\u00DFho")), NoMnemonic);
     EXPECT_EQ(FindMnemonic(table, QString()), NoMnemonic);
     EXPECT_EQ(table.Slots[DirectivePRHEX].Base, 0x0810);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "isa/Word.h"
+
+// Byte addresses below RamStart are ROM, the rest RAM: the emulator refuses program
+// stores below it, and the assembler splits its image files there.
+constexpr Word RamStart = 0x8000;
