@@ -32,12 +32,14 @@ constexpr Word BranchDisplacement(Word word)
     return static_cast<Word>(static_cast<std::int16_t>(static_cast<Word>(word << 4u)) >> 4);
 }
 
-// The builders put a field into a word whose field is still 0 (a base code); a value
-// wider than its field keeps only its low bits.
-constexpr Word WithSub(Word word, unsigned sub) { return static_cast<Word>(word | ((sub & 15u) << 8u)); }
-constexpr Word WithSecond(Word word, unsigned second) { return static_cast<Word>(word | ((second & 15u) << 4u)); }
-constexpr Word WithFirst(Word word, unsigned first) { return static_cast<Word>(word | (first & 15u)); }
+// The builders put a field into a base code, whose operand fields are 0; a value wider
+// than its field keeps only its low bits. They add rather than OR, so that a base code with
+// a stray bit in an operand field changes every word built from it instead of hiding behind
+// an operand that has the same bit set.
+constexpr Word WithSub(Word word, unsigned sub) { return static_cast<Word>(word + ((sub & 15u) << 8u)); }
+constexpr Word WithSecond(Word word, unsigned second) { return static_cast<Word>(word + ((second & 15u) << 4u)); }
+constexpr Word WithFirst(Word word, unsigned first) { return static_cast<Word>(word + (first & 15u)); }
 constexpr Word WithOffset12(Word word, std::int64_t difference)
 {
-    return static_cast<Word>(word | (static_cast<std::uint64_t>(difference) & 0x0FFFu));
+    return static_cast<Word>(word + (static_cast<std::uint64_t>(difference) & 0x0FFFu));
 }

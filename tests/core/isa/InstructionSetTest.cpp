@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -74,6 +75,17 @@ const WordRow WordRows[] = {
     {"MOV", ".EXTOP\nMOV R3, SP", {0x1403}},
 };
 
+std::string HexWords(const std::vector<Word>& words)
+{
+    std::string text;
+    for (const Word word : words) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, " %04X", static_cast<unsigned>(word));
+        text += hex;
+    }
+    return text;
+}
+
 OptionSet WordOffsetsAndTraps()
 {
     OptionSet options;
@@ -90,7 +102,7 @@ TEST(InstructionSet, EveryMnemonicAssemblesToItsPrescribedWord)
         SCOPED_TRACE(row.source);
         const Assembled assembled = AssembleText(row.source, WordOffsetsAndTraps());
         EXPECT_TRUE(assembled.Errors().empty());
-        EXPECT_EQ(assembled.Words(), row.words);
+        EXPECT_EQ(HexWords(assembled.Words()), HexWords(row.words));
     }
 }
 
