@@ -32,7 +32,7 @@ enum class InstructionFormat : std::uint8_t {
     NoOperand,          // N
     Print,              // P:  the register in the first field
     PrintNoOperand,     // P0
-    Directive,          // everything else a directive does
+    Directive,          // the other directives, carried out by AssembleDirective
 };
 
 struct MnemonicSlot {
