@@ -4,9 +4,15 @@ FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGET ?= assembler
-# Seeds: the assembler starts from the golden sources and the examples.
+# Seeds: the golden files and the examples, as they are (sources) or in the target's input
+# form (fuzz/seeds, made by fuzz/make-seeds.sh).
 FUZZ_SEEDS_assembler = tests/golden examples
+FUZZ_SEEDS_editor = tests/golden examples
+FUZZ_SEEDS_cli = fuzz/seeds/cli
 FUZZ_SEEDS_emulator = fuzz/seeds/emulator
+# Inputs up to 1 MB, so growth problems show; an image covers at most the 64 KB address space.
+FUZZ_MAX_LEN = 1048576
+FUZZ_MAX_LEN_emulator = 65546
 
 .PHONY: deps configure build test run bench fuzz clean
 
@@ -38,11 +44,12 @@ bench: deps
 
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_FUZZ=ON \
-	    -DQ5_BUILD_GUI=OFF -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF >/dev/null
+	    -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_$(FUZZ_TARGET)
 	@mkdir -p fuzz-corpus/$(FUZZ_TARGET)
 	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_$(FUZZ_TARGET) fuzz-corpus/$(FUZZ_TARGET) $(FUZZ_SEEDS_$(FUZZ_TARGET)) \
-	    -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -rss_limit_mb=2048
+	    -max_total_time=$(FUZZ_SECONDS) -max_len=$(or $(FUZZ_MAX_LEN_$(FUZZ_TARGET)),$(FUZZ_MAX_LEN)) \
+	    -rss_limit_mb=2048 -timeout=20
 
 clean:
 	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) build-bench build-asan

@@ -1,6 +1,11 @@
-// Runs random memory images on the emulator for a bounded number of instructions, with
-// random options, interrupt requests, a breakpoint line and step-over runs. Any crash,
-// sanitizer report, hang or runaway memory use is a finding.
+// Runs memory images on the emulator for a bounded number of instructions, with random
+// options, interrupt requests, a breakpoint line and step-over runs. Any crash, sanitizer
+// report, hang or runaway memory use is a finding.
+//
+// Input: a header of ten bytes (options, ISR address, the interrupt schedule, the key, the
+// breakpoint, the run pattern, the fill, the load address), then the image's words, low byte
+// first, loaded from the load address on. fuzz/seeds/emulator holds the examples and the
+// golden programs in this form (fuzz/make-seeds.sh).
 #include "dialogs/OptionSet.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
@@ -15,7 +20,7 @@
 
 namespace {
 
-constexpr std::size_t HeaderBytes = 8;
+constexpr std::size_t HeaderBytes = 10;
 constexpr std::uint64_t InstructionLimit = 5000;
 
 // Ends every run once the whole input has had its instructions, and posts interrupts
@@ -75,9 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool extendedOps = (flags & 16) != 0;
     options.IsrAddress = static_cast<Word>(data[1] | (data[2] << 8));
 
-    CodeList code{{0, true, 0}};
+    // As the assembler makes it: the origin 0, then the origin of the image; the words take
+    // the editor lines 1, 2, ... and wrap at the end of the address space as Word addresses do.
+    const Word loadAddress = static_cast<Word>(data[8] | (data[9] << 8));
+    CodeList code{{0, true, 0}, {loadAddress, true, 0}};
     for (std::size_t i = HeaderBytes; i + 1 < size; i += 2)
-        code.push_back({static_cast<Word>(data[i] | (data[i + 1] << 8)), false, static_cast<Word>(i / 2)});
+        code.push_back({static_cast<Word>(data[i] | (data[i + 1] << 8)), false,
+                        static_cast<Word>((i - HeaderBytes) / 2 + 1)});
 
     auto machine = std::make_unique<Machine>(options, extendedOps);
     CheckingView view;
@@ -100,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     machine->BreakOnError = (flags & 32) != 0;
-    machine->BreakpointLine = data[5] == 0 ? NoEditorLine : data[5] * 4 + HeaderBytes / 2;
+    machine->BreakpointLine = data[5] == 0 ? NoEditorLine : data[5] * 4;
     // Alternate Go, step-over runs and single steps until the budget is used up.
     for (int round = 0; pump.Left > 0 && round < 64; ++round) {
         if ((data[6] >> (round % 8)) & 1) Run(*machine);

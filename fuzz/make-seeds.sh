@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Makes the seeds of the cli and emulator fuzz targets from the golden sources and the
+# examples, in each target's input form. Run from the top folder: fuzz/make-seeds.sh PATH/TO/q5
+set -euo pipefail
+q5=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+rm -rf fuzz/seeds/cli fuzz/seeds/emulator
+mkdir -p fuzz/seeds/cli fuzz/seeds/emulator
+
+# The cli target's input: the argument count, each argument ended by a NUL byte, the source.
+cli_seed() {
+    local out=$1 source=$2
+    shift 2
+    { printf "\\x$(printf %02x $#)"; printf '%s\0' "$@"; cat "$source"; } > "$out"
+}
+
+# The emulator target's input: the header, then the assembled words from the lowest address
+# to the highest, gaps as zero words. Options from the run's arguments.
+emulator_seed() {
+    local out=$1 source=$2 flags=0 every=50 key=97
+    shift 2
+    while (($#)); do
+        case $1 in
+            --mmu) flags=$((flags | 1)) ;;
+            --trap) flags=$((flags | 2)) ;;
+            --dollar) flags=$((flags | 4)) ;;
+            --interrupts) flags=$((flags | 8)) ;;
+            --clock) every=$2; shift ;;
+            --input) key=$(printf %d "'${2:0:1}"); shift ;;
+        esac
+        shift
+    done
+    cp "$source" "$work/prog.asm"
+    (cd "$work" && rm -f prog.rom prog.ram && "$q5" asm --images prog.asm >/dev/null 2>&1) || return 0
+    cat "$work/prog.rom" "$work/prog.ram" | tr -d '\r' | awk -F: -v flags="$flags" -v every="$every" -v key="$key" '
+        function hex(text,    n, i) {
+            n = 0
+            for (i = 1; i <= length(text); i++) n = n * 16 + index("0123456789ABCDEF", toupper(substr(text, i, 1))) - 1
+            return n
+        }
+        NF == 2 { word[hex($1)] = hex($2) }
+        END {
+            low = 65536; high = -1
+            for (a in word) { a += 0; if (a < low) low = a; if (a > high) high = a }
+            if (high < 0) exit
+            # options, ISR $100, clock/interrupt schedule, key, no breakpoint, all Go, zero fill
+            printf "%02x%02x%02x%02x%02x%02x%02x%02x%02x%02x", flags, 0, 1, every % 256, key % 256, 0, 255, 0, low % 256, int(low / 256)
+            for (a = low; a <= high; a += 2) printf "%02x%02x", word[a] % 256, int(word[a] / 256)
+        }' | xxd -r -p > "$out"
+    [[ -s $out ]] || rm -f "$out"
+}
+
+for args in tests/golden/*.args; do
+    name=$(basename "$args" .args)
+    read -ra words < "$args"
+    cli_seed "fuzz/seeds/cli/$name-asm" "tests/golden/$name.asm" asm "${words[@]}"
+    cli_seed "fuzz/seeds/cli/$name-run" "tests/golden/$name.asm" run --regs --dump '0x8000:8' "${words[@]}"
+    emulator_seed "fuzz/seeds/emulator/$name" "tests/golden/$name.asm"
+done
+
+# Each example names its command in a comment: "; Run: q5 run ..." or "; Assemble with: q5 asm ...".
+for source in examples/*.asm; do
+    name=$(basename "$source" .asm)
+    command=$(grep -m1 -o 'q5 .*' "$source" | sed 's/^q5 //')
+    eval "set -- $command"
+    words=()
+    for word in "$@"; do [[ $word == */* ]] && word=$(basename "$word"); words+=("$word"); done
+    cli_seed "fuzz/seeds/cli/$name" "$source" "${words[@]}"
+    emulator_seed "fuzz/seeds/emulator/$name" "$source" "${words[@]}"
+done
