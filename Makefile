@@ -42,6 +42,7 @@ bench: deps
 	@build-bench/bench/q5windowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5mainwindowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+# Crashing inputs land in the top folder even when the target runs in a folder of its own.
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_FUZZ=ON \
 	    -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF >/dev/null
@@ -49,7 +50,7 @@ fuzz: deps
 	@mkdir -p fuzz-corpus/$(FUZZ_TARGET)
 	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_$(FUZZ_TARGET) fuzz-corpus/$(FUZZ_TARGET) $(FUZZ_SEEDS_$(FUZZ_TARGET)) \
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=$(or $(FUZZ_MAX_LEN_$(FUZZ_TARGET)),$(FUZZ_MAX_LEN)) \
-	    -rss_limit_mb=2048 -timeout=20
+	    -rss_limit_mb=2048 -timeout=20 -artifact_prefix=$(CURDIR)/
 
 clean:
 	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) build-bench build-asan

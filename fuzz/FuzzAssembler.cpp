@@ -9,12 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    EnterWorkFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
@@ -30,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DecodeSource(QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1))).Text);
 
     // The same five files are overwritten by every input: prog.lst/.rom/.ram/.cod, democom.ram.
+    const InWorkFolder folder;
     Assembler assembler;
     assembler.SourceFileName = QStringLiteral("prog.asm");
     const AssembleOutcome outcome = AssembleSource(assembler, lines, options);

@@ -23,12 +23,6 @@ constexpr std::uint64_t StepLimit = 20000;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    EnterWorkFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
@@ -51,14 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!args.empty() && args[0] == "run")
         args.insert(args.begin() + 1, "--max-steps=" + std::to_string(StepLimit));
     const ParsedArguments parsed = ParseArguments(args);
-    if (parsed.What == ParsedArguments::Action::Execute) {
-        if (parsed.Line.Run.MaxSteps > StepLimit) return -1;
-        if (writeSource) WriteWorkFile(parsed.Line.File, source, sourceSize);
-    }
+    if (parsed.What == ParsedArguments::Action::Execute && parsed.Line.Run.MaxSteps > StepLimit) return -1;
 
+    const InWorkFolder folder;
+    if (parsed.What == ParsedArguments::Action::Execute && writeSource)
+        WriteFile(parsed.Line.File, source, sourceSize);
     std::ostringstream out;
     std::ostringstream err;
     RunQ5(args, out, err);
-    EmptyWorkFolder();
     return 0;
 }

@@ -10,17 +10,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
 Workbench* TheWorkbench = nullptr;
+
+// Shows where the editor's lines first differ from the file's, then crashes.
+[[noreturn]] void LinesDiffer(const QStringList& shown, const QStringList& read)
+{
+    qsizetype line = 0;
+    while (line < shown.size() && line < read.size() && shown[line] == read[line]) ++line;
+    std::fprintf(stderr, "editor shows %lld lines, the file has %lld; first difference in line %lld:\n",
+                 static_cast<long long>(shown.size()), static_cast<long long>(read.size()),
+                 static_cast<long long>(line + 1));
+    const auto dump = [line](const char* who, const QStringList& lines) {
+        const QString text = line < lines.size() ? lines[line] : QStringLiteral("(none)");
+        std::fprintf(stderr, "  %s: %s\n", who, text.toUtf8().toPercentEncoding(" $;:,.()").constData());
+    };
+    dump("editor", shown);
+    dump("file", read);
+    __builtin_trap();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    EnterWorkFolder();
     // Kept for the whole process: libFuzzer ends it with exit().
     new QApplication(*argc, *argv);
     TheWorkbench = new Workbench(*new ScriptedDialogs);
@@ -29,15 +46,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const InWorkFolder folder;
     const std::string name = "prog.asm";
-    if (!WriteWorkFile(name, data, size)) __builtin_trap();
+    if (!WriteFile(name, data, size)) __builtin_trap();
     MainWindow& window = TheWorkbench->Form1;
     if (!window.OpenFile(QString::fromStdString(name))) __builtin_trap();
     QCoreApplication::processEvents();
 
     const SourceReadResult read = ReadSourceFile(name);
     const QStringList shown = window.Editor()->Lines();
-    if (shown != read.Lines) __builtin_trap();
+    if (shown != read.Lines) LinesDiffer(shown, read.Lines);
     if (window.Editor()->LineCount() != shown.size()) __builtin_trap();
     return 0;
 }

@@ -8,43 +8,49 @@
 
 namespace {
 
-std::filesystem::path& WorkFolder()
+struct Folders {
+    std::filesystem::path Start;  // where the fuzzer runs
+    std::filesystem::path Work;
+};
+
+void RemoveWorkFolder();
+
+// Never destroyed: the exit handler still needs it.
+Folders& TheFolders()
 {
-    static std::filesystem::path folder;
-    return folder;
+    static Folders* folders = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "q5fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        std::atexit(RemoveWorkFolder);
+        return new Folders{std::filesystem::current_path(), pattern};
+    }();
+    return *folders;
 }
 
 void RemoveWorkFolder()
 {
     std::error_code ignored;
-    std::filesystem::remove_all(WorkFolder(), ignored);
+    std::filesystem::remove_all(TheFolders().Work, ignored);
 }
 
 }  // namespace
 
-void EnterWorkFolder()
-{
-    if (!WorkFolder().empty()) return;
-    std::string pattern = (std::filesystem::temp_directory_path() / "q5fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    WorkFolder() = pattern;
-    std::filesystem::current_path(WorkFolder());
-    std::atexit(RemoveWorkFolder);
-}
+InWorkFolder::InWorkFolder() { std::filesystem::current_path(TheFolders().Work); }
 
-void EmptyWorkFolder()
+InWorkFolder::~InWorkFolder()
 {
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(WorkFolder(), ignored))
+    for (const auto& entry : std::filesystem::directory_iterator(TheFolders().Work, ignored))
         std::filesystem::remove_all(entry.path(), ignored);
+    std::filesystem::current_path(TheFolders().Start);
 }
 
-bool WriteWorkFile(const std::string& name, const std::uint8_t* data, std::size_t size)
+bool WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size)
 {
-    std::ofstream file(WorkFolder() / name, std::ios::binary | std::ios::trunc);
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
     if (!file) return false;
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return static_cast<bool>(file);

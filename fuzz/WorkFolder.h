@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <string>
 
-// Targets that write files run inside a fresh folder of their own under the system's
-// temporary folder, entered once per process and removed when the process ends.
-void EnterWorkFolder();
+// Targets that write files run each input inside a folder of their own under the system's
+// temporary folder: made once per process, removed at exit. While an InWorkFolder lives it is
+// the current folder; libFuzzer's corpus and artifact paths stay relative to the folder the
+// fuzzer was started in, because they are used between inputs.
+class InWorkFolder {
+public:
+    InWorkFolder();
+    ~InWorkFolder();  // empties the folder, so no input sees the files of the one before
+    InWorkFolder(const InWorkFolder&) = delete;
+    InWorkFolder& operator=(const InWorkFolder&) = delete;
+};
 
-// Removes every entry of the work folder, so a run leaves no file behind for the next.
-void EmptyWorkFolder();
-
-// Writes bytes to a file of the work folder; false when the name cannot be created.
-bool WriteWorkFile(const std::string& name, const std::uint8_t* data, std::size_t size);
+// Writes bytes to a file of the current folder; false when the name cannot be created.
+bool WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size);

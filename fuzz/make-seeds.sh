@@ -18,12 +18,13 @@ cli_seed() {
 # The emulator target's input: the header, then the assembled words from the lowest address
 # to the highest, gaps as zero words. Options from the run's arguments.
 emulator_seed() {
-    local out=$1 source=$2 flags=0 every=50 key=97
+    local out=$1 source=$2 flags=0 every=50 key=97 assemble=()
     shift 2
     while (($#)); do
         case $1 in
             --mmu) flags=$((flags | 1)) ;;
-            --trap) flags=$((flags | 2)) ;;
+            --trap) flags=$((flags | 2)); assemble+=(--trap) ;;
+            --word-offset) assemble+=(--word-offset) ;;
             --dollar) flags=$((flags | 4)) ;;
             --interrupts) flags=$((flags | 8)) ;;
             --clock) every=$2; shift ;;
@@ -32,14 +33,15 @@ emulator_seed() {
         shift
     done
     cp "$source" "$work/prog.asm"
-    (cd "$work" && rm -f prog.rom prog.ram && "$q5" asm --images prog.asm >/dev/null 2>&1) || return 0
-    cat "$work/prog.rom" "$work/prog.ram" | tr -d '\r' | awk -F: -v flags="$flags" -v every="$every" -v key="$key" '
+    (cd "$work" && rm -f prog.rom prog.ram && "$q5" asm "${assemble[@]}" --images prog.asm >/dev/null 2>&1 && touch prog.rom prog.ram) || return 0
+    # The .ram file counts its addresses from $8000.
+    awk -F: -v flags="$flags" -v every="$every" -v key="$key" '
         function hex(text,    n, i) {
             n = 0
             for (i = 1; i <= length(text); i++) n = n * 16 + index("0123456789ABCDEF", toupper(substr(text, i, 1))) - 1
             return n
         }
-        NF == 2 { word[hex($1)] = hex($2) }
+        NF == 2 { sub(/\r$/, "", $2); word[hex($1) + (FILENAME ~ /ram$/ ? 32768 : 0)] = hex($2) }
         END {
             low = 65536; high = -1
             for (a in word) { a += 0; if (a < low) low = a; if (a > high) high = a }
@@ -47,7 +49,7 @@ emulator_seed() {
             # options, ISR $100, clock/interrupt schedule, key, no breakpoint, all Go, zero fill
             printf "%02x%02x%02x%02x%02x%02x%02x%02x%02x%02x", flags, 0, 1, every % 256, key % 256, 0, 255, 0, low % 256, int(low / 256)
             for (a = low; a <= high; a += 2) printf "%02x%02x", word[a] % 256, int(word[a] / 256)
-        }' | xxd -r -p > "$out"
+        }' "$work/prog.rom" "$work/prog.ram" | xxd -r -p > "$out"
     [[ -s $out ]] || rm -f "$out"
 }
 
