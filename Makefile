@@ -10,7 +10,9 @@ FUZZ_SEEDS_assembler = tests/golden examples
 FUZZ_SEEDS_editor = tests/golden examples
 FUZZ_SEEDS_cli = fuzz/seeds/cli
 FUZZ_SEEDS_emulator = fuzz/seeds/emulator
-# Inputs up to 1 MB, so growth problems show; an image covers at most the 64 KB address space.
+FUZZ_DICT_cli = -dict=fuzz/cli.dict
+# Inputs up to 1 MB from the start (no slow length ramp), so growth problems show; an image
+# covers at most the 64 KB address space.
 FUZZ_MAX_LEN = 1048576
 FUZZ_MAX_LEN_emulator = 65546
 
@@ -48,9 +50,9 @@ fuzz: deps
 	    -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_$(FUZZ_TARGET)
 	@mkdir -p fuzz-corpus/$(FUZZ_TARGET)
-	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_$(FUZZ_TARGET) fuzz-corpus/$(FUZZ_TARGET) $(FUZZ_SEEDS_$(FUZZ_TARGET)) \
+	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_$(FUZZ_TARGET) fuzz-corpus/$(FUZZ_TARGET) $(FUZZ_SEEDS_$(FUZZ_TARGET)) $(FUZZ_DICT_$(FUZZ_TARGET)) \
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=$(or $(FUZZ_MAX_LEN_$(FUZZ_TARGET)),$(FUZZ_MAX_LEN)) \
-	    -rss_limit_mb=2048 -timeout=20 -artifact_prefix=$(CURDIR)/
+	    -len_control=0 -rss_limit_mb=2048 -timeout=20 -artifact_prefix=$(CURDIR)/
 
 clean:
 	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) build-bench build-asan
