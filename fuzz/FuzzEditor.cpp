@@ -35,6 +35,10 @@ Workbench* TheWorkbench = nullptr;
 
 }  // namespace
 
+// Fontconfig keeps the patterns of the fallback fonts it looks up for new characters and
+// never frees them; that is its cache, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
