@@ -14,6 +14,7 @@
 
 namespace {
 
+ScriptedDialogs* TheDialogs = nullptr;
 Workbench* TheWorkbench = nullptr;
 
 // Shows where the editor's lines first differ from the file's, then crashes.
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Kept for the whole process: libFuzzer ends it with exit().
     new QApplication(*argc, *argv);
-    TheWorkbench = new Workbench(*new ScriptedDialogs);
+    TheDialogs = new ScriptedDialogs;
+    TheWorkbench = new Workbench(*TheDialogs);
     return 0;
 }
 
@@ -56,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MainWindow& window = TheWorkbench->Form1;
     if (!window.OpenFile(QString::fromStdString(name))) __builtin_trap();
     QCoreApplication::processEvents();
+    TheDialogs->Messages.clear();  // the note about Windows-1252 bytes, for one input
 
     const SourceReadResult read = ReadSourceFile(name);
     const QStringList shown = window.Editor()->Lines();

@@ -33,7 +33,7 @@ emulator_seed() {
         shift
     done
     cp "$source" "$work/prog.asm"
-    (cd "$work" && rm -f prog.rom prog.ram && "$q5" asm "${assemble[@]}" --images prog.asm >/dev/null 2>&1 && touch prog.rom prog.ram) || return 0
+    (cd "$work" && rm -f prog.rom prog.ram && "$q5" asm "${assemble[@]}" --images prog.asm </dev/null >/dev/null 2>&1 && touch prog.rom prog.ram) || return 0
     # The .ram file counts its addresses from $8000.
     awk -F: -v flags="$flags" -v every="$every" -v key="$key" '
         function hex(text,    n, i) {
@@ -61,13 +61,16 @@ for args in tests/golden/*.args; do
     emulator_seed "fuzz/seeds/emulator/$name" "tests/golden/$name.asm"
 done
 
-# Each example names its command in a comment: "; Run: q5 run ..." or "; Assemble with: q5 asm ...".
+# Each example names its commands in its header: "q5 run ...", "q5 asm ...".
 for source in examples/*.asm; do
     name=$(basename "$source" .asm)
-    command=$(grep -m1 -o 'q5 .*' "$source" | sed 's/^q5 //')
-    eval "set -- $command"
-    words=()
-    for word in "$@"; do [[ $word == */* ]] && word=$(basename "$word"); words+=("$word"); done
-    cli_seed "fuzz/seeds/cli/$name" "$source" "${words[@]}"
-    emulator_seed "fuzz/seeds/emulator/$name" "$source" "${words[@]}"
+    count=0
+    while read -r command; do
+        eval "set -- $command"
+        words=()
+        for word in "$@"; do [[ $word == */* ]] && word=$(basename "$word"); words+=("$word"); done
+        count=$((count + 1))
+        cli_seed "fuzz/seeds/cli/$name-$count" "$source" "${words[@]}"
+        emulator_seed "fuzz/seeds/emulator/$name-$count" "$source" "${words[@]}"
+    done < <(grep -o 'q5 .*' "$source" | sed 's/^q5 //')
 done
