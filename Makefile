@@ -1,6 +1,7 @@
 # Thin wrapper over CMake. `make run` and `make test` set up a fresh Debian machine first.
 BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz
+PACKAGE_BUILD_DIR ?= build-package
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGET ?= assembler
@@ -15,14 +16,16 @@ FUZZ_DICT_cli = -dict=fuzz/cli.dict
 # covers at most the 64 KB address space.
 FUZZ_MAX_LEN = 1048576
 FUZZ_MAX_LEN_emulator = 65546
+# Extra CMake settings for every build folder, e.g. CMAKE_FLAGS=-DQ5_WERROR=ON (CI does).
+CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test run bench fuzz clean
+.PHONY: deps configure build test run bench fuzz-configure fuzz fuzz-all package clean
 
 deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -38,21 +41,37 @@ run: configure
 	@$(BUILD_DIR)/app/q5workbench
 
 bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF >/dev/null
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target q5bench q5windowbench q5mainwindowbench
 	@build-bench/bench/q5bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5windowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5mainwindowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-# Crashing inputs land in the top folder even when the target runs in a folder of its own.
-fuzz: deps
+# The fuzzers, their seeds and their corpus folders are listed in fuzz/CMakeLists.txt.
+fuzz-configure: deps
 	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_FUZZ=ON \
-	    -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF >/dev/null
+	    -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF -DQ5_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	    $(CMAKE_FLAGS) >/dev/null
+
+# One fuzzer for FUZZ_SECONDS, with full-length inputs. Crashing inputs land in the top
+# folder even when the target runs in a folder of its own.
+fuzz: fuzz-configure
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_$(FUZZ_TARGET)
 	@mkdir -p fuzz-corpus/$(FUZZ_TARGET)
 	@$(FUZZ_BUILD_DIR)/fuzz/fuzz_$(FUZZ_TARGET) fuzz-corpus/$(FUZZ_TARGET) $(FUZZ_SEEDS_$(FUZZ_TARGET)) $(FUZZ_DICT_$(FUZZ_TARGET)) \
 	    -max_total_time=$(FUZZ_SECONDS) -max_len=$(or $(FUZZ_MAX_LEN_$(FUZZ_TARGET)),$(FUZZ_MAX_LEN)) \
 	    -len_control=0 -rss_limit_mb=2048 -timeout=20 -artifact_prefix=$(CURDIR)/
 
+# Every fuzzer for FUZZ_SECONDS through ctest: CI's check that they all still build and run.
+fuzz-all: fuzz-configure
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_all
+	@cd $(FUZZ_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+# The Debian package, built for /usr: $(PACKAGE_BUILD_DIR)/q5-workbench_VERSION_ARCH.deb.
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS) --target package
+
 clean:
-	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) build-bench build-asan
+	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-bench build-asan

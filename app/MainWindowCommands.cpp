@@ -1,25 +1,16 @@
 #include "app/FindDialog.h"
 #include "app/MainWindow.h"
+#include "app/ManualLocation.h"
 #include "app/SourcePrinter.h"
 #include "dialogs/UserDialogs.h"
 
-#include <QFileInfo>
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QUrl>
 
 // The edit, find and print commands and the commands that open the other windows.
 
 namespace {
-
-// The manual's address is fixed when the program is built. Run from the build tree, before
-// it is installed, the manual beside the sources stands in for the installed one.
-QUrl ManualUrl()
-{
-    const QUrl configured(QStringLiteral(Q5_MANUAL_URL));
-    if (configured.isLocalFile() && !QFileInfo::exists(configured.toLocalFile()))
-        return QUrl::fromLocalFile(QStringLiteral(Q5_MANUAL_SOURCE_COPY));
-    return configured;
-}
 
 void Present(QWidget* window)
 {
@@ -97,7 +88,7 @@ void MainWindow::MenuInfoClick() { Present(m_companions.Info); }
 
 void MainWindow::MenuHelpClick()
 {
-    const QUrl url = ManualUrl();
+    const QUrl url = ManualUrl(QCoreApplication::applicationDirPath(), BuiltManualPlaces());
     if (!m_dialogs.OpenDocument(url))
         m_dialogs.Tell(this, QStringLiteral("Die Anleitung konnte nicht geöffnet werden: ") + url.toString(),
                        MessageIcon::Error);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test, benchmark, fuzz and look
-# at the windows headless. Safe to run again: it only calls apt when a package is missing.
+# Installs every Debian package the project needs to build, test, benchmark, fuzz, package
+# and look at the windows headless. Safe to run again: it only calls apt when a package is missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-dejavu-core adwaita-icon-theme
   xvfb xauth imagemagick
+  dpkg-dev file desktop-file-utils lintian
 )
 
 missing=()

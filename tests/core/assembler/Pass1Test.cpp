@@ -122,7 +122,7 @@ TEST(Pass1, BoundsTheWordsOneAssemblyPlaces)
         const Assembled result = AssembleText(c.source);
         EXPECT_EQ(result.Errors(), c.errors);
         EXPECT_EQ(result.Outcome.Pass1Aborted, !c.errors.empty());
-        if (!c.errors.empty()) EXPECT_TRUE(result.Asm.Code.empty());
+        if (!c.errors.empty()) { EXPECT_TRUE(result.Asm.Code.empty()); }
     }
 }
 

@@ -80,7 +80,7 @@ TEST(ParseValue, ReadsEveryNotationWithinItsLimits)
         SCOPED_TRACE(c.token);
         const ParsedValue value = ParseValue(QString::fromUtf8(c.token), symbols, {});
         EXPECT_EQ(value.Valid, c.valid);
-        if (c.valid) EXPECT_EQ(value.Value, c.value);
+        if (c.valid) { EXPECT_EQ(value.Value, c.value); }
     }
     EXPECT_TRUE(ParseValue(QStringLiteral("LOOP"), symbols, {}).IsLabel);
     EXPECT_FALSE(ParseValue(QStringLiteral("FIVE"), symbols, {}).IsLabel);

@@ -65,10 +65,12 @@ protected:
     }
     std::streamsize xsputn(const char* text, std::streamsize count) override
     {
-        const auto taken = std::min<std::streamsize>(count, static_cast<std::streamsize>(m_room - Taken.size()));
-        Taken.append(text, static_cast<std::size_t>(taken));
-        if (taken < count) errno = ENOSPC;
-        return taken;
+        // Unsigned all the way, so the compiler sees no negative length reach append().
+        const std::size_t left = m_room - std::min(m_room, Taken.size());
+        const std::size_t taken = std::min(static_cast<std::size_t>(std::max<std::streamsize>(count, 0)), left);
+        Taken.append(text, taken);
+        if (static_cast<std::streamsize>(taken) < count) errno = ENOSPC;
+        return static_cast<std::streamsize>(taken);
     }
 
 private:

@@ -37,9 +37,9 @@ TEST_F(InterruptTest, HardwareRequestsStoreTheirCauseAndTakeEffectAfterTheNextIn
         Open({Movi1}, 0x0030);
         PokeWord(M, 0x0100, 0x0888);  // vector 0 when the table is in use
         M.PC = 0x0030;
-        if (c.source == 0) EXPECT_TRUE(InterruptButtonRequest(M));
+        if (c.source == 0) { EXPECT_TRUE(InterruptButtonRequest(M)); }
         if (c.source == 1) ClockTickRequest(M);
-        if (c.source == 2) EXPECT_TRUE(TerminalKeyRequest(M, 0x61));
+        if (c.source == 2) { EXPECT_TRUE(TerminalKeyRequest(M, 0x61)); }
         EXPECT_EQ(PeekWord(M, InterruptCause), c.cause);
         EXPECT_FALSE(InterruptEnabled(M));
         ExecuteOne(M, false);

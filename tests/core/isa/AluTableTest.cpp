@@ -50,7 +50,7 @@ void AluTableTest::ExpectRow(const AluRow& row)
     EXPECT_EQ(machine.Carry, row.carryOut);
     EXPECT_EQ(machine.R[SourceRegister], row.s);
     for (int r = 0; r < 16; ++r)
-        if (r != DestinationRegister && r != SourceRegister) EXPECT_EQ(machine.R[r], Bystander(r)) << "R" << r;
+        if (r != DestinationRegister && r != SourceRegister) { EXPECT_EQ(machine.R[r], Bystander(r)) << "R" << r; }
     EXPECT_EQ(machine.PC, 2);
     EXPECT_TRUE(machine.Messages.Lines.empty());
 }
