@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,20 @@ TEST_P(Golden, MatchesTheExpectedFiles)
     for (const auto& [file, contents] : produced) EXPECT_TRUE(expected.count(file)) << file << " written unexpectedly";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Golden, testing::Values("program", "errors", "abort", "comments", "encoding", "named", "defw",
-                                                          "windows"),
+// Every NAME.args in the folder is a case, so adding one needs no edit here. Sorted, so the
+// cases keep their order whatever order the file system lists them in.
+namespace {
+
+std::vector<std::string> GoldenCases()
+{
+    std::vector<std::string> cases;
+    for (const auto& entry : fs::directory_iterator(GoldenDir))
+        if (entry.path().extension() == ".args") cases.push_back(entry.path().stem().string());
+    std::sort(cases.begin(), cases.end());
+    return cases;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Files, Golden, testing::ValuesIn(GoldenCases()),
                          [](const auto& info) { return info.param; });
