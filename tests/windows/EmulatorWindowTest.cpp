@@ -232,6 +232,20 @@ private slots:
         QVERIFY(Cpu().Stopped);
     }
 
+    void F7StepsOverTheSubroutineAndF9RunsToHalt()
+    {
+        OpenEmulatorOn({"JSR sub", "HALT", "sub: MOVI R2, 7", "JMP R15"});
+        Emu().setFocus();
+        QTest::keyClick(&Emu(), Qt::Key_F7);
+        QCOMPARE(Cpu().PC, Word{2});  // over the whole subroutine, not into it
+        QCOMPARE(Cpu().R[2], Word{7});
+        QCOMPARE(Cpu().LastStop, StopCause::StepOverReturn);
+        QVERIFY(Emu().hasFocus());  // so that the next key reaches the window too
+        QTest::keyClick(&Emu(), Qt::Key_F9);
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+    }
+
     void GoStopsAtTheBreakpointLineClickedInTheEditor()
     {
         OpenEmulatorOn(Counting);
