@@ -2,6 +2,7 @@
 
 #include "emulator/Terminal.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -102,6 +103,36 @@ TEST_F(TerminalTest, ScrollbackBoundsTheCharactersToo)
     std::int64_t characters = 0;
     for (const QString& line : M.Terminal.Lines) characters += line.size();
     EXPECT_EQ(M.Terminal.Characters, characters);
+}
+
+// The scrollback drops lines by this count: a count that drifts from the text drops too
+// early or never.
+TEST_F(TerminalTest, TheCharacterCountFollowsEveryEdit)
+{
+    const auto counted = [this] {
+        std::int64_t characters = 0;
+        for (const QString& line : M.Terminal.Lines) characters += line.size();
+        return characters;
+    };
+    const std::function<void()> edits[] = {
+        [this] { TerminalBackspace(M); },  // on an empty terminal
+        [this] { TerminalAppend(M, QStringLiteral("ab")); },
+        [this] { TerminalNewLine(M); },
+        [this] { TerminalBackspace(M); },  // on the new, empty line
+        [this] { TerminalAppend(M, QChar(u'c')); },
+        [this] { TerminalBackspace(M); },
+        [this] { TerminalBackspace(M); },
+        [this] { Write(M, {0x0200 + 'x', 0x0300 + 'x'}); },
+        [this] { TerminalClear(M); },
+        [this] { TerminalBackspace(M); },
+    };
+    int step = 0;
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(step++);
+        edit();
+        EXPECT_EQ(M.Terminal.Characters, counted());
+    }
+    EXPECT_EQ(M.Terminal.Characters, 0);
 }
 
 TEST_F(TerminalTest, AFullLineGoesOnInTheNextOne)
