@@ -168,6 +168,7 @@ TEST(Arguments, InputNamesACharacterNoKeyTypes)
         {"\xF0\x9F\x98\x80", "character U+1F600 '\xF0\x9F\x98\x80' in --input has no key on the terminal"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         const ParsedArguments parsed = ParseArguments({"run", "--input", c.text, "x"});
         EXPECT_EQ(parsed.What, ParsedArguments::Action::UsageError);
         EXPECT_EQ(parsed.Error, c.error);

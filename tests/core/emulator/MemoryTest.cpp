@@ -27,6 +27,7 @@ TEST_F(MemoryTest, OddAddressIsReportedAndReadsTheWordBelow)
         {false, "??? FETCH - Ungerade Adresse -- Adresse= 0x8001 (32769) ???"},
         {true, "??? FETCH - Ungerade Adresse -- Adresse= $8001 (32769) ???"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
         Options.dolopt = c.dollar;
         View.Messages.clear();
         M.Messages.Lines.clear();

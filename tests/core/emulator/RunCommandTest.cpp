@@ -134,6 +134,7 @@ TEST_F(RunCommandTest, InputArrivesOneCharacterPerInterrupt)
     };
     for (const auto& c : cases) {
         std::vector<std::string> options = c.options;
+        SCOPED_TRACE(options.back());
         options.insert(options.end(), {"--max-steps", "200"});
         const RunResult result = Run(EchoKeys, options);
         EXPECT_EQ(result.Status, ExitStatus::StepLimit);
