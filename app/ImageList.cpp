@@ -27,13 +27,6 @@ const char* ThemeName(Image image)
     }
 }
 
-void UseInstalledTheme()
-{
-    // Without a desktop session Qt knows no theme; the workbench installs Adwaita.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-}
-
 QPixmap Canvas()
 {
     QPixmap pixmap(ImageSize, ImageSize);
@@ -125,6 +118,13 @@ QPixmap StandIn(Image image)
 
 }  // namespace
 
+void UseInstalledTheme()
+{
+    // Without a desktop session Qt knows no theme; the workbench installs Adwaita.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
 QIcon ImageIcon(Image image)
 {
     switch (image) {
@@ -135,7 +135,6 @@ QIcon ImageIcon(Image image)
     case Image::Options: return QIcon(Wrench());
     default: break;
     }
-    UseInstalledTheme();
     const QIcon icon = QIcon::fromTheme(QLatin1String(ThemeName(image)));
     return icon.isNull() ? QIcon(StandIn(image)) : icon;
 }

@@ -13,6 +13,9 @@ enum class Image {
 constexpr int ImageCount = 19;
 constexpr int ImageSize = 16;
 
+// Once at start-up, before any icon is looked up: the theme ImageIcon takes its pictures from.
+void UseInstalledTheme();
+
 // Taken from the desktop's icon theme where it has a fitting picture, drawn here otherwise.
 QIcon ImageIcon(Image image);
 

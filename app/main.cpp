@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramName());
     UseGermanStandardTexts(app);
+    UseInstalledTheme();
     QApplication::setDesktopFileName(QStringLiteral("q5workbench"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("q5workbench"), ImageIcon(Image::Assemble)));
     // The other windows may still be open when the main window closes; the program ends anyway.

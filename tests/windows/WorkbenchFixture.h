@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
+#include "app/ImageList.h"
 #include "app/Workbench.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@ class WorkbenchFixture {
 protected:
     void StartWorkbench()
     {
+        UseInstalledTheme();  // as main() does at start-up
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_workbench = std::make_unique<Workbench>(*m_dialogs);
         m_workbench->Form1.show();
