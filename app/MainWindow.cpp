@@ -15,6 +15,8 @@
 
 namespace {
 
+// A Windows path on purpose: where that folder exists, both file dialogs start in it;
+// everywhere else it is ignored and Qt chooses. Not a leftover to remove.
 const QString StartDirectory = QStringLiteral("C:\\java\\lumen\\users");
 constexpr int WindowLeft = 208;
 constexpr int WindowTop = 204;
@@ -82,6 +84,8 @@ void MainWindow::CreateLayout()
 void MainWindow::FormCreate()
 {
     ResetAssembler(m_assembler);
+    // "NoName.asm" at start, "Noname.asm" after New: two spellings users see in the title
+    // and the tests pin; do not unify them.
     m_assembler.SourceFileName = QStringLiteral("NoName.asm");
     m_options.IsrAddress = 256;
     m_options.ClockInterval = 1000;

@@ -21,7 +21,7 @@ const QString OverwriteQuestion = QStringLiteral("Datei überschreiben?");
 // Qt reads the patterns from the parentheses, separated by blanks.
 const QString SourceFilter = QStringLiteral("Assembler (*.asm *.zsm);;alle (*)");
 const QString DefaultSuffix = QStringLiteral("asm");
-const QString NewFileName = QStringLiteral("Noname.asm");
+const QString NewFileName = QStringLiteral("Noname.asm");  // not "NoName": see FormCreate
 const QString ReadAsWindows1252 = QStringLiteral(
     "Die Datei ist nicht durchgehend UTF-8. Zeichen, die kein gültiges UTF-8 sind, wurden als "
     "Windows-1252 (Latin-1) gelesen. Beim Speichern wird die Datei als UTF-8 geschrieben.");

@@ -96,6 +96,8 @@ void EmulatorWindow::CreateControls()
     IntBut = MakeButton(this, "IntBut", QStringLiteral("Interrupt"), {313, 606, 72, 25});
     Button1 = MakeButton(this, "Button1", QStringLiteral("Start Clock"), {391, 606, 83, 25});
     Button1->setEnabled(false);
+    // "Clear Disp" clears the terminal, not the seven-segment display; users know the button
+    // by this caption, so it stays.
     Button5 = MakeButton(this, "Button5", QStringLiteral("Clear Disp"), {480, 606, 79, 25});
     ROBox = MakeCheckBox(this, "ROBox", QStringLiteral("RO?"), {565, 609, 45, 19}, true);
     Annima = MakeCheckBox(this, "Annima", QStringLiteral("Animation"), {612, 609, 90, 19}, true);
