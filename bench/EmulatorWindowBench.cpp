@@ -3,8 +3,8 @@
 // on, how long "Stop" takes to end a run, and how long "Clear Disp" takes on a terminal
 // that a program has filled.
 #include "app/Workbench.h"
+#include "bench/OffscreenBench.h"
 #include "bench/StopAfterPump.h"
-#include "dialogs/UserDialogs.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 #include "emulator/Terminal.h"
@@ -45,11 +45,6 @@ double WindowRate[2] = {0, 0};
 double WorstStopMilliseconds[2] = {0, 0};
 double WorstPrintingStopMilliseconds = 0;
 std::vector<double> ClearMilliseconds;
-
-// Nothing in these runs asks the user anything.
-struct NoDialogs : DesktopDialogs {
-    void Tell(QWidget*, const QString& text, MessageIcon) override { qFatal("unexpected message: %s", qPrintable(text)); }
-};
 
 struct Bench {
     NoDialogs Dialogs;
@@ -159,12 +154,7 @@ BENCHMARK(BM_ClearDisp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (const int status = RunOffscreenBenchmarks(argc, argv); status != 0) return status;
     if (HeadlessRate > 0 && WindowRate[0] > 0) {
         std::printf("Go, Animation off: %.1f%% of the headless run (goal 70%%)\n", 100.0 * WindowRate[0] / HeadlessRate);
         std::printf("Go, Animation on: %.2f million instructions/s (goal 2)\n", WindowRate[1] / 1e6);

@@ -2,7 +2,7 @@
 // its error list and gutter markers, and New over many error markers. Each command is
 // timed until the window has handled everything it posted, painting included.
 #include "app/Workbench.h"
-#include "dialogs/UserDialogs.h"
+#include "bench/OffscreenBench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,15 +11,6 @@
 #include <QListWidget>
 
 namespace {
-
-// Nothing in these runs asks the user anything.
-struct NoDialogs : DesktopDialogs {
-    void Tell(QWidget*, const QString& text, MessageIcon) override { qFatal("unexpected message: %s", qPrintable(text)); }
-    Answer Ask(QWidget*, const QString& text, MessageIcon, bool) override
-    {
-        qFatal("unexpected question: %s", qPrintable(text));
-    }
-};
 
 // `lines` lines in local blocks of ten with instructions, data and a comment; every
 // (lines / errors)-th line is an unknown mnemonic instead. The error lines fall on the tenth
@@ -98,13 +89,4 @@ BENCHMARK(BM_NewAfterErrors)->ArgName("errors")->Arg(10000)->Arg(100000)->Unit(b
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

@@ -14,17 +14,6 @@ class FileSafetyTest : public QObject, public WorkbenchFixture {
     QTemporaryDir m_folder;
 
     QString PathOf(const QString& name) const { return m_folder.filePath(name); }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    static void Write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     void Open(const QString& path)
     {
         m_dialogs->FileNames.push_back(path);

@@ -5,6 +5,7 @@
 #include "app/Workbench.h"
 
 #include <QAction>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 #include <QToolButton>
@@ -40,6 +41,19 @@ protected:
         QStringList entries;
         for (int row = 0; row < ErrorList()->count(); ++row) entries << ErrorList()->item(row)->text();
         return entries;
+    }
+
+    // Files as the user's disk holds them, byte for byte.
+    static QByteArray Contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
     }
 
     std::unique_ptr<ScriptedDialogs> m_dialogs;

@@ -1,6 +1,7 @@
 #include "assembler/FileNames.h"
 #include "assembler/SourceReader.h"
 #include "assembler/SourceText.h"
+#include "tests/core/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,9 @@ namespace {
 std::u16string Units(const QString& text) { return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}; }
 
 // A folder of its own for each test.
-class SourceReading : public testing::Test {
+class SourceReading : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("q5-source-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    SourceReading() : TempFolderTest("q5-source-") {}
     QString Write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
@@ -37,7 +32,6 @@ protected:
     }
     QString Path(const std::string& name) const { return QString::fromStdString((m_dir / name).string()); }
 
-    fs::path m_dir;
 };
 
 }  // namespace

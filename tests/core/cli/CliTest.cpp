@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 #include "cli/Q5Command.h"
+#include "tests/core/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,19 @@ CliRun Q5(const std::vector<std::string>& args)
 }
 
 // A temporary folder that is the current directory while the test runs.
-class InTempDir : public testing::Test {
+class InTempDir : public TempFolderTest {
 protected:
+    InTempDir() : TempFolderTest("q5-cli-") {}
     void SetUp() override
     {
         m_previous = fs::current_path();
-        m_dir = fs::temp_directory_path() / ("q5-cli-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
+        TempFolderTest::SetUp();
         fs::current_path(m_dir);
     }
     void TearDown() override
     {
         fs::current_path(m_previous);
-        fs::remove_all(m_dir);
+        TempFolderTest::TearDown();
     }
     static void Write(const std::string& name, const std::string& text)
     {
@@ -48,7 +48,6 @@ protected:
     }
 
     fs::path m_previous;
-    fs::path m_dir;
 };
 
 // A device that takes `room` bytes and then fails as a full disk does.

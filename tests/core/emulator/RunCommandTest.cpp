@@ -1,5 +1,6 @@
 #include "cli/Q5Command.h"
 #include "emulator/TerminalText.h"
+#include "tests/core/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,9 @@ struct RunResult {
 };
 
 // Each test writes its source into a folder of its own and runs `q5 run` on it there.
-class RunCommandTest : public testing::Test {
+class RunCommandTest : public TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() / ("q5-run-" + std::to_string(::getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    RunCommandTest() : TempFolderTest("q5-run-") {}
 
     RunResult Run(const std::string& source, std::vector<std::string> options = {})
     {
@@ -48,7 +43,6 @@ protected:
         return RunQ5(args, out, err);
     }
 
-    fs::path m_dir;
 };
 
 // R1 := 0x7000 (terminal port), the display is at 2(R1), key data at 4(R1).
