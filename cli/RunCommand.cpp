@@ -2,6 +2,7 @@
 
 #include "assembler/Assembler.h"
 #include "cli/AsmCommand.h"
+#include "cli/OutputLine.h"
 #include "cli/RunEvents.h"
 #include "cli/TerminalStream.h"
 #include "emulator/FormatWord.h"
@@ -13,13 +14,6 @@
 #include <memory>
 
 namespace {
-
-void WriteLine(std::ostream& stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    stream.write(bytes.constData(), bytes.size());
-    stream.put('\n');
-}
 
 void PrintRegisters(const Machine& machine, std::ostream& out)
 {

@@ -1,5 +1,6 @@
 #include "cli/RunEvents.h"
 
+#include "cli/OutputLine.h"
 #include "cli/TerminalStream.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
@@ -15,13 +16,6 @@ constexpr std::uint8_t LineFeed = '\n';
 constexpr std::uint8_t EnterKey = 13;
 // About a few milliseconds of a run: how late a completed terminal line may reach stdout.
 constexpr std::uint64_t FlushEvery = std::uint64_t{1} << 20;
-
-void WriteLine(std::ostream& stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    stream.write(bytes.constData(), bytes.size());
-    stream.put('\n');
-}
 
 }  // namespace
 

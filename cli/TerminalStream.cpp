@@ -1,5 +1,6 @@
 #include "cli/TerminalStream.h"
 
+#include "cli/OutputLine.h"
 #include "emulator/Terminal.h"
 #include "emulator/TerminalText.h"
 
@@ -37,9 +38,7 @@ void TerminalStream::Finish()
 void TerminalStream::WriteUpTo(int end)
 {
     for (; m_written < end; ++m_written) {
-        const QByteArray bytes = m_terminal.Lines[static_cast<std::size_t>(m_written)].toUtf8();
-        m_out.write(bytes.constData(), bytes.size());
-        m_out.put('\n');
+        WriteLine(m_out, m_terminal.Lines[static_cast<std::size_t>(m_written)]);
         m_unflushed = true;
     }
 }
