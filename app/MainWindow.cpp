@@ -13,6 +13,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+using namespace q5;
+
 namespace {
 
 // A Windows path on purpose: where that folder exists, both file dialogs start in it;

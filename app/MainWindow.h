@@ -17,9 +17,13 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class QToolButton;
+
+namespace q5 {
 struct Assembler;
 struct ErrorEntry;
 struct OptionSet;
+}  // namespace q5
+
 struct UserDialogs;
 
 // The windows the main window opens; created after it, so they are handed in later.
@@ -30,10 +34,10 @@ struct CompanionWindows {
 };
 
 // The main window: the source editor with its menus, tool bar, error list and status bar.
-class MainWindow : public QMainWindow, public SourceLineMarks {
+class MainWindow : public QMainWindow, public q5::SourceLineMarks {
     Q_OBJECT
 public:
-    MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& dialogs);
+    MainWindow(q5::Assembler& assembler, q5::OptionSet& options, UserDialogs& dialogs);
     ~MainWindow() override;
 
     void SetCompanions(const CompanionWindows& companions);
@@ -111,7 +115,7 @@ private:
 
     // Error display.
     void ClearErrors();
-    void ReportError(const ErrorEntry& entry);
+    void ReportError(const q5::ErrorEntry& entry);
     void ShowErrorList(bool on);
 
     void UpdateTitle();
@@ -120,8 +124,8 @@ private:
     void SetEmulatorEnabled(bool on);
     void ShowEmulatorCommand();
 
-    Assembler& m_assembler;
-    OptionSet& m_options;
+    q5::Assembler& m_assembler;
+    q5::OptionSet& m_options;
     UserDialogs& m_dialogs;
     CompanionWindows m_companions;
     EmulatorRun m_noRun;

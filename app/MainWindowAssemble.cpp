@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
+using namespace q5;
+
 // The assemble command as the window shows it: the core does the work, the window shows
 // the status text, the error list with one gutter marker per entry, and the emulator command.
 

@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QUrl>
 
+using namespace q5;
+
 // The edit, find and print commands and the commands that open the other windows.
 
 namespace {

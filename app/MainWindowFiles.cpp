@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace q5;
+
 // New, Open, Save, Save As and Exit. A text with changes is never dropped without the
 // user's word: every path that would discard it first saves it, and stops when that fails.
 

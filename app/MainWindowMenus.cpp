@@ -7,6 +7,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+using namespace q5;
+
 // The menu bar and the tool bar. The tool buttons share their menu item's action, so a
 // button and its item can never disagree about being enabled.
 

@@ -1,5 +1,7 @@
 #include "app/Workbench.h"
 
+using namespace q5;
+
 Workbench::Workbench(UserDialogs& dialogs)
     : Form1(AssemblerState, Options, dialogs), Form3(Options, dialogs),
       MachineState(std::make_unique<Machine>(Options, AssemblerState.ExtendedOps)),

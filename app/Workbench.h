@@ -19,11 +19,11 @@ struct UserDialogs;
 struct Workbench {
     explicit Workbench(UserDialogs& dialogs);
 
-    Assembler AssemblerState;
-    OptionSet Options;
+    q5::Assembler AssemblerState;
+    q5::OptionSet Options;
     MainWindow Form1;
     OptionsDialog Form3;
-    std::unique_ptr<Machine> MachineState;  // large: on the heap
+    std::unique_ptr<q5::Machine> MachineState;  // large: on the heap
     EmulatorWindow Emuform;
     MessagesWindow mQ5Form;
     InfoWindow InfoForm;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+using namespace q5;
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);

@@ -8,6 +8,8 @@
 #include "assembler/Pass2.h"
 #include "dialogs/OptionSet.h"
 
+namespace q5 {
+
 namespace {
 
 // The .rom and .ram images: both files are created before either is written.
@@ -83,3 +85,5 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
           [&] { return WriteWholeFile(SimulationRamFileName, BuildSimulationRam(assembler), assembler.SourceFileName); });
     return outcome;
 }
+
+}  // namespace q5

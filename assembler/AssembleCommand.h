@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace q5 {
+
 struct Assembler;
 struct OptionSet;
 
@@ -26,3 +28,5 @@ struct AssembleOutcome {
 // over the editor's lines and writes the files the options select, next to
 // Assembler::SourceFileName (democom.ram in the current directory).
 AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, const OptionSet& options);
+
+}  // namespace q5

@@ -1,5 +1,7 @@
 #include "assembler/Assembler.h"
 
+namespace q5 {
+
 Assembler::Assembler()
 {
     InitMnemonicTable(Mnemonics);
@@ -19,3 +21,5 @@ void ResetAssembler(Assembler& assembler)
     assembler.ListingOpen = false;
     assembler.Listing.clear();
 }
+
+}  // namespace q5

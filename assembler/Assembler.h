@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace q5 {
+
 struct OptionSet;
 
 // The operand value pass 1 read for an .ORG or .DEFS line, so pass 2 can refuse a line
@@ -47,3 +49,5 @@ struct Assembler {
 
 // Resets the per-assembly state and empties the lists, as the assemble command does first.
 void ResetAssembler(Assembler& assembler);
+
+}  // namespace q5

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace q5 {
+
 // One entry of the code image: either an origin (the byte address at which the following
 // words go) or a word of code or data. The listing and image files write Value as Hex4.
 struct CodeItem {
@@ -21,3 +23,5 @@ using CodeList = std::vector<CodeItem>;
 // is allowed, so without a bound a short source of .ORG 0 / .DEFS 32767 lines could grow
 // the code list until memory runs out; a real program places each address about once.
 constexpr std::int64_t MaxPlacedWords = std::int64_t{16} * 0x10000;
+
+}  // namespace q5

@@ -3,6 +3,8 @@
 #include "isa/BaseCodes.h"
 #include "isa/InstructionWord.h"
 
+namespace q5 {
+
 namespace {
 
 // Pass 1 sized .ORG and .DEFS with the value it could read then. A value that changed
@@ -208,3 +210,5 @@ void AssembleDirective(Pass2Line& line)
         return;
     }
 }
+
+}  // namespace q5

@@ -7,6 +7,8 @@
 #include "isa/BaseCodes.h"
 #include "isa/InstructionWord.h"
 
+namespace q5 {
+
 namespace {
 
 bool IsGeneralRegister(Word number) { return number <= FieldMax; }
@@ -214,3 +216,5 @@ void EncodeNoOperand(Pass2Line& line)
     const bool failed = !line.CommentCheck();
     line.EmitWord(line.Slot().Base, failed);
 }
+
+}  // namespace q5

@@ -2,6 +2,8 @@
 
 #include "assembler/CodeList.h"
 
+namespace q5 {
+
 QString ErrorText(std::int32_t code)
 {
     switch (code) {
@@ -28,3 +30,5 @@ QString ErrorEntryText(const ErrorEntry& entry)
     return QStringLiteral("Fehler in Zeile ") + QString::number(entry.Line) + QStringLiteral(": ")
            + ErrorText(entry.Code);
 }
+
+}  // namespace q5

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace q5 {
+
 // Codes of the assembler's errors; the German texts are looked up only when shown.
 enum ErrorCode : std::int32_t {
     DuplicateLabel = 0,
@@ -42,3 +44,5 @@ QString ErrorText(std::int32_t code);
 
 // "Fehler in Zeile " + line + ": " + text, as the error list under the editor shows it.
 QString ErrorEntryText(const ErrorEntry& entry);
+
+}  // namespace q5

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace q5 {
+
 namespace {
 
 constexpr char16_t EscapedBytes = 0xDC00;  // + the byte, for bytes 0x80..0xFF
@@ -46,3 +48,5 @@ bool IsSameFile(const QString& first, const QString& second)
     std::error_code error;
     return std::filesystem::equivalent(SystemPath(first), SystemPath(second), error) && !error;
 }
+
+}  // namespace q5

@@ -3,6 +3,8 @@
 #include "assembler/Assembler.h"
 #include "assembler/Values.h"
 
+namespace q5 {
+
 namespace {
 
 void AppendLine(Assembler& assembler, const QString& line)
@@ -106,3 +108,5 @@ void WriteSymbolListing(Assembler& assembler)
         AppendLine(assembler, line);
     }
 }
+
+}  // namespace q5

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace q5 {
+
 struct Assembler;
 
 // The listing lines pass 2 writes, each only while the listing is open. Every line starts
@@ -23,3 +25,5 @@ void WriteSymbolListing(Assembler& assembler);
 
 // Right-aligns text in a field of the given width; longer text stays whole.
 QString RightAligned(const QString& text, int width);
+
+}  // namespace q5

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace q5 {
+
 namespace {
 
 QString SystemMessage() { return QString::fromLocal8Bit(std::strerror(errno)); }
@@ -51,3 +53,5 @@ QString OutputFile::Finish(const QByteArray& contents)
 }
 
 QString OutputFile::Failure(const QString& message) const { return m_path + QStringLiteral(": ") + message; }
+
+}  // namespace q5

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace q5 {
+
 // One output file of the assembler, opened under the name the system spells (see
 // FileNames.h). It is never the source file: whatever names lead to it, that file is
 // refused before anything is truncated.
@@ -26,3 +28,5 @@ private:
 };
 
 inline const QString OutputIsSourceMessage = QStringLiteral("ist die Quelldatei und wird nicht überschrieben");
+
+}  // namespace q5

@@ -4,6 +4,8 @@
 #include "assembler/Values.h"
 #include "isa/AddressSpace.h"
 
+namespace q5 {
+
 namespace {
 
 void AppendLine(QByteArray& file, const QString& line)
@@ -88,3 +90,5 @@ QByteArray BuildSimulationRam(const Assembler& assembler)
     });
     return file;
 }
+
+}  // namespace q5

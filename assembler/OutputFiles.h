@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace q5 {
+
 struct Assembler;
 
 // The output file names: the source name without an .asm or .zsm extension (any case);
@@ -19,3 +21,5 @@ struct ImageFiles {
 ImageFiles BuildImageFiles(const Assembler& assembler);
 QByteArray BuildCodeFile(const Assembler& assembler);
 QByteArray BuildSimulationRam(const Assembler& assembler);
+
+}  // namespace q5

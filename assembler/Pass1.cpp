@@ -4,6 +4,8 @@
 #include "assembler/Scanner.h"
 #include "assembler/Values.h"
 
+namespace q5 {
+
 namespace {
 
 constexpr std::int64_t AddressSpaceEnd = 0x10000;
@@ -187,3 +189,5 @@ bool Pass1(Assembler& assembler, const QStringList& lines)
     }
     return pass.Abort;
 }
+
+}  // namespace q5

@@ -3,6 +3,8 @@
 #include "assembler/Listing.h"
 #include "assembler/Pass2Line.h"
 
+namespace q5 {
+
 void Pass2Line::Error(std::int32_t code)
 {
     Asm.Errors.Add(Asm.LineNumber, code);
@@ -109,3 +111,5 @@ void Pass2(Assembler& assembler, const QStringList& lines, const OptionSet& opti
         if (ended) break;
     }
 }
+
+}  // namespace q5

@@ -4,6 +4,8 @@
 #include "assembler/Scanner.h"
 #include "assembler/Values.h"
 
+namespace q5 {
+
 struct OptionSet;
 
 // The line pass 2 is assembling, with the operations every encoder and directive shares.
@@ -45,3 +47,5 @@ void EncodeNoOperand(Pass2Line& line);
 
 // Every directive but .END.
 void AssembleDirective(Pass2Line& line);
+
+}  // namespace q5

@@ -2,6 +2,8 @@
 
 #include "isa/UpperCase.h"
 
+namespace q5 {
+
 namespace {
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
@@ -57,3 +59,5 @@ QString LineScanner::NextToken()
     }
     return m_line.mid(start, m_position - start);
 }
+
+}  // namespace q5

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace q5 {
+
 // The line copies the scanner reads. Letters become upper case one UTF-16 code unit at a
 // time. Pass 1 converts the whole line; pass 2 stops after the first double quote, so the
 // strings of .ASCII and .ASSHO keep the case they were written in.
@@ -32,3 +34,5 @@ private:
 
 // A comment check passes when the rest of the operand field is empty or a comment.
 inline bool IsEndOfStatement(const QString& token) { return token.isEmpty() || token == u";"; }
+
+}  // namespace q5

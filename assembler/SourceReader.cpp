@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace q5 {
+
 namespace {
 
 constexpr qint64 ChunkBytes = 64 * 1024;
@@ -74,3 +76,5 @@ SourceRead ReadSource(const QString& path, qint64 limit)
     result.Windows1252 = text.Windows1252;
     return result;
 }
+
+}  // namespace q5

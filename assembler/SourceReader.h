@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace q5 {
+
 // The largest source either tool reads: far more than any program for a 64 KiB machine,
 // little enough that a device or a huge file opened by mistake is refused before it fills
 // the memory.
@@ -20,3 +22,5 @@ SourceRead ReadSource(const QString& path, qint64 limit = MaxSourceBytes);
 
 // The refusal of a source above limit bytes.
 QString SourceTooLargeMessage(qint64 limit);
+
+}  // namespace q5

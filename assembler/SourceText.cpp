@@ -2,6 +2,8 @@
 
 #include "assembler/Utf8.h"
 
+namespace q5 {
+
 namespace {
 
 // Windows-1252 from 0x80 to 0x9F; 0x81, 0x8D, 0x8F, 0x90 and 0x9D are undefined there and
@@ -44,3 +46,5 @@ QStringList SplitEditorLines(const QString& text)
     if (start < size || lines.isEmpty()) lines.append(text.mid(start));
     return lines;
 }
+
+}  // namespace q5

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace q5 {
+
 // Source files as the editor and q5 both read them.
 
 struct DecodedSource {
@@ -20,3 +22,5 @@ DecodedSource DecodeSource(const QByteArray& bytes);
 // Splits text into lines as the editor shows them: LF, CR LF and CR end a line, a break at
 // the very end starts no further line, and an empty text is one empty line.
 QStringList SplitEditorLines(const QString& text);
+
+}  // namespace q5

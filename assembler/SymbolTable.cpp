@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace q5 {
+
 namespace {
 
 bool IsLocalName(const QString& name) { return name.startsWith(u'@'); }
@@ -49,3 +51,5 @@ std::vector<Symbol> SortSymbols(const SymbolTable& table)
     });
     return sorted;
 }
+
+}  // namespace q5

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace q5 {
+
 // A label or equate.
 struct Symbol {
     QString Name;              // upper case, with the leading @ of a local label
@@ -48,3 +50,5 @@ private:
 
 // Copies of all symbols, ordered by Name (UTF-16 code units, a prefix first), then Scope.
 std::vector<Symbol> SortSymbols(const SymbolTable& table);
+
+}  // namespace q5

@@ -1,5 +1,7 @@
 #include "assembler/Utf8.h"
 
+namespace q5 {
+
 namespace {
 
 // Length of the valid UTF-8 sequence at bytes[i] with its code point, or 0 when the byte
@@ -77,3 +79,5 @@ QString DecodeUtf8(const QByteArray& bytes, char16_t (*invalidByte)(unsigned cha
     if (anyInvalid) *anyInvalid = invalid;
     return text;
 }
+
+}  // namespace q5

@@ -1,5 +1,7 @@
 #include "assembler/Values.h"
 
+namespace q5 {
+
 namespace {
 
 int DigitOf(QChar c)
@@ -96,3 +98,5 @@ QString Hex4(std::int64_t value)
                               digits[bits & 15]};
     return QString(reinterpret_cast<const QChar*>(text), 4);
 }
+
+}  // namespace q5

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace q5 {
+
 // A value operand as read: a number, or the value of a visible symbol.
 struct ParsedValue {
     std::int32_t Value = 0;
@@ -25,3 +27,5 @@ std::optional<std::int32_t> ParseIntegerLiteral(QStringView token);
 
 // The low 16 bits as four upper-case hexadecimal digits; -1 gives FFFF.
 QString Hex4(std::int64_t value);
+
+}  // namespace q5

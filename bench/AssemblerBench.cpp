@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace q5;
+
 namespace {
 
 // About `lines` lines, a third of them labels. Each group of nine lines forms one local

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace q5;
+
 namespace {
 
 // An endless loop of load, ALU, store, immediate, compare and branch instructions over

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+using namespace q5;
+
 namespace {
 
 // Load, ALU, store, immediate, compare and branch over a RAM word, eight instructions a round.

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QListWidget>
 
+using namespace q5;
+
 namespace {
 
 // `lines` lines in local blocks of ten with instructions, data and a comment; every

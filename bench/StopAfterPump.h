@@ -8,10 +8,10 @@
 
 // Stops a Go run after a fixed number of instructions, the way q5 run ends at --max-steps:
 // one pump call per large batch.
-struct StopAfter : EventPump {
-    Machine& Target;
+struct StopAfter : q5::EventPump {
+    q5::Machine& Target;
     std::uint64_t Budget;
-    StopAfter(Machine& machine, std::uint64_t budget) : Target(machine), Budget(budget) {}
+    StopAfter(q5::Machine& machine, std::uint64_t budget) : Target(machine), Budget(budget) {}
     std::uint64_t InstructionsBeforeEvents() override { return Budget; }
     void ProcessEvents() override { Stop(Target); }
 };

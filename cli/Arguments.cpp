@@ -7,6 +7,8 @@
 
 #include <charconv>
 
+using namespace q5;
+
 namespace {
 
 const char* const MainUsage =

@@ -10,7 +10,7 @@
 
 // A --dump request: COUNT words from byte address ADDR on.
 struct DumpRequest {
-    Word Address = 0;
+    q5::Word Address = 0;
     std::uint32_t Count = 1;
 };
 
@@ -29,7 +29,7 @@ enum class Subcommand { Asm, Run };
 struct CommandLine {
     Subcommand Command = Subcommand::Asm;
     std::string File;        // exactly as given: the output files land next to it
-    OptionSet Options;       // defaults, changed by the assembler and run options
+    q5::OptionSet Options;       // defaults, changed by the assembler and run options
     RunSettings Run;
 };
 

@@ -5,6 +5,8 @@
 #include "assembler/FileNames.h"
 #include "cli/SourceFile.h"
 
+using namespace q5;
+
 namespace {
 
 void WriteLine(std::ostream& stream, const QString& text)

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+using namespace q5;
+
 namespace {
 
 constexpr char32_t LastKeyCode = 0xFF;

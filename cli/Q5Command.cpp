@@ -5,6 +5,8 @@
 #include "cli/CheckedStream.h"
 #include "cli/RunCommand.h"
 
+using namespace q5;
+
 namespace {
 
 ExitStatus Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace q5;
+
 namespace {
 
 void PrintRegisters(const Machine& machine, std::ostream& out)

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace q5;
+
 namespace {
 
 constexpr std::uint8_t LineFeed = '\n';

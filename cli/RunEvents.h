@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <ostream>
 
+namespace q5 {
 struct Machine;
+}  // namespace q5
+
 class TerminalStream;
 
 // q5 run's view: nothing is drawn; every line the messages window would get, and the
 // message box of a full list, goes to err at once; the terminal's lines go to their stream.
-class RunView : public EmulatorView {
+class RunView : public q5::EmulatorView {
 public:
     RunView(std::ostream& err, TerminalStream& terminal) : m_err(err), m_terminal(terminal) {}
     void MessageAdded(const QString& line) override;
@@ -30,15 +33,15 @@ private:
 // clock tick every --clock instructions and types the --input characters, one per
 // interrupt, while the interrupt enable is on. It also passes on the terminal lines
 // written since its last call, so they show soon even if the program then prints nothing.
-class RunEventPump : public EventPump {
+class RunEventPump : public q5::EventPump {
 public:
-    RunEventPump(Machine& machine, const RunSettings& settings, TerminalStream& terminal);
+    RunEventPump(q5::Machine& machine, const RunSettings& settings, TerminalStream& terminal);
     std::uint64_t InstructionsBeforeEvents() override;
     void ProcessEvents() override;
     bool StepLimitReached() const { return m_stepLimitReached; }
 
 private:
-    Machine& m_machine;
+    q5::Machine& m_machine;
     const RunSettings& m_settings;
     TerminalStream& m_terminal;
     std::size_t m_nextInput = 0;      // into the --input key codes

@@ -3,6 +3,8 @@
 #include "assembler/FileNames.h"
 #include "assembler/SourceReader.h"
 
+using namespace q5;
+
 SourceReadResult ReadSourceFile(const std::string& path)
 {
     SourceRead source = ReadSource(DecodeFileName(QByteArray::fromStdString(path)));

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace q5;
+
 void TerminalStream::LinesChanged()
 {
     WriteUpTo(CompletedTerminalLines(m_terminal));

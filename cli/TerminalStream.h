@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+namespace q5 {
 struct TerminalText;
+}  // namespace q5
 
 // Writes q5 run's terminal to stdout line by line, each line once it can no longer change
 // (the output has moved on to a later line), so a run that is killed or times out still
@@ -12,7 +14,7 @@ struct TerminalText;
 // drops was complete, none is lost.
 class TerminalStream {
 public:
-    TerminalStream(const TerminalText& terminal, std::ostream& out) : m_terminal(terminal), m_out(out) {}
+    TerminalStream(const q5::TerminalText& terminal, std::ostream& out) : m_terminal(terminal), m_out(out) {}
 
     void LinesChanged();  // after any change of the terminal
     void LinesDropped(int count);
@@ -23,7 +25,7 @@ public:
 private:
     void WriteUpTo(int end);
 
-    const TerminalText& m_terminal;
+    const q5::TerminalText& m_terminal;
     std::ostream& m_out;
     int m_written = 0;  // lines of m_terminal.Lines already written
     bool m_unflushed = false;

@@ -1,5 +1,7 @@
 #include "dialogs/IntegerText.h"
 
+namespace q5 {
+
 namespace {
 
 int DigitValue(QChar c)
@@ -64,3 +66,5 @@ QString InvalidIntegerMessage(const QString& text)
 {
     return QStringLiteral("\"%1\" ist kein gültiger Integerwert").arg(text);
 }
+
+}  // namespace q5

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace q5 {
+
 // The options shared by the assembler and the emulator. This record is the one place the
 // flags live: the options dialog shows and changes it, and every reader asks it at the
 // moment of use, so a change acts at once, even in the middle of an emulator run.
@@ -21,3 +23,5 @@ struct OptionSet {
     Word IsrAddress = 256;              // interrupt service routine, or its vector table
     std::int32_t ClockInterval = 1000;  // clock period in milliseconds
 };
+
+}  // namespace q5

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace q5;
+
 namespace {
 
 constexpr int Gap = 6;

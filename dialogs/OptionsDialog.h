@@ -8,7 +8,11 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace q5 {
 struct OptionSet;
+}  // namespace q5
+
 struct UserDialogs;
 
 // The options dialog. Its check boxes show and change the flags of the option set directly,
@@ -16,7 +20,7 @@ struct UserDialogs;
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    OptionsDialog(OptionSet& options, UserDialogs& dialogs, QWidget* parent = nullptr);
+    OptionsDialog(q5::OptionSet& options, UserDialogs& dialogs, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -25,11 +29,11 @@ private:
     void Button1Click();
     void ShowFlags();
 
-    OptionSet& m_options;
+    q5::OptionSet& m_options;
     UserDialogs& m_dialogs;
     struct FlagBox {
         QCheckBox* Box;
-        bool OptionSet::*Flag;
+        bool q5::OptionSet::*Flag;
     };
     std::vector<FlagBox> m_flagBoxes;
 

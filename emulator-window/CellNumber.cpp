@@ -2,6 +2,8 @@
 
 #include "dialogs/IntegerText.h"
 
+using namespace q5;
+
 namespace {
 
 bool StartsWithZeroX(const QString& text, qsizetype from)

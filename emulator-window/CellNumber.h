@@ -14,4 +14,4 @@ std::optional<std::int32_t> ReadCellNumber(const QString& text);
 
 // The word a commit stores: the low 16 bits of the number, or current for an empty text.
 // No value for a text that is no number; the caller then tells the user and keeps current.
-std::optional<Word> CommittedWord(const QString& text, Word current);
+std::optional<q5::Word> CommittedWord(const QString& text, q5::Word current);

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+using namespace q5;
+
 namespace {
 
 constexpr int ClientWidth = 1026;

@@ -17,21 +17,25 @@ class QTimer;
 class RegisterGrid;
 class SevenSegmentDisplay;
 class TerminalMemo;
+
+namespace q5 {
 struct Machine;
+}  // namespace q5
+
 struct UserDialogs;
 
 // The emulator window `Emuform`: the machine's registers, ROM, RAM and MMU in grids, the
 // terminal, the seven-segment display and the run controls. It shows what the core
 // reports through EmulatorView and drives the core from its handlers; each opening
 // starts the machine afresh on the code image of the last assembly.
-class EmulatorWindow : public QWidget, public EmulatorView, public EmulatorRun {
+class EmulatorWindow : public QWidget, public q5::EmulatorView, public EmulatorRun {
     Q_OBJECT
 public:
-    EmulatorWindow(Machine& machine, const CodeList& code, UserDialogs& dialogs);
+    EmulatorWindow(q5::Machine& machine, const q5::CodeList& code, UserDialogs& dialogs);
     ~EmulatorWindow() override;
 
     // The main window, whose editor marks source lines, and the messages window.
-    void SetEditor(SourceLineMarks* editor);
+    void SetEditor(q5::SourceLineMarks* editor);
     void SetMessagesWindow(MessagesWindow* messages);
     // The user clicked a breakpoint line into the read-only editor.
     void SetBreakpointLine(int line);
@@ -49,8 +53,8 @@ public:
     void RefreshAfterStep(bool followSource) override;
     void ShowCarry() override;
     void ShowPcReset() override;
-    void MarkMoved(MarkKind kind, std::int32_t from, std::int32_t to) override;
-    void NoteWrite(Word address, Word value) override;
+    void MarkMoved(q5::MarkKind kind, std::int32_t from, std::int32_t to) override;
+    void NoteWrite(q5::Word address, q5::Word value) override;
     void ShowMmuRegister(int index) override;
     void SetGridsEditable(bool on) override;
     void PaintDisplay() override;
@@ -107,8 +111,8 @@ private:
     void StopClock();
     void RunGo();  // Go from the button or F9, with the count in the status bar
 
-    Machine& m_machine;
-    const CodeList& m_code;
+    q5::Machine& m_machine;
+    const q5::CodeList& m_code;
     UserDialogs& m_dialogs;
     MessagesWindow* m_messages = nullptr;
     TimeSlicePump m_pump;

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+using namespace q5;
+
 // The run controls, the clock, the interrupt sources and the terminal's input.
 
 namespace {
@@ -27,7 +29,7 @@ const QString ClockStopCaption = QStringLiteral("Stop Clock");
 
 }  // namespace
 
-void EmulatorWindow::Stop() { ::Stop(m_machine); }
+void EmulatorWindow::Stop() { q5::Stop(m_machine); }
 
 void EmulatorWindow::RunGo()
 {
@@ -46,7 +48,7 @@ void EmulatorWindow::Button2Click()
     setFocus();
 }
 
-void EmulatorWindow::Button4Click() { ::Stop(m_machine); }
+void EmulatorWindow::Button4Click() { q5::Stop(m_machine); }
 
 void EmulatorWindow::Button6Click()
 {

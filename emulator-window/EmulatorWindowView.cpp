@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace q5;
+
 // What the core reports. Each operation rewrites the one cell or control it concerns;
 // the grids and the terminal show the change at the next turn of the event loop.
 

@@ -30,7 +30,7 @@ public:
 
     QString Text(int row, int column) const;
     void SetText(int row, int column, const QString& text);
-    void SetWord(int row, int column, Word value, bool dollarStyle)
+    void SetWord(int row, int column, q5::Word value, bool dollarStyle)
     {
         Cell& cell = m_cells[static_cast<std::size_t>(row * m_columns + column)];
         const CellStyle style = dollarStyle ? CellStyle::Dollar : CellStyle::ZeroX;
@@ -47,7 +47,7 @@ public:
 
 private:
     struct Cell {
-        Word Value = 0;
+        q5::Word Value = 0;
         CellStyle Style = CellStyle::Text;
         bool Announced = false;  // waiting in m_changed
         QString Text;

@@ -8,6 +8,8 @@
 #include "emulator/Memory.h"
 #include "emulator/MemoryMarks.h"
 
+using namespace q5;
+
 namespace {
 
 constexpr int RomGridRows = 40;

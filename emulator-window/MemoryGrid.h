@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+namespace q5 {
 struct Machine;
+}  // namespace q5
+
 struct UserDialogs;
 
 // The ROM grid (the words 0x0000..0x018E) or the RAM grid (a lower window from 0x8000 and
@@ -14,11 +17,11 @@ class MemoryGrid : public WordGrid {
 public:
     enum class Half { Rom, Ram };
 
-    MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidget* parent);
+    MemoryGrid(Half half, q5::Machine& machine, UserDialogs& dialogs, QWidget* parent);
 
     void FillAddresses();                  // column 0, in the current number style
-    Word AddressOf(int row, int column) const;
-    void ShowWord(Word address, Word value);  // a stored word, when its address has a cell
+    q5::Word AddressOf(int row, int column) const;
+    void ShowWord(q5::Word address, q5::Word value);  // a stored word, when its address has a cell
     void RepaintMark(std::int32_t address);   // the cell of a mark's address, if any
     void ClearLowerWindow();                  // "Clear RAM" empties these cells
 
@@ -29,6 +32,6 @@ private:
     QColor MarkColour(int row, int column) const;
 
     Half m_half;
-    Machine& m_machine;
+    q5::Machine& m_machine;
     UserDialogs& m_dialogs;
 };

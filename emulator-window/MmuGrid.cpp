@@ -5,6 +5,8 @@
 
 #include <QStyledItemDelegate>
 
+using namespace q5;
+
 namespace {
 
 // The platform's painting without what marks a chosen cell: the view still keeps a

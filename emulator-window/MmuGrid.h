@@ -2,17 +2,19 @@
 
 #include "emulator-window/WordGrid.h"
 
+namespace q5 {
 struct Machine;
+}  // namespace q5
 
 // The MMU grid: the 16 page registers, shown only; no cell can be selected.
 class MmuGrid : public WordGrid {
     Q_OBJECT
 public:
-    MmuGrid(const Machine& machine, QWidget* parent);
+    MmuGrid(const q5::Machine& machine, QWidget* parent);
 
     void FillPageNumbers();
     void ShowRegister(int index);
 
 private:
-    const Machine& m_machine;
+    const q5::Machine& m_machine;
 };

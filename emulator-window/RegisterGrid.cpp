@@ -5,6 +5,8 @@
 #include "emulator-window/CellNumber.h"
 #include "emulator/Machine.h"
 
+using namespace q5;
+
 namespace {
 
 constexpr int GeneralRegisters = 16;

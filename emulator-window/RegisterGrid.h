@@ -2,14 +2,17 @@
 
 #include "emulator-window/WordGrid.h"
 
+namespace q5 {
 struct Machine;
+}  // namespace q5
+
 struct UserDialogs;
 
 // The register grid `regis`: R0..R15, PC, IR, EPC and, for programs with .EXTOP, SP.
 class RegisterGrid : public WordGrid {
     Q_OBJECT
 public:
-    RegisterGrid(Machine& machine, UserDialogs& dialogs, QWidget* parent);
+    RegisterGrid(q5::Machine& machine, UserDialogs& dialogs, QWidget* parent);
 
     // The opening: 19 or 20 rows, every value "XXXX" but the PC's.
     void Reset(bool withStackPointer);
@@ -21,8 +24,8 @@ public:
     void CommitRegisterCell(int row, const QString& text);
 
 private:
-    Word RegisterOf(int row) const;
+    q5::Word RegisterOf(int row) const;
 
-    Machine& m_machine;
+    q5::Machine& m_machine;
     UserDialogs& m_dialogs;
 };

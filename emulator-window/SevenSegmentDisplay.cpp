@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+using namespace q5;
+
 namespace {
 
 constexpr int DisplayWidth = 152;

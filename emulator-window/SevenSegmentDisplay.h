@@ -24,7 +24,7 @@ public:
     static const std::array<Segment, 7> SegmentTable;
     static const std::array<std::uint8_t, 16> DigitPatterns;  // bit i-1: segment i lit
 
-    SevenSegmentDisplay(const Word& value, QWidget* parent);
+    SevenSegmentDisplay(const q5::Word& value, QWidget* parent);
 
     // The value changed: the display is redrawn at the next turn of the event loop.
     void ValueChanged();
@@ -35,6 +35,6 @@ protected:
 private:
     void PaintDigit(QPainter& painter, int left, int top, int digit) const;
 
-    const Word& m_value;
+    const q5::Word& m_value;
     bool m_updatePending = false;
 };

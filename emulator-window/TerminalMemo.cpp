@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace q5;
+
 namespace {
 
 // Characters the document takes as the end of a block would split a terminal line in two.

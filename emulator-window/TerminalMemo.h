@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+namespace q5 {
 struct TerminalText;
+}  // namespace q5
 
 // The terminal `Terminal`: shows the machine's terminal lines. Output arrives a character
 // at a time; the memo notes which lines changed and copies them at the next turn of the
@@ -15,7 +17,7 @@ struct TerminalText;
 class TerminalMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
-    TerminalMemo(const TerminalText& text, QWidget* parent);
+    TerminalMemo(const q5::TerminalText& text, QWidget* parent);
 
     void LineChanged(int index);
     void LinesDropped(int count);
@@ -43,7 +45,7 @@ private:
     void ShowChangedLines();
     int FirstLineBlock() const { return m_noteShown ? 1 : 0; }
 
-    const TerminalText& m_text;
+    const q5::TerminalText& m_text;
     bool m_writable = false;
     bool m_flushPosted = false;
     bool m_clearPending = false;

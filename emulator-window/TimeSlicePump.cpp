@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace q5;
+
 namespace {
 
 constexpr std::uint64_t SmallestBudget = 16;

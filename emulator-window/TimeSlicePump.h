@@ -10,7 +10,7 @@
 // milliseconds, then Qt handles whatever is pending (Stop, Interrupt, the clock, keys,
 // repaints). The number of instructions per slice follows the measured cost of a round,
 // so a slow instruction mix (animated grids, a printing program) still yields as often.
-class TimeSlicePump : public EventPump {
+class TimeSlicePump : public q5::EventPump {
 public:
     static constexpr std::int64_t SliceNanoseconds = 4'000'000;
 

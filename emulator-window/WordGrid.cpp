@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+using namespace q5;
+
 namespace {
 
 constexpr int CellWidth = 60;

@@ -1,5 +1,7 @@
 #include "emulator/Carry.h"
 
+namespace q5 {
+
 void ShowCarry(Machine& machine)
 {
     if (machine.Carry == machine.LastShownCarry && !machine.ForceCarryRefresh) return;
@@ -13,3 +15,5 @@ void InvertCarry(Machine& machine)
     machine.Carry = !machine.Carry;
     ShowCarry(machine);
 }
+
+}  // namespace q5

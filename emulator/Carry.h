@@ -2,6 +2,8 @@
 
 #include "emulator/Machine.h"
 
+namespace q5 {
+
 // Rewrites the carry label when its text changes, or once after each opening.
 void ShowCarry(Machine& machine);
 
@@ -14,3 +16,5 @@ inline void SetCarry(Machine& machine, bool carry)
 
 // A click on the carry label.
 void InvertCarry(Machine& machine);
+
+}  // namespace q5

@@ -3,6 +3,8 @@
 #include "emulator/FormatWord.h"
 #include "emulator/RunControl.h"
 
+namespace q5 {
+
 void ReportEmulatorError(Machine& machine, const QString& text, Word address, bool stop)
 {
     EmulatorView& view = *machine.View;
@@ -38,3 +40,5 @@ void ClearMessages(Machine& machine)
     machine.Messages.Lines.clear();
     if (count > 0) machine.View->MessagesRemoved(count);
 }
+
+}  // namespace q5

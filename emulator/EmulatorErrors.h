@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace q5 {
+
 // Reports a run-time error as one line of the messages window. The failing operation is
 // not abandoned; stop asks for the machine to stop after the current instruction. A full
 // list stops the machine whatever stop says.
@@ -14,3 +16,5 @@ void ReportInvalidInstruction(Machine& machine);
 
 // The messages window's "Clear".
 void ClearMessages(Machine& machine);
+
+}  // namespace q5

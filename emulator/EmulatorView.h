@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace q5 {
+
 // Which mark of the memory grids moved.
 enum class MarkKind { RomRead, RamRead, RamWrite };
 
@@ -59,3 +61,5 @@ struct SourceLineMarks {
     virtual void SetActiveLine(int /*line*/) {}
     virtual void ResetActiveLine() {}
 };
+
+}  // namespace q5

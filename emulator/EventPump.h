@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace q5 {
+
 // What a run does between two instructions. The workbench lets Qt handle pending events,
 // q5 run delivers its scripted input and clock ticks, tests script it. A run executes
 // InstructionsBeforeEvents() instructions (fewer if the machine stops), then calls
@@ -12,3 +14,5 @@ struct EventPump {
     virtual std::uint64_t InstructionsBeforeEvents() { return 1; }
     virtual void ProcessEvents() {}
 };
+
+}  // namespace q5

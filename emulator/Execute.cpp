@@ -9,6 +9,8 @@
 #include "isa/BaseCodes.h"
 #include "isa/InstructionWord.h"
 
+namespace q5 {
+
 namespace {
 
 constexpr int ReturnRegister = 15;  // JSR and BSRI leave the return address here
@@ -211,3 +213,5 @@ std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool c
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);
     return executed;
 }
+
+}  // namespace q5

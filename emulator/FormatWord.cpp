@@ -3,7 +3,11 @@
 #include "assembler/Values.h"
 #include "dialogs/OptionSet.h"
 
+namespace q5 {
+
 QString FormatWord(const OptionSet& options, Word value)
 {
     return (options.dolopt ? QStringLiteral("$") : QStringLiteral("0x")) + Hex4(value);
 }
+
+}  // namespace q5

@@ -4,8 +4,12 @@
 
 #include <QString>
 
+namespace q5 {
+
 struct OptionSet;
 
 // Every number the emulator shows: "$" or "0x" by the "$-Style" option, read at each
 // call, then four upper-case hexadecimal digits.
 QString FormatWord(const OptionSet& options, Word value);
+
+}  // namespace q5

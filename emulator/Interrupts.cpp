@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace q5 {
+
 namespace {
 
 constexpr int HardwareVector = 0;
@@ -90,3 +92,5 @@ bool TerminalKeyRequest(Machine& machine, std::uint8_t code)
     SetInterruptEnabled(machine, false);
     return true;
 }
+
+}  // namespace q5

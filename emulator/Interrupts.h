@@ -2,6 +2,8 @@
 
 #include "emulator/Machine.h"
 
+namespace q5 {
+
 // One interrupt level. A request (the Interrupt button, the clock, a terminal key, TRAP)
 // is remembered in PendingInterrupt and taken at the end of the instruction during which
 // it arrived.
@@ -26,3 +28,5 @@ void SetInterruptEnabled(Machine& machine, bool on);
 bool InterruptButtonRequest(Machine& machine);
 void ClockTickRequest(Machine& machine);
 bool TerminalKeyRequest(Machine& machine, std::uint8_t code);
+
+}  // namespace q5

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+namespace q5 {
+
 struct OptionSet;
 
 // Why the machine stopped last; the first cause within a run wins.
@@ -78,3 +80,5 @@ private:
     SourceLineMarks HeadlessEditor;
     EventPump HeadlessPump;
 };
+
+}  // namespace q5

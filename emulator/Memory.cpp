@@ -3,6 +3,8 @@
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Terminal.h"
 
+namespace q5 {
+
 Word MmuTranslate(const Machine& machine, Word address)
 {
     return MmuTranslateWith(machine.MmuRegisters[address >> 12], address);
@@ -74,3 +76,5 @@ void PutMemSlow(Machine& machine, Word address, Word value, bool translate)
     }
     ReportEmulatorError(machine, TextRomWrite, address, machine.BreakOnError);
 }
+
+}  // namespace q5

@@ -4,6 +4,8 @@
 #include "emulator/Machine.h"
 #include "emulator/MemoryMarks.h"
 
+namespace q5 {
+
 // The two ways instructions reach memory. Fetch and PutMem are inline because every
 // instruction passes through them; the rare cases (odd address, MMU, devices, ROM) go to
 // out-of-line functions so the common path stays a few instructions long.
@@ -51,3 +53,5 @@ inline void PutMem(Machine& machine, Word address, Word value, bool translate)
     machine.Memory[MemoryIndex(address)] = value;
     if (machine.Animation) [[unlikely]] NoteWrite(machine, address, value);
 }
+
+}  // namespace q5

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace q5 {
+
 // Byte addresses of the memory-mapped devices and the MMU window.
 constexpr Word TerminalPort = 0x7000;    // two-step character handshake
 constexpr Word DisplayPort = 0x7002;     // seven-segment display
@@ -53,3 +55,5 @@ constexpr bool InMmuWindow(Word address)
 {
     return address >= MmuWindowFirst && address <= MmuWindowLast;
 }
+
+}  // namespace q5

@@ -1,5 +1,7 @@
 #include "emulator/MemoryMarks.h"
 
+namespace q5 {
+
 namespace {
 
 constexpr int WordsPerRow = 5;
@@ -25,3 +27,5 @@ GridCell RamCellOf(Word address)
     if (address >= RamUpperWindowStart) return CellFrom(RamGridRows - 20, address - RamUpperWindowStart);
     return CellFrom(0, address - RamStart);
 }
+
+}  // namespace q5

@@ -2,6 +2,8 @@
 
 #include "emulator/Machine.h"
 
+namespace q5 {
+
 // The memory grids and their marks. The ROM grid shows 0x0000..0x018F, five words a row;
 // the RAM grid a lower window 0x8000..0x900D and an upper window 0xFF38..0xFFFF. The marks
 // are kept as the byte address of the marked word, or NoMark; the grids turn them into cells.
@@ -34,3 +36,5 @@ inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::i
     mark = address;
     if (machine.Animation) [[unlikely]] machine.View->MarkMoved(kind, previous, address);
 }
+
+}  // namespace q5

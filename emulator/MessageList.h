@@ -4,6 +4,8 @@
 
 #include <deque>
 
+namespace q5 {
+
 // The messages window's list of emulator error lines, oldest first.
 struct MessageList {
     std::deque<QString> Lines;
@@ -20,3 +22,5 @@ inline const QString TextRomWrite = QStringLiteral("Schreiben ins ROM");
 inline const QString TextInvalidOpcode = QStringLiteral("Ungültiger Opcode");
 inline const QString TextMessageListFull =
     QStringLiteral(" Sie sollten Fehlermeldungen des Emulators ernst nehmen und auch einmal darauf zu achten!");
+
+}  // namespace q5

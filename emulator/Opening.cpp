@@ -5,6 +5,8 @@
 #include "emulator/Memory.h"
 #include "emulator/RunControl.h"
 
+namespace q5 {
+
 namespace {
 
 constexpr Word ClearRamLast = 0xA020;
@@ -85,3 +87,5 @@ void ClearRam(Machine& machine)
     for (std::uint32_t address = RamStart; address <= ClearRamLast; address += 2)
         PokeWord(machine, static_cast<Word>(address), 0);
 }
+
+}  // namespace q5

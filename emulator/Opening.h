@@ -3,6 +3,8 @@
 #include "assembler/CodeList.h"
 #include "emulator/Machine.h"
 
+namespace q5 {
+
 // What the emulator window does to the machine when it is created, opened and closed, and
 // the machine side of its buttons. q5 run opens the machine the same way.
 
@@ -26,3 +28,5 @@ void ResetProgramCounter(Machine& machine);
 // "Clear RAM": the words 0x8000..0xA020. "Clear MMU": the reset values.
 void ClearRam(Machine& machine);
 void ClearMmu(Machine& machine);
+
+}  // namespace q5

@@ -7,6 +7,8 @@
 #include "isa/BaseCodes.h"
 #include "isa/InstructionWord.h"
 
+namespace q5 {
+
 namespace {
 
 QString ReadString(Machine& machine, Word address)
@@ -50,3 +52,5 @@ void ExecutePrintOperation(Machine& machine, Word ir)
         break;
     }
 }
+
+}  // namespace q5

@@ -5,6 +5,8 @@
 #include "isa/BaseCodes.h"
 #include "isa/InstructionWord.h"
 
+namespace q5 {
+
 namespace {
 
 void ForgetShownLine(Machine& machine)
@@ -96,3 +98,5 @@ void Stop(Machine& machine)
 {
     StopMachine(machine, StopCause::StopRequest);
 }
+
+}  // namespace q5

@@ -2,6 +2,8 @@
 
 #include "emulator/Machine.h"
 
+namespace q5 {
+
 // How the machine is driven. Runs execute instructions until something stops the machine
 // and let the event pump work between two instructions.
 
@@ -20,3 +22,5 @@ void StopMachine(Machine& machine, StopCause cause);
 // After an instruction: the PC row (and the IR row with Animation); a single step also
 // marks the source line of the new PC.
 void RefreshAfterStep(Machine& machine, bool followSource);
+
+}  // namespace q5

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace q5 {
+
 namespace {
 
 constexpr Word StrobeBit = 0x0200;
@@ -119,3 +121,5 @@ void TerminalPortWrite(Machine& machine, Word value)
     }
     machine.TerminalArmed = false;
 }
+
+}  // namespace q5

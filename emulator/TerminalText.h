@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 
+namespace q5 {
+
 // The terminal's text as the window shows it: the newest lines and the index of the line
 // that machine output goes to. The window renders it; only the operations of Terminal.h
 // change it.
@@ -22,3 +24,5 @@ struct TerminalText {
 constexpr int TerminalMaxLines = 10000;
 constexpr std::int64_t TerminalMaxCharacters = std::int64_t{1} << 20;
 constexpr qsizetype TerminalMaxLineLength = 0x10000;
+
+}  // namespace q5

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace q5;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;

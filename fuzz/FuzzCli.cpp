@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace q5;
+
 namespace {
 
 // Every run ends after this many instructions, whatever the arguments say.

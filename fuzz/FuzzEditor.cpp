@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 
+using namespace q5;
+
 namespace {
 
 ScriptedDialogs* TheDialogs = nullptr;

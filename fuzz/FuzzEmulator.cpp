@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <memory>
 
+using namespace q5;
+
 namespace {
 
 constexpr std::size_t HeaderBytes = 10;

@@ -2,6 +2,8 @@
 
 #include "isa/InstructionWord.h"
 
+namespace q5 {
+
 // The base code of every instruction: its group and sub fields, the operand fields 0.
 // The mnemonic table, the directives' expansions and the decoder's case labels all take
 // them from here.
@@ -69,3 +71,5 @@ constexpr Word ExtendedMovToSp = 0x1200;    // MOV SP, Rs
 constexpr Word ExtendedMovFromSp = 0x1400;  // MOV Rd, SP
 constexpr Word ExtendedPush = 0x1600;
 constexpr Word ExtendedPop = 0x1A00;
+
+}  // namespace q5

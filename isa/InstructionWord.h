@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace q5 {
+
 // The fields of an instruction word, the one place that knows where they lie:
 //
 //   15-12 group    major opcode
@@ -43,3 +45,5 @@ constexpr Word WithOffset12(Word word, std::int64_t difference)
 {
     return static_cast<Word>(word + (static_cast<std::uint64_t>(difference) & 0x0FFFu));
 }
+
+}  // namespace q5

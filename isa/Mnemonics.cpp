@@ -3,6 +3,8 @@
 #include "isa/BaseCodes.h"
 #include "isa/UpperCase.h"
 
+namespace q5 {
+
 namespace {
 
 using enum InstructionFormat;
@@ -113,3 +115,5 @@ Word RegisterNumber(const QString& token)
     if (first != '1' || second < '0' || second > '5') return NoRegister;  // R10..R15 only
     return 10 + (second - '0');
 }
+
+}  // namespace q5

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace q5 {
+
 // Positions in the mnemonic table that the assembler names.
 enum MnemonicIndex : int {
     NoMnemonic = 0,
@@ -61,3 +63,4 @@ constexpr Word NoRegister = 0xFFFF;
 // 0..15 for R0..R15 (no leading zeros), 16 for SP, 0xFFFF for anything else.
 Word RegisterNumber(const QString& token);
 
+}  // namespace q5

@@ -1,5 +1,7 @@
 #include "isa/UpperCase.h"
 
+namespace q5 {
+
 void UpperCaseCodeUnits(QString& text, qsizetype count)
 {
     QChar* data = text.data();
@@ -11,3 +13,5 @@ void UpperCaseCodeUnits(QString& text, qsizetype count)
             data[i] = data[i].toUpper();
     }
 }
+
+}  // namespace q5

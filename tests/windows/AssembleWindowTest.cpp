@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+using namespace q5;
+
 // The assemble command as the user sees it: status text, error list, gutter markers, the
 // red line of the chosen entry, and when the emulator may be started.
 class AssembleWindowTest : public QObject, public WorkbenchFixture {

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+using namespace q5;
+
 // The emulator window's devices: the terminal's output and input, the interrupt sources
 // and the seven-segment display.
 class EmulatorDevicesTest : public QObject, public EmulatorFixture {

@@ -23,8 +23,8 @@ protected:
     }
 
     EmulatorWindow& Emu() { return m_workbench->Emuform; }
-    Machine& Cpu() { return *m_workbench->MachineState; }
-    OptionSet& Options() { return m_workbench->Options; }
+    q5::Machine& Cpu() { return *m_workbench->MachineState; }
+    q5::OptionSet& Options() { return m_workbench->Options; }
     template <typename T = QWidget>
     T* Control(const char* name)
     {

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWindow>
 
+using namespace q5;
+
 // The emulator window over a real workbench: opening, the run controls and the editor's
 // marks, the grids and their editing.
 class EmulatorWindowTest : public QObject, public EmulatorFixture {

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+using namespace q5;
+
 // Files the user opens by mistake or from other tools survive Open and Save, and the
 // assemble command never writes over its own source.
 class FileSafetyTest : public QObject, public WorkbenchFixture {

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+using namespace q5;
+
 // Find with its options, printing onto pages, and the edit commands.
 class FindPrintEditTest : public QObject, public WorkbenchFixture {
     Q_OBJECT

@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+using namespace q5;
+
 // Start-up, the file commands with their questions, closing, and the editor's locking while
 // the emulator window is open.
 class MainWindowTest : public QObject, public WorkbenchFixture {

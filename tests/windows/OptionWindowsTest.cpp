@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+using namespace q5;
+
 // The options dialog, the messages window and the info window.
 class OptionWindowsTest : public QObject, public WorkbenchFixture {
     Q_OBJECT

@@ -12,14 +12,14 @@
 
 // One assembly of an in-memory source, with no output files (all file options off).
 struct Assembled {
-    Assembler Asm;
-    AssembleOutcome Outcome;
+    q5::Assembler Asm;
+    q5::AssembleOutcome Outcome;
 
     // The words of the code list in order, without the origins.
-    std::vector<Word> Words() const
+    std::vector<q5::Word> Words() const
     {
-        std::vector<Word> words;
-        for (const CodeItem& item : Asm.Code)
+        std::vector<q5::Word> words;
+        for (const q5::CodeItem& item : Asm.Code)
             if (!item.IsOrigin) words.push_back(item.Value);
         return words;
     }
@@ -28,7 +28,7 @@ struct Assembled {
     std::vector<std::pair<int, int>> Errors() const
     {
         std::vector<std::pair<int, int>> errors;
-        for (const ErrorEntry& entry : Asm.Errors.Entries) errors.emplace_back(entry.Line, entry.Code);
+        for (const q5::ErrorEntry& entry : Asm.Errors.Entries) errors.emplace_back(entry.Line, entry.Code);
         return errors;
     }
 
@@ -40,7 +40,7 @@ struct Assembled {
     }
 };
 
-inline Assembled AssembleText(const QString& source, OptionSet options = {})
+inline Assembled AssembleText(const QString& source, q5::OptionSet options = {})
 {
     options.List_opt = options.ROMRAM_opt = options.Altb = options.simuram = false;
     Assembled result;
@@ -48,7 +48,7 @@ inline Assembled AssembleText(const QString& source, OptionSet options = {})
     return result;
 }
 
-inline Assembled AssembleText(const char* source, OptionSet options = {})
+inline Assembled AssembleText(const char* source, q5::OptionSet options = {})
 {
     return AssembleText(QString::fromUtf8(source), options);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace q5;
+
 using Errors = std::vector<std::pair<int, int>>;
 using Words = std::vector<Word>;
 

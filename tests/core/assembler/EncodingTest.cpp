@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace q5;
+
 namespace {
 
 struct EncodingCase {

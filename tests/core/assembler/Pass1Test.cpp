@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace q5;
+
 using Errors = std::vector<std::pair<int, int>>;
 
 TEST(Pass1, LabelsGetTheAddressesOfTheirLines)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace q5;
+
 namespace {
 
 QStringList Tokens(const QString& line)

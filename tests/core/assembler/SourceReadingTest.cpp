@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace q5;
+
 namespace fs = std::filesystem;
 
 namespace {

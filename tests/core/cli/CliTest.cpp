@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+using namespace q5;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+using namespace q5;
+
 namespace {
 
 // A machine whose terminal goes to q5 run's stream, as in a run.

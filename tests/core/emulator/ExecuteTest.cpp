@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+using namespace q5;
+
 namespace {
 
 using ExecuteTest = MachineTest;

@@ -5,6 +5,8 @@
 #include "emulator/Memory.h"
 #include "emulator/RunControl.h"
 
+using namespace q5;
+
 namespace {
 
 using InterruptTest = MachineTest;

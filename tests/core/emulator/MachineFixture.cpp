@@ -2,6 +2,8 @@
 
 #include "emulator/RunControl.h"
 
+using namespace q5;
+
 void ScriptedPump::ProcessEvents()
 {
     ++Calls;

@@ -16,7 +16,7 @@
 #include <vector>
 
 // Records the view and editor calls that matter to the tests, in order, as short texts.
-struct RecordingView : EmulatorView, SourceLineMarks {
+struct RecordingView : q5::EmulatorView, q5::SourceLineMarks {
     std::vector<std::string> Calls;
     std::vector<QString> Messages;  // lines and message boxes as they arrive
 
@@ -35,7 +35,7 @@ struct RecordingView : EmulatorView, SourceLineMarks {
     void ShowInterruptEnabled(bool on) override { Record(on ? "InterruptOn" : "InterruptOff"); }
     void PaintDisplay() override { Record("PaintDisplay"); }
     void ShowMmuRegister(int index) override { Record("ShowMmuRegister(" + std::to_string(index) + ")"); }
-    void MarkMoved(MarkKind kind, std::int32_t from, std::int32_t to) override
+    void MarkMoved(q5::MarkKind kind, std::int32_t from, std::int32_t to) override
     {
         static const char* const names[] = {"RomRead", "RamRead", "RamWrite"};
         Record(std::string("Mark ") + names[static_cast<int>(kind)] + " " + std::to_string(from) + "->" + std::to_string(to));
@@ -49,12 +49,12 @@ struct RecordingView : EmulatorView, SourceLineMarks {
 // Runs handlers between two instructions: Actions[n] runs after the n-th instruction of
 // the run (counting from 1) and may change anything. It stops the run after Limit
 // instructions so that no test can hang.
-struct ScriptedPump : EventPump {
+struct ScriptedPump : q5::EventPump {
     std::map<std::uint64_t, std::function<void()>> Actions;
     std::uint64_t Executed = 0;
     std::uint64_t Calls = 0;
     std::uint64_t Limit = 100000;
-    Machine* Target = nullptr;
+    q5::Machine* Target = nullptr;
 
     std::uint64_t InstructionsBeforeEvents() override { return 1; }
     void ProcessEvents() override;
@@ -63,12 +63,12 @@ struct ScriptedPump : EventPump {
 // A fresh machine per test with the recording view and the scripted pump attached.
 class MachineTest : public ::testing::Test {
 protected:
-    OptionSet Options;
+    q5::OptionSet Options;
     bool ExtendedOps = false;
     RecordingView View;
     ScriptedPump Pump;
-    std::unique_ptr<Machine> Owned = std::make_unique<Machine>(Options, ExtendedOps);
-    Machine& M = *Owned;
+    std::unique_ptr<q5::Machine> Owned = std::make_unique<q5::Machine>(Options, ExtendedOps);
+    q5::Machine& M = *Owned;
 
     MachineTest()
     {
@@ -79,11 +79,11 @@ protected:
     }
 
     // Opens the machine on words placed from origin on; word i comes from source line i + 1.
-    void Open(const std::vector<Word>& words, Word origin = 0)
+    void Open(const std::vector<q5::Word>& words, q5::Word origin = 0)
     {
-        CodeList code{{origin, true, 0}};
+        q5::CodeList code{{origin, true, 0}};
         for (std::size_t i = 0; i < words.size(); ++i)
-            code.push_back({words[i], false, static_cast<Word>(i + 1)});
+            code.push_back({words[i], false, static_cast<q5::Word>(i + 1)});
         OpenEmulator(M, code);
         View.Calls.clear();
     }

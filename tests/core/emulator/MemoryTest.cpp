@@ -4,6 +4,8 @@
 #include "emulator/Memory.h"
 #include "emulator/RunControl.h"
 
+using namespace q5;
+
 namespace {
 
 constexpr Word LoadR1FromR2 = 0x4021;   // LDW R1, 0(R2)

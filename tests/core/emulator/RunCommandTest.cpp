@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+using namespace q5;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,8 @@
 #include "emulator/Memory.h"
 #include "emulator/RunControl.h"
 
+using namespace q5;
+
 namespace {
 
 using RunControlTest = MachineTest;

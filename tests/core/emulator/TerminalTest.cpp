@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+using namespace q5;
+
 namespace {
 
 using TerminalTest = MachineTest;

@@ -8,6 +8,8 @@
 
 #include <string>
 
+using namespace q5;
+
 namespace {
 
 // The row's source runs at address 0 with R3 = D, R12 = S and the carry given; every

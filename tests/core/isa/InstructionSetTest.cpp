@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 
+using namespace q5;
+
 namespace {
 
 struct WordRow {
