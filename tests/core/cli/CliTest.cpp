@@ -128,6 +128,57 @@ TEST(Arguments, SetsTheOptionsTheyName)
     EXPECT_EQ(ParseArguments({"run", "--isr", "70000", "x"}).Line.Options.IsrAddress, 4464);
 }
 
+// Every setting a command line can change, so a comparison shows which one an option moved.
+std::string Settings(const CommandLine& line)
+{
+    const OptionSet& o = line.Options;
+    const RunSettings& r = line.Run;
+    std::ostringstream text;
+    text << "ROMRAM_opt=" << o.ROMRAM_opt << " dolopt=" << o.dolopt << " List_opt=" << o.List_opt
+         << " Trap_opt=" << o.Trap_opt << " Altb=" << o.Altb << " simuram=" << o.simuram << " ByteOffset="
+         << o.ByteOffset << " MMUopt=" << o.MMUopt << " StepBox=" << o.StepBox << " InterOPT=" << o.InterOPT
+         << " IsrAddress=" << o.IsrAddress << " ClockInterval=" << o.ClockInterval << " BreakOnError="
+         << r.BreakOnError << " MaxSteps=" << r.MaxSteps << " Input=" << r.Input.size() << " ClockEvery="
+         << r.ClockEvery.value_or(0) << " PrintRegisters=" << r.PrintRegisters << " Dumps=" << r.Dumps.size();
+    return text.str();
+}
+
+TEST(Arguments, EachOptionChangesOnlyItsOwnSetting)
+{
+    const struct {
+        std::vector<std::string> options;
+        void (*change)(CommandLine&);
+    } cases[] = {
+        {{"--listing"}, [](CommandLine& l) { l.Options.List_opt = true; }},
+        {{"--images"}, [](CommandLine& l) { l.Options.ROMRAM_opt = true; }},
+        {{"--cod"}, [](CommandLine& l) { l.Options.Altb = true; }},
+        {{"--simuram"}, [](CommandLine& l) { l.Options.simuram = true; }},
+        {{"--word-offset"}, [](CommandLine& l) { l.Options.ByteOffset = false; }},
+        {{"--trap"}, [](CommandLine& l) { l.Options.Trap_opt = true; }},
+        {{"--mmu"}, [](CommandLine& l) { l.Options.MMUopt = true; }},
+        {{"--dollar"}, [](CommandLine& l) { l.Options.dolopt = true; }},
+        {{"--interrupts"}, [](CommandLine& l) { l.Options.InterOPT = true; }},
+        {{"--isr", "0x300"}, [](CommandLine& l) { l.Options.IsrAddress = 0x300; }},
+        {{"--break-on-error"}, [](CommandLine& l) { l.Run.BreakOnError = true; }},
+        {{"--max-steps", "77"}, [](CommandLine& l) { l.Run.MaxSteps = 77; }},
+        {{"--input", "xyz"}, [](CommandLine& l) { l.Run.Input = {'x', 'y', 'z'}; }},
+        {{"--clock=9"}, [](CommandLine& l) { l.Run.ClockEvery = 9; }},
+        {{"--regs"}, [](CommandLine& l) { l.Run.PrintRegisters = true; }},
+        {{"--dump", "2"}, [](CommandLine& l) { l.Run.Dumps.push_back({2, 1}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.front());
+        std::vector<std::string> args{"run"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("x.asm");
+        const ParsedArguments parsed = ParseArguments(args);
+        ASSERT_EQ(parsed.What, ParsedArguments::Action::Execute) << parsed.Error;
+        CommandLine expected;
+        c.change(expected);
+        EXPECT_EQ(Settings(parsed.Line), Settings(expected));
+    }
+}
+
 TEST(Arguments, DumpTakesEveryAddressUpTo0xFFFF)
 {
     const struct { const char* text; Word address; } cases[] = {{"0", 0}, {"$FFFF", 0xFFFF}, {"65535", 0xFFFF}};

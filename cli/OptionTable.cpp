@@ -1,0 +1,150 @@
+#include "cli/OptionTable.h"
+
+#include "cli/InputText.h"
+#include "dialogs/IntegerText.h"
+
+#include <QString>
+
+#include <charconv>
+#include <cstdint>
+
+using namespace q5;
+
+namespace {
+
+using Outcome = std::optional<std::string>;
+
+std::optional<std::uint64_t> ReadCount(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> ReadAddressText(const std::string& text)
+{
+    return ReadInteger(QString::fromStdString(text));
+}
+
+Outcome TakeIsr(const std::string& value, CommandLine& line)
+{
+    const auto number = ReadAddressText(value);
+    if (!number) return "invalid value for --isr: '" + value + "'";
+    line.Options.IsrAddress = static_cast<Word>(*number);
+    return std::nullopt;
+}
+
+Outcome TakeMaxSteps(const std::string& value, CommandLine& line)
+{
+    const auto count = ReadCount(value);
+    if (!count) return "invalid value for --max-steps: '" + value + "'";
+    line.Run.MaxSteps = *count;
+    return std::nullopt;
+}
+
+Outcome TakeInput(const std::string& value, CommandLine& line)
+{
+    InputCodes input = ReadInputCodes(value);
+    if (!input.Error.empty()) return input.Error;
+    line.Run.Input = std::move(input.Codes);
+    return std::nullopt;
+}
+
+Outcome TakeClock(const std::string& value, CommandLine& line)
+{
+    const auto count = ReadCount(value);
+    if (!count || *count == 0) return "invalid value for --clock: '" + value + "'";
+    line.Run.ClockEvery = *count;
+    return std::nullopt;
+}
+
+Outcome TakeDump(const std::string& value, CommandLine& line)
+{
+    DumpRequest dump;
+    const auto colon = value.find(':');
+    const auto address = ReadAddressText(value.substr(0, colon));
+    if (!address) return "invalid address for --dump: '" + value + "'";
+    if (*address < 0 || *address > 0xFFFF) return "address for --dump outside 0 to 0xFFFF: '" + value + "'";
+    dump.Address = static_cast<Word>(*address);
+    if (colon != std::string::npos) {
+        const auto count = ReadCount(value.substr(colon + 1));
+        if (!count || *count > 0x8000) return "invalid count for --dump: '" + value + "'";
+        dump.Count = static_cast<std::uint32_t>(*count);
+    }
+    line.Run.Dumps.push_back(dump);
+    return std::nullopt;
+}
+
+const OptionGroup AssemblerOptions{
+    "Assembler options:",
+    19,
+    {
+        {"--listing", "", "write BASE.lst",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.List_opt = true; return {}; }},
+        {"--images", "", "write BASE.rom and BASE.ram",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.ROMRAM_opt = true; return {}; }},
+        {"--cod", "", "write BASE.cod",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.Altb = true; return {}; }},
+        {"--simuram", "", "write democom.ram in the current directory",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.simuram = true; return {}; }},
+        {"--word-offset", "", "LDW/STW offsets are word offsets (default: byte offsets)",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.ByteOffset = false; return {}; }},
+        {"--trap", "", "TRAP is an instruction; interrupts use a vector table",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.Trap_opt = true; return {}; }},
+    },
+};
+
+const OptionGroup RunOptions{
+    "Run options:",
+    23,
+    {
+        {"--mmu", "", "translate addresses through the MMU registers",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.MMUopt = true; return {}; }},
+        {"--dollar", "", "write numbers as $1234 instead of 0x1234",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.dolopt = true; return {}; }},
+        {"--interrupts", "", "the interrupt enable starts enabled",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Options.InterOPT = true; return {}; }},
+        {"--isr", "VALUE", "interrupt service routine address (default $100)", TakeIsr},
+        {"--break-on-error", "", "stop the run at the first emulator error",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Run.BreakOnError = true; return {}; }},
+        {"--max-steps", "N", "stop after N instructions (default 100000000)", TakeMaxSteps},
+        {"--input", "TEXT", "characters typed into the terminal, one per interrupt", TakeInput},
+        {"--clock", "N", "a clock interrupt after every N instructions", TakeClock},
+        {"--regs", "", "print the registers after the run",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Run.PrintRegisters = true; return {}; }},
+        {"--dump", "ADDR[:COUNT]", "print COUNT words from byte address ADDR after the run", TakeDump},
+    },
+};
+
+const char* const SourceText =
+    "FILE is read as UTF-8; a byte that is no valid UTF-8 is read as its Windows-1252\n"
+    "character, a byte order mark at the start is dropped. A FILE above 64 MiB is refused.\n"
+    "No output file may be FILE itself.\n";
+
+}  // namespace
+
+const std::vector<CommandRow>& Commands()
+{
+    static const std::vector<CommandRow> commands{
+        {"asm",
+         Subcommand::Asm,
+         "asm [ASSEMBLER OPTIONS] FILE",
+         {"Assembles FILE. Errors go to stderr as FILE:LINE: TEXT, the status text to stdout.\n"
+          "Exit status: 0 no errors, 1 errors in the source, 2 usage or file error.\n",
+          SourceText},
+         {&AssemblerOptions}},
+        {"run",
+         Subcommand::Run,
+         "run [ASSEMBLER OPTIONS] [RUN OPTIONS] FILE",
+         {"Assembles FILE and runs it from address 0 until the machine stops. Each line of the\n"
+          "terminal goes to stdout once the output has moved past it, the last one at the end;\n"
+          "emulator errors go to stderr.\n"
+          "Exit status: 0 HALT, 1 errors in the source, 2 usage or file error,\n"
+          "3 --max-steps reached, 4 stopped by an emulator error.\n",
+          SourceText},
+         {&AssemblerOptions, &RunOptions}},
+    };
+    return commands;
+}
