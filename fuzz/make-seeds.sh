@@ -53,12 +53,22 @@ emulator_seed() {
     [[ -s $out ]] || rm -f "$out"
 }
 
+# A golden case's .args is its q5 command line; an asm case's source is run as well.
 for args in tests/golden/*.args; do
     name=$(basename "$args" .args)
-    read -ra words < "$args"
-    cli_seed "fuzz/seeds/cli/$name-asm" "tests/golden/$name.asm" asm "${words[@]}"
-    cli_seed "fuzz/seeds/cli/$name-run" "tests/golden/$name.asm" run --regs --dump '0x8000:8' "${words[@]}"
-    emulator_seed "fuzz/seeds/emulator/$name" "tests/golden/$name.asm"
+    source=tests/golden/$name.asm
+    [[ -f $source ]] || continue
+    eval "set -- $(cat "$args")"
+    command=$1
+    shift
+    if [[ $command == asm ]]; then
+        cli_seed "fuzz/seeds/cli/$name-asm" "$source" asm "$@"
+        cli_seed "fuzz/seeds/cli/$name-run" "$source" run --regs --dump '0x8000:8' "$@"
+        emulator_seed "fuzz/seeds/emulator/$name" "$source"
+    else
+        cli_seed "fuzz/seeds/cli/$name" "$source" "$command" "$@"
+        emulator_seed "fuzz/seeds/emulator/$name" "$source" "$@"
+    fi
 done
 
 # Each example names its commands in its header: "q5 run ...", "q5 asm ...".
