@@ -124,11 +124,23 @@ private slots:
         QCOMPARE(RedLines(), QList<int>{250});
     }
 
+    // A syntax fault does not hide a value out of range on the same line: the line gets
+    // both entries and a marker for each.
+    void TwoErrorsOnOneLineGiveTwoMarkers_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("immediate") << "        MOVI R1, 99 X";
+        QTest::newRow("offset") << "        LDW R1, 40(R2) X";
+    }
     void TwoErrorsOnOneLineGiveTwoMarkers()
     {
-        Assemble({"        MOVI R1 5 X"});
-        QVERIFY(ErrorList()->count() >= 1);
-        QCOMPARE(Editor().ErrorMarkersOn(1), ErrorList()->count());
+        QFETCH(QString, line);
+        Assemble({"        HALT", line, "        HALT"});
+        QCOMPARE(ListEntries(), (QStringList{"Fehler in Zeile 2: Fehlerhafte Syntax",
+                                             "Fehler in Zeile 2: Ungültige Zahl oder undefiniertes Label"}));
+        QCOMPARE(Editor().ErrorMarkersOn(1), 0);
+        QCOMPARE(Editor().ErrorMarkersOn(2), 2);
+        QCOMPARE(Editor().ErrorMarkersOn(3), 0);
     }
 
     void ACleanSourceOffersTheEmulatorUntilTheTextChanges()

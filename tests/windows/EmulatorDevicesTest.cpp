@@ -1,4 +1,5 @@
 #include "EmulatorFixture.h"
+#include "RowTrace.h"
 
 #include "dialogs/MessagesWindow.h"
 #include "emulator-window/SevenSegmentDisplay.h"
@@ -104,6 +105,7 @@ private slots:
         OpenEmulatorOn({"HALT"});
         const int steps[] = {5, TerminalMaxLines - 3, 2, 2 * TerminalMaxLines, 1};
         for (const int count : steps) {
+            const RowTrace trace(QStringLiteral("%1 more lines").arg(count));
             PrintNumberedLines(count);
             QCOMPARE(TerminalText(), ExpectedTerminalText());
             QVERIFY(TerminalMemo()->blockCount() <= TerminalMaxLines + 1);
@@ -298,7 +300,9 @@ private slots:
         const int top = 1;
         const struct { int x; int y; bool lit; } segments[] = {
             {15, 5, false}, {15, 25, true}, {15, 45, true}, {5, 15, true}, {5, 35, true}, {25, 15, false}, {25, 35, true}};
-        for (const auto& s : segments) {
+        for (std::size_t segment = 0; segment < std::size(segments); ++segment) {
+            const RowTrace trace(QStringLiteral("b, segment %1").arg(segment + 1));
+            const auto& s = segments[segment];
             QCOMPARE(image.pixelColor(left + s.x, top + s.y) == red, s.lit);
         }
         QCOMPARE(image.pixelColor(left, top + 20), green);
@@ -306,6 +310,7 @@ private slots:
         // The other digits by their patterns: A, C and d.
         for (const auto& [digit, pattern] : {std::pair{0, 123}, std::pair{2, 29}, std::pair{3, 118}}) {
             for (int segment = 0; segment < 7; ++segment) {
+                const RowTrace trace(QStringLiteral("digit %1, segment %2").arg(digit).arg(segment + 1));
                 const auto& s = SevenSegmentDisplay::SegmentTable[std::size_t(segment)];
                 const QPoint middle(1 + 40 * digit + s.X + (s.Horizontal ? 8 : 0), 1 + s.Y + (s.Horizontal ? 0 : 8));
                 QCOMPARE(image.pixelColor(middle) == red, (pattern >> segment & 1) != 0);

@@ -236,16 +236,18 @@ private slots:
 
     void F7StepsOverTheSubroutineAndF9RunsToHalt()
     {
-        OpenEmulatorOn({"JSR sub", "HALT", "sub: MOVI R2, 7", "JMP R15"});
+        OpenEmulatorOn({"JSR sub", "MOVI R3, 1", "MOVI R3, 2", "HALT", "sub: MOVI R2, 7", "JMP R15"});
         Emu().setFocus();
         QTest::keyClick(&Emu(), Qt::Key_F7);
         QCOMPARE(Cpu().PC, Word{2});  // over the whole subroutine, not into it
         QCOMPARE(Cpu().R[2], Word{7});
         QCOMPARE(Cpu().LastStop, StopCause::StepOverReturn);
         QVERIFY(Emu().hasFocus());  // so that the next key reaches the window too
+        // Three instructions to the HALT: a single step or a step over would stop sooner.
         QTest::keyClick(&Emu(), Qt::Key_F9);
         QVERIFY(Cpu().Stopped);
         QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(Cpu().R[3], Word{2});
     }
 
     void GoStopsAtTheBreakpointLineClickedInTheEditor()

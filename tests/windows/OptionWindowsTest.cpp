@@ -1,3 +1,4 @@
+#include "RowTrace.h"
 #include "WorkbenchFixture.h"
 
 #include "dialogs/IntegerText.h"
@@ -40,6 +41,7 @@ private slots:
             {"StepBox", "Steps?", &OptionSet::StepBox, true},               {"InterOPT", "Interr. ?", &OptionSet::InterOPT, false},
         };
         for (const auto& box : boxes) {
+            const RowTrace trace(QLatin1String(box.Name));
             QCheckBox* widget = Box(box.Name);
             QVERIFY2(widget, box.Name);
             QCOMPARE(widget->text(), QString::fromUtf8(box.Caption));

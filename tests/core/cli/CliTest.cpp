@@ -230,6 +230,7 @@ TEST(Arguments, InputNamesACharacterNoKeyTypes)
 TEST(Arguments, HelpAndVersionSucceed)
 {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"asm", "--help"}, {"run", "--help"}, {"--version"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
         const CliRun run = Q5(args);
         EXPECT_EQ(run.Status, ExitStatus::Success);
         EXPECT_FALSE(run.Out.empty());
