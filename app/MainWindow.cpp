@@ -93,7 +93,7 @@ void MainWindow::FormCreate()
     m_options.ClockInterval = 1000;
     m_openDirectory.clear();
     if (QDir(StartDirectory).exists()) m_openDirectory = StartDirectory;
-    m_activeLine = -1;
+    m_activeLine = NoEditorLine;
     UpdateTitle();
     setFocusProxy(Memo1);
     Memo1->setFocus();
@@ -148,7 +148,7 @@ void MainWindow::Memo1OnChange()
 void MainWindow::Memo1MouseDown(int line)
 {
     if (!Memo1->ReadOnly()) return;
-    m_breakpointLine = line == m_breakpointLine ? -1 : line;
+    m_breakpointLine = line == m_breakpointLine ? NoEditorLine : line;
     emit BreakpointLineChanged(m_breakpointLine);
     Memo1->Repaint();
 }
@@ -177,14 +177,14 @@ void MainWindow::SetActiveLine(int line)
 
 void MainWindow::ResetActiveLine()
 {
-    m_activeLine = -1;
+    m_activeLine = NoEditorLine;
     Memo1->Repaint();
 }
 
 void MainWindow::EmulatorWindowOpened()
 {
     // Each opening starts without a breakpoint.
-    m_breakpointLine = -1;
+    m_breakpointLine = NoEditorLine;
     Memo1->SetReadOnly(true);
     Neu->setEnabled(false);
     Load1->setEnabled(false);

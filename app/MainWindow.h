@@ -3,6 +3,7 @@
 #include "app/EmulatorRun.h"
 #include "app/SourceEditor.h"
 #include "emulator/EmulatorView.h"
+#include "emulator/MemoryMap.h"
 
 #include <QMainWindow>
 
@@ -58,7 +59,7 @@ public:
 
 signals:
     void ProgramEnds();
-    void BreakpointLineChanged(int line);  // -1: none
+    void BreakpointLineChanged(int line);  // q5::NoEditorLine: none
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -131,37 +132,38 @@ private:
     EmulatorRun m_noRun;
     EmulatorRun* m_emulatorRun = &m_noRun;
     std::vector<int> m_errorMarkers;  // marker handles; entry k of ListBox1 owns the k-th
-    int m_activeLine = -1;
-    int m_breakpointLine = -1;
+    // The emulator's own sentinel, since the breakpoint line goes to the machine as it is.
+    int m_activeLine = q5::NoEditorLine;
+    int m_breakpointLine = q5::NoEditorLine;
     bool m_programReady = false;  // a clean assembly of the text as it stands
     bool m_emulatorWindowOpen = false;
     QString m_openDirectory;  // where the file dialogs start: the folder of the last file opened or saved
 
-    // Components, by their designer names.
-    SourceEditor* Memo1 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QLabel* StatusBar1 = nullptr;
+    // Components, by their designer names; the comments say what the user sees.
+    SourceEditor* Memo1 = nullptr;     // the source editor
+    QListWidget* ListBox1 = nullptr;   // the error list under the editor
+    QSplitter* Splitter1 = nullptr;    // the bar between editor and error list
+    QLabel* StatusBar1 = nullptr;      // the status text: "Keine Fehler gefunden!", ...
     QToolBar* ToolBar1 = nullptr;
-    FindDialog* Finder = nullptr;
-    QAction* Neu = nullptr;
-    QAction* Load1 = nullptr;
-    QAction* Save1 = nullptr;
-    QAction* Saveas1 = nullptr;
-    QAction* Print1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QAction* Cut1 = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* Paste1 = nullptr;
-    QAction* Delete1 = nullptr;
-    QAction* Undo1 = nullptr;
-    QAction* Redo1 = nullptr;
-    QAction* Find1 = nullptr;
-    QAction* FindNext = nullptr;
-    QAction* Optionen1 = nullptr;
-    QAction* MenuAssemble = nullptr;
-    QAction* Emulator1 = nullptr;
-    QAction* MenuHelp = nullptr;
-    QAction* MenuInfo = nullptr;
+    FindDialog* Finder = nullptr;      // the "Suchen" dialog
+    QAction* Neu = nullptr;            // Datei: "Neu"
+    QAction* Load1 = nullptr;          // "Öffnen"
+    QAction* Save1 = nullptr;          // "Speichern"
+    QAction* Saveas1 = nullptr;        // "Speichern unter"
+    QAction* Print1 = nullptr;         // "Drucken"
+    QAction* Exit1 = nullptr;          // "Beenden"
+    QAction* Cut1 = nullptr;           // Bearbeiten: "Ausschneiden"
+    QAction* Copy1 = nullptr;          // "Kopieren"
+    QAction* Paste1 = nullptr;         // "Einfügen"
+    QAction* Delete1 = nullptr;        // "Löschen"
+    QAction* Undo1 = nullptr;          // "Zurücknehmen"
+    QAction* Redo1 = nullptr;          // "Wiederholen"
+    QAction* Find1 = nullptr;          // "Suchen"
+    QAction* FindNext = nullptr;       // "Weitersuchen" (F3)
+    QAction* Optionen1 = nullptr;      // "Optionen"
+    QAction* MenuAssemble = nullptr;   // Werkzeuge: "Assemblieren"
+    QAction* Emulator1 = nullptr;      // "Emulator starten"
+    QAction* MenuHelp = nullptr;       // Hilfe: "Anleitung"
+    QAction* MenuInfo = nullptr;       // "Info"
     QAction* m_saveButtonAction = nullptr;  // SaveButton runs its own handler, not Save1's
 };

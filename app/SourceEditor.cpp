@@ -1,5 +1,6 @@
 #include "app/SourceEditor.h"
 
+#include "app/EditorMarkers.h"
 #include "app/ImageList.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -12,13 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-// Marker numbers. Scintilla keeps 25..31 for folding, so the line colours use 3..24.
-constexpr int ErrorMarkerNumber = 0;
-constexpr int ModifiedMarkerNumber = 1;
-constexpr int SavedMarkerNumber = 2;
-constexpr int FirstBackgroundMarker = 3;
-constexpr int LastBackgroundMarker = 24;
 
 using Sci = QsciScintillaBase;
 
@@ -182,7 +176,7 @@ int SourceEditor::AddErrorMarker(int line)
 int SourceEditor::MarkerLine(int handle) const
 {
     const int line0 = m_scintilla->markerLine(handle);
-    return line0 < 0 ? -1 : line0 + 1;
+    return line0 < 0 ? MarkerGone : line0 + 1;
 }
 
 void SourceEditor::DeleteErrorMarkers()

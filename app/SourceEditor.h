@@ -68,8 +68,9 @@ public:
     bool FindText(const QString& text, const FindOptions& options);
 
     // Error markers in the marks column.
+    static constexpr int MarkerGone = -1;  // MarkerLine: the marker's line was deleted
     int AddErrorMarker(int line);  // a handle for MarkerLine
-    int MarkerLine(int handle) const;  // the line the marker stands on now, -1 when gone
+    int MarkerLine(int handle) const;  // the line the marker stands on now, or MarkerGone
     void DeleteErrorMarkers();
     int ErrorMarkersOn(int line) const;
 

@@ -1,3 +1,4 @@
+#include "app/EditorMarkers.h"
 #include "app/ImageList.h"
 #include "app/SourceEditor.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-// Gutter columns from left to right, and their marker numbers (see SourceEditor.cpp).
+// Gutter columns from left to right; the marker numbers they show are in EditorMarkers.h.
 constexpr int MarksMargin = 0;
 constexpr int NumbersMargin = 1;
 constexpr int ChangeBarMargin = 2;
@@ -68,8 +69,8 @@ void SourceEditor::SetUpGutter()
     m_scintilla->setMarginType(MarksMargin, QsciScintilla::SymbolMarginColor);
     m_scintilla->setMarginWidth(MarksMargin, MarksWidth);
     m_scintilla->setMarginBackgroundColor(MarksMargin, buttonFace);
-    m_scintilla->setMarginMarkerMask(MarksMargin, 1 << 0);
-    m_scintilla->markerDefine(ErrorMarkerPixmap(), 0);
+    m_scintilla->setMarginMarkerMask(MarksMargin, 1 << ErrorMarkerNumber);
+    m_scintilla->markerDefine(ErrorMarkerPixmap(), ErrorMarkerNumber);
 
     m_scintilla->setMarginType(NumbersMargin, QsciScintilla::NumberMargin);
     m_scintilla->setMarginLineNumbers(NumbersMargin, true);
@@ -86,13 +87,13 @@ void SourceEditor::SetUpGutter()
     m_scintilla->setMarginType(ChangeBarMargin, QsciScintilla::SymbolMarginColor);
     m_scintilla->setMarginWidth(ChangeBarMargin, ChangeBarWidth);
     m_scintilla->setMarginBackgroundColor(ChangeBarMargin, buttonFace);
-    m_scintilla->setMarginMarkerMask(ChangeBarMargin, (1 << 1) | (1 << 2));
-    m_scintilla->markerDefine(QsciScintilla::FullRectangle, 1);
-    m_scintilla->setMarkerBackgroundColor(ModifiedLineColor, 1);
-    m_scintilla->setMarkerForegroundColor(ModifiedLineColor, 1);
-    m_scintilla->markerDefine(QsciScintilla::FullRectangle, 2);
-    m_scintilla->setMarkerBackgroundColor(SavedLineColor, 2);
-    m_scintilla->setMarkerForegroundColor(SavedLineColor, 2);
+    m_scintilla->setMarginMarkerMask(ChangeBarMargin, (1 << ModifiedMarkerNumber) | (1 << SavedMarkerNumber));
+    m_scintilla->markerDefine(QsciScintilla::FullRectangle, ModifiedMarkerNumber);
+    m_scintilla->setMarkerBackgroundColor(ModifiedLineColor, ModifiedMarkerNumber);
+    m_scintilla->setMarkerForegroundColor(ModifiedLineColor, ModifiedMarkerNumber);
+    m_scintilla->markerDefine(QsciScintilla::FullRectangle, SavedMarkerNumber);
+    m_scintilla->setMarkerBackgroundColor(SavedLineColor, SavedMarkerNumber);
+    m_scintilla->setMarkerForegroundColor(SavedLineColor, SavedMarkerNumber);
 
     // Scintilla draws no lines in a margin: the separator's grey line is a margin of its own.
     m_scintilla->setMargins(SeparatorLineMargin + 1);

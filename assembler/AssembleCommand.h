@@ -8,7 +8,8 @@ namespace q5 {
 struct Assembler;
 struct OptionSet;
 
-// The message pass 1 shows when it stops the assembly.
+// The message pass 1 shows when it stops the assembly. The leading blank and the "!!!" are
+// part of the text users and course sheets know; q5 drops only the blank.
 inline const QString Pass1AbortMessage = QStringLiteral(" Fehler in Pass1 --> Abbruch !!!");
 inline const QString StatusNoErrors = QStringLiteral("Keine Fehler gefunden!");
 inline const QString StatusWithErrors = QStringLiteral("Die Datei enthält leider Fehler");

@@ -4,6 +4,8 @@
 
 namespace q5 {
 
+// Students look these texts up in course sheets and scripts compare q5's output with them:
+// keep every wording letter for letter, even where a newcomer would polish it.
 QString ErrorText(std::int32_t code)
 {
     switch (code) {

@@ -15,7 +15,7 @@ struct Pass1State {
     std::int32_t LineCounter = 0;
     bool Abort = false;
     bool ExtendedOps = false;  // pass 1's own view of .EXTOP, for the .PUSH/.POP sizes
-    int CurrentLabel = -1;     // the latest label defined; .EQU assigns to it
+    int CurrentLabel = SymbolTable::NotFound;  // the latest label defined; .EQU assigns to it
     std::int64_t PlacedWords = 0;  // words pass 2 will place, against MaxPlacedWords
 
     void Error(std::int32_t code)
@@ -127,7 +127,7 @@ void SizeLine(Pass1State& pass, int mnemonic, LineScanner& scanner)
     }
     case DirectiveEQU: {
         const ParsedValue value = pass.ReadValue(scanner);
-        if (!value.Valid || pass.CurrentLabel < 0) {
+        if (!value.Valid || pass.CurrentLabel == SymbolTable::NotFound) {
             pass.Error(UnresolvedEqu);
             return;
         }
@@ -172,7 +172,7 @@ bool Pass1(Assembler& assembler, const QStringList& lines)
         if (scanner.AtColon()) {
             scanner.SkipColon();
             const int existing = assembler.Symbols.Find(mnemonic, assembler.Blocks);
-            if (existing >= 0) {
+            if (existing != SymbolTable::NotFound) {
                 // The label token then stands for the mnemonic; the rest is not looked at.
                 pass.Error(DuplicateLabel);
                 pass.CurrentLabel = existing;

@@ -23,10 +23,10 @@ int SymbolTable::Add(Symbol symbol)
 
 int SymbolTable::Find(const QString& name, const LocalBlockState& blocks) const
 {
-    if (!IsLocalName(name)) return m_newestGlobal.value(name, -1);
+    if (!IsLocalName(name)) return m_newestGlobal.value(name, NotFound);
 
-    int found = m_newestLocal.value({name, blocks.LocalBlockCount}, -1);
-    if (!blocks.InLocalBlock) found = std::max(found, m_newestLocal.value({name, 0}, -1));
+    int found = m_newestLocal.value({name, blocks.LocalBlockCount}, NotFound);
+    if (!blocks.InLocalBlock) found = std::max(found, m_newestLocal.value({name, 0}, NotFound));
     return found;
 }
 

@@ -32,7 +32,11 @@ public:
     // Appends a symbol and returns its index.
     int Add(Symbol symbol);
 
-    // The newest visible symbol of that name, or -1. An ordinary name is visible
+    // Find's answer for a name with no visible symbol; below every index, so the larger of
+    // two answers is the newer symbol.
+    static constexpr int NotFound = -1;
+
+    // The newest visible symbol of that name, or NotFound. An ordinary name is visible
     // everywhere; an @ name only in its own block, or, with scope 0, outside all blocks.
     int Find(const QString& name, const LocalBlockState& blocks) const;
 

@@ -83,7 +83,7 @@ ParsedValue ParseValue(const QString& token, const SymbolTable& symbols, const L
         return result;
     }
     const int found = symbols.Find(token, blocks);
-    if (found < 0) return result;
+    if (found == SymbolTable::NotFound) return result;
     result.Value = symbols[found].Value;
     result.IsLabel = symbols[found].IsLabel;
     result.Valid = true;

@@ -13,5 +13,5 @@ public:
 private:
     void Button1Click();
 
-    QPushButton* Button1;
+    QPushButton* Button1;  // "Schließen"
 };

@@ -25,7 +25,7 @@ private:
     void Button1Click();
     void Button2Click();
 
-    QListWidget* EWL;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QListWidget* EWL;      // the emulator's error lines
+    QPushButton* Button1;  // "Clear"
+    QPushButton* Button2;  // "Ende"
 };

@@ -36,6 +36,7 @@ void EmulatorWindow::RunGo()
     ++m_runDepth;
     Run(m_machine);
     --m_runDepth;
+    // The blank before "Zahl" and the one after "=" only: the status bar's text as users know it.
     if (m_machine.Options->StepBox)
         emit StatusText(QStringLiteral(" Zahl der Instruktionen= ") + QString::number(m_machine.InstructionCount));
 }

@@ -59,7 +59,7 @@ bool MemoryGrid::CellOf(std::int32_t address, int& row, int& column) const
     const GridCell cell = rom ? RomCellOf(word) : RamCellOf(word);
     row = cell.Row;
     column = cell.Column;
-    return cell.Row >= 0;
+    return cell.Row != NoCell;
 }
 
 void MemoryGrid::ShowWord(Word address, Word value)

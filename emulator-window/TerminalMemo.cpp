@@ -39,7 +39,7 @@ TerminalMemo::TerminalMemo(const TerminalText& text, QWidget* parent) : QPlainTe
 void TerminalMemo::LineChanged(int index)
 {
     const std::int64_t line = m_text.DroppedLines + index;
-    if (m_firstChanged < 0 || line < m_firstChanged) m_firstChanged = line;
+    if (m_firstChanged == NothingChanged || line < m_firstChanged) m_firstChanged = line;
     PostFlush();
 }
 
@@ -52,7 +52,7 @@ void TerminalMemo::LinesDropped(int count)
 void TerminalMemo::Cleared()
 {
     m_clearPending = true;
-    m_firstChanged = -1;
+    m_firstChanged = NothingChanged;
     m_droppedPending = 0;
     PostFlush();
 }
@@ -120,10 +120,10 @@ void TerminalMemo::ShowDroppedNote()
 
 void TerminalMemo::ShowChangedLines()
 {
-    if (m_firstChanged < 0) return;
+    if (m_firstChanged == NothingChanged) return;
     const int lineCount = static_cast<int>(m_text.Lines.size());
     const int first = static_cast<int>(std::max<std::int64_t>(m_firstChanged - m_text.DroppedLines, 0));
-    m_firstChanged = -1;
+    m_firstChanged = NothingChanged;
     if (first >= lineCount) return;
     QTextDocument* doc = document();
     QTextCursor cursor(doc);

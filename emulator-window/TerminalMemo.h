@@ -55,8 +55,9 @@ private:
     int m_droppedPending = 0;      // lines dropped by the machine since the last flush
     // Only the output line changes and lines are added only at the end, so the changes
     // since the last flush are the lines from this one on; counted with the dropped lines,
-    // so a drop does not move it. -1: none.
-    std::int64_t m_firstChanged = -1;
+    // so a drop does not move it.
+    static constexpr std::int64_t NothingChanged = -1;
+    std::int64_t m_firstChanged = NothingChanged;
 };
 
 // The note above the lines once older ones were dropped.

@@ -127,7 +127,7 @@ void WordGrid::keyPressEvent(QKeyEvent* event)
 void WordGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
-    if (m_pending.Row < 0) return;
+    if (m_pending.Row == NoPendingCommit) return;
     const PendingCommit pending = m_pending;
     m_pending = {};
     emit CellCommitted(pending.Row, pending.Column, pending.Text);

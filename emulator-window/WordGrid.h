@@ -38,9 +38,10 @@ protected:
 
 private:
     friend class GridDelegate;
+    static constexpr int NoPendingCommit = -1;  // PendingCommit::Row: no edit waits
     struct PendingCommit {
-        int Row = -1;
-        int Column = -1;
+        int Row = NoPendingCommit;
+        int Column = NoPendingCommit;
         QString Text;
     };
 

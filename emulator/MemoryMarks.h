@@ -8,9 +8,11 @@ namespace q5 {
 // the RAM grid a lower window 0x8000..0x900D and an upper window 0xFF38..0xFFFF. The marks
 // are kept as the byte address of the marked word, or NoMark; the grids turn them into cells.
 
+constexpr int NoCell = -1;  // GridCell: the address has no cell in its grid
+
 struct GridCell {
-    int Column = -1;  // 1..5; -1 when the address has no cell
-    int Row = -1;
+    int Column = NoCell;  // 1..5
+    int Row = NoCell;
 };
 
 constexpr int RamGridRows = 431;

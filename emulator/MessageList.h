@@ -16,10 +16,14 @@ struct MessageList {
 constexpr std::size_t MessageLimit = 200;
 constexpr int TrimmedMessages = 10;
 
+// The messages as users know them from the messages window and q5 run's stderr, spelling
+// included: "Addresse" with two d after PUTMEM, but one after FETCH.
 inline const QString TextOddFetch = QStringLiteral("FETCH - Ungerade Adresse");
 inline const QString TextOddPutMem = QStringLiteral("PUTMEM - Ungerade Addresse");
 inline const QString TextRomWrite = QStringLiteral("Schreiben ins ROM");
 inline const QString TextInvalidOpcode = QStringLiteral("Ungültiger Opcode");
+// The leading blank and the wording ("auch einmal darauf zu achten") are the message box's
+// text since its first version; left as it is.
 inline const QString TextMessageListFull =
     QStringLiteral(" Sie sollten Fehlermeldungen des Emulators ernst nehmen und auch einmal darauf zu achten!");
 
