@@ -140,30 +140,30 @@ private:
     QString m_openDirectory;  // where the file dialogs start: the folder of the last file opened or saved
 
     // Components, by their designer names; the comments say what the user sees.
-    SourceEditor* Memo1 = nullptr;     // the source editor
-    QListWidget* ListBox1 = nullptr;   // the error list under the editor
-    QSplitter* Splitter1 = nullptr;    // the bar between editor and error list
-    QLabel* StatusBar1 = nullptr;      // the status text: "Keine Fehler gefunden!", ...
+    SourceEditor* Memo1 = nullptr;    // the source editor
+    QListWidget* ListBox1 = nullptr;  // the error list under the editor
+    QSplitter* Splitter1 = nullptr;   // the bar between editor and error list
+    QLabel* StatusBar1 = nullptr;     // the status text: "Keine Fehler gefunden!", ...
     QToolBar* ToolBar1 = nullptr;
-    FindDialog* Finder = nullptr;      // the "Suchen" dialog
-    QAction* Neu = nullptr;            // Datei: "Neu"
-    QAction* Load1 = nullptr;          // "Öffnen"
-    QAction* Save1 = nullptr;          // "Speichern"
-    QAction* Saveas1 = nullptr;        // "Speichern unter"
-    QAction* Print1 = nullptr;         // "Drucken"
-    QAction* Exit1 = nullptr;          // "Beenden"
-    QAction* Cut1 = nullptr;           // Bearbeiten: "Ausschneiden"
-    QAction* Copy1 = nullptr;          // "Kopieren"
-    QAction* Paste1 = nullptr;         // "Einfügen"
-    QAction* Delete1 = nullptr;        // "Löschen"
-    QAction* Undo1 = nullptr;          // "Zurücknehmen"
-    QAction* Redo1 = nullptr;          // "Wiederholen"
-    QAction* Find1 = nullptr;          // "Suchen"
-    QAction* FindNext = nullptr;       // "Weitersuchen" (F3)
-    QAction* Optionen1 = nullptr;      // "Optionen"
-    QAction* MenuAssemble = nullptr;   // Werkzeuge: "Assemblieren"
-    QAction* Emulator1 = nullptr;      // "Emulator starten"
-    QAction* MenuHelp = nullptr;       // Hilfe: "Anleitung"
-    QAction* MenuInfo = nullptr;       // "Info"
+    FindDialog* Finder = nullptr;           // the "Suchen" dialog
+    QAction* Neu = nullptr;                 // Datei: "Neu"
+    QAction* Load1 = nullptr;               // "Öffnen"
+    QAction* Save1 = nullptr;               // "Speichern"
+    QAction* Saveas1 = nullptr;             // "Speichern unter"
+    QAction* Print1 = nullptr;              // "Drucken"
+    QAction* Exit1 = nullptr;               // "Beenden"
+    QAction* Cut1 = nullptr;                // Bearbeiten: "Ausschneiden"
+    QAction* Copy1 = nullptr;               // "Kopieren"
+    QAction* Paste1 = nullptr;              // "Einfügen"
+    QAction* Delete1 = nullptr;             // "Löschen"
+    QAction* Undo1 = nullptr;               // "Zurücknehmen"
+    QAction* Redo1 = nullptr;               // "Wiederholen"
+    QAction* Find1 = nullptr;               // "Suchen"
+    QAction* FindNext = nullptr;            // "Weitersuchen" (F3)
+    QAction* Optionen1 = nullptr;           // "Optionen"
+    QAction* MenuAssemble = nullptr;        // Werkzeuge: "Assemblieren"
+    QAction* Emulator1 = nullptr;           // "Emulator starten"
+    QAction* MenuHelp = nullptr;            // Hilfe: "Anleitung"
+    QAction* MenuInfo = nullptr;            // "Info"
     QAction* m_saveButtonAction = nullptr;  // SaveButton runs its own handler, not Save1's
 };

@@ -38,9 +38,9 @@ private:
     std::vector<FlagBox> m_flagBoxes;
 
     // Components, by their designer names; the comments say what the user sees.
-    QLineEdit* Edit1;  // the ISR address, "$100"
-    QLineEdit* Edit2;  // the clock period in ms, "1000"
-    QLabel* Label1;    // "ISR-Adresse"
-    QLabel* Label2;    // "Clock"
+    QLineEdit* Edit1;      // the ISR address, "$100"
+    QLineEdit* Edit2;      // the clock period in ms, "1000"
+    QLabel* Label1;        // "ISR-Adresse"
+    QLabel* Label2;        // "Clock"
     QPushButton* Button1;  // "OK"
 };

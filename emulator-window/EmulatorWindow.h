@@ -120,26 +120,26 @@ private:
     bool m_open = false;     // a window restored from the task bar is shown again, not opened
 
     // Components, by their designer names; the comments say what the user sees.
-    RegisterGrid* regis = nullptr;          // R0..R15, PC, IR, EPC; SP with the extended instructions
-    MemoryGrid* ROM = nullptr;              // the ROM half
-    MemoryGrid* RAM = nullptr;              // the RAM half
-    MmuGrid* MMUGrid = nullptr;             // the 16 MMU page registers
-    QPushButton* MMUBut = nullptr;          // "Clear MMU"
-    QLabel* Label1 = nullptr;               // "Carry= "; a click inverts the carry
-    QLabel* carrylab = nullptr;             // the carry, "0" or "1"; "????" when the window opens
-    QPushButton* Button3 = nullptr;         // "PC = 0"
-    TerminalMemo* Terminal = nullptr;       // the terminal: output, and keys while "RO?" is off
-    QPushButton* RAM_but = nullptr;         // "Clear RAM"
+    RegisterGrid* regis = nullptr;     // R0..R15, PC, IR, EPC; SP with the extended instructions
+    MemoryGrid* ROM = nullptr;         // the ROM half
+    MemoryGrid* RAM = nullptr;         // the RAM half
+    MmuGrid* MMUGrid = nullptr;        // the 16 MMU page registers
+    QPushButton* MMUBut = nullptr;     // "Clear MMU"
+    QLabel* Label1 = nullptr;          // "Carry= "; a click inverts the carry
+    QLabel* carrylab = nullptr;        // the carry, "0" or "1"; "????" when the window opens
+    QPushButton* Button3 = nullptr;    // "PC = 0"
+    TerminalMemo* Terminal = nullptr;  // the terminal: output, and keys while "RO?" is off
+    QPushButton* RAM_but = nullptr;    // "Clear RAM"
     SevenSegmentDisplay* m_display = nullptr;
-    QPushButton* goBut = nullptr;           // "Go" (F9)
-    QPushButton* Button2 = nullptr;         // "step" (F8)
-    QPushButton* Button4 = nullptr;         // "Stop"
-    QPushButton* Button6 = nullptr;         // "Step over" (F7)
-    QCheckBox* Errswi = nullptr;            // "Break on error"
-    QPushButton* IntBut = nullptr;          // "Interrupt"
-    QPushButton* Button1 = nullptr;         // "Start Clock", while the clock runs "Stop Clock"
-    QPushButton* Button5 = nullptr;         // "Clear Disp": clears the terminal
-    QCheckBox* ROBox = nullptr;             // "RO?": the terminal takes no keys
-    QCheckBox* Annima = nullptr;            // "Animation"
-    QTimer* Timer1 = nullptr;               // the clock, every ClockInterval ms
+    QPushButton* goBut = nullptr;    // "Go" (F9)
+    QPushButton* Button2 = nullptr;  // "step" (F8)
+    QPushButton* Button4 = nullptr;  // "Stop"
+    QPushButton* Button6 = nullptr;  // "Step over" (F7)
+    QCheckBox* Errswi = nullptr;     // "Break on error"
+    QPushButton* IntBut = nullptr;   // "Interrupt"
+    QPushButton* Button1 = nullptr;  // "Start Clock", while the clock runs "Stop Clock"
+    QPushButton* Button5 = nullptr;  // "Clear Disp": clears the terminal
+    QCheckBox* ROBox = nullptr;      // "RO?": the terminal takes no keys
+    QCheckBox* Annima = nullptr;     // "Animation"
+    QTimer* Timer1 = nullptr;        // the clock, every ClockInterval ms
 };
