@@ -16,10 +16,12 @@ FUZZ_DICT_cli = -dict=fuzz/cli.dict
 # covers at most the 64 KB address space.
 FUZZ_MAX_LEN = 1048576
 FUZZ_MAX_LEN_emulator = 65546
+# The layout tool; .clang-format is tuned to version 14.
+CLANG_FORMAT ?= clang-format-14
 # Extra CMake settings for every build folder, e.g. CMAKE_FLAGS=-DQ5_WERROR=ON (CI does).
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test run bench fuzz-configure fuzz fuzz-all package clean
+.PHONY: deps configure build test run bench fuzz-configure fuzz fuzz-all package format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -72,6 +74,10 @@ package: deps
 	@cmake -S . -B $(PACKAGE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	    -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS) --target package
+
+# Lays out every tracked C++ file as .clang-format says; scripts/check-format.sh checks it.
+format: deps
+	@git ls-files -z -- '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i --style=file
 
 clean:
 	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-bench build-asan

@@ -9,7 +9,7 @@ packages=(
   libqscintilla2-qt6-dev
   qt6-translations-l10n libqscintilla2-qt6-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   fonts-dejavu-core adwaita-icon-theme
   xvfb xauth imagemagick
   dpkg-dev file desktop-file-utils lintian
