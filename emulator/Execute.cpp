@@ -79,7 +79,9 @@ inline std::int16_t Signed(unsigned value)
 }
 
 // The sixteen opcodes (group and sub) of the group of a base code, for groups whose sub
-// field is no opcode.
+// field is no opcode. This macro and the dispatch table below keep their hand-made layout:
+// clang-format cannot tell the macro from a statement.
+// clang-format off
 #define Q5_GROUP_CASES(base)                                                                   \
     case GroupOf(base) * 16 + 0: case GroupOf(base) * 16 + 1: case GroupOf(base) * 16 + 2:     \
     case GroupOf(base) * 16 + 3: case GroupOf(base) * 16 + 4: case GroupOf(base) * 16 + 5:     \
@@ -87,6 +89,7 @@ inline std::int16_t Signed(unsigned value)
     case GroupOf(base) * 16 + 9: case GroupOf(base) * 16 + 10: case GroupOf(base) * 16 + 11:   \
     case GroupOf(base) * 16 + 12: case GroupOf(base) * 16 + 13: case GroupOf(base) * 16 + 14:  \
     case GroupOf(base) * 16 + 15
+// clang-format on
 
 // One dispatch on the high byte (group and sub) keeps the common instructions to a single
 // indirect jump.
@@ -108,6 +111,7 @@ inline std::int16_t Signed(unsigned value)
     const auto memoryAddress = [&] { return static_cast<Word>(S() + 2 * SubOf(ir)); };  // sub in words
     const auto branch = [&machine, ir] { machine.PC = static_cast<Word>(machine.PC + BranchDisplacement(ir)); };
 
+    // clang-format off
     switch (OpcodeOf(ir)) {
     Q5_GROUP_CASES(BasePRDEZ): ExecutePrintOperation(machine, ir); break;  // group 0
     Q5_GROUP_CASES(ExtendedPush): ExecuteExtended(machine, ir); break;  // group 1
@@ -182,6 +186,7 @@ inline std::int16_t Signed(unsigned value)
         StopMachine(machine, StopCause::Halt);
         break;
     }
+    // clang-format on
 
     if (machine.PendingInterrupt != NoInterrupt) [[unlikely]] TakeInterrupt(machine);
 
