@@ -1,14 +1,13 @@
 #include "cli/InputText.h"
 
 #include "assembler/Utf8.h"
+#include "emulator/TerminalKeys.h"
 
 #include <cstdio>
 
 using namespace q5;
 
 namespace {
-
-constexpr char32_t LastKeyCode = 0xFF;
 
 std::string NoKeyError(const QString& character, char32_t code)
 {
@@ -32,11 +31,12 @@ InputCodes ReadInputCodes(const std::string& text)
             code = QChar::surrogateToUcs4(characters[i], characters[i + 1]);
             units = 2;
         }
-        if (code > LastKeyCode) {
+        const std::optional<std::uint8_t> key = KeyCodeOf(code);
+        if (!key) {
             result.Error = NoKeyError(characters.mid(i, units), code);
             return result;
         }
-        result.Codes.push_back(static_cast<std::uint8_t>(code));
+        result.Codes.push_back(*key);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
 #include "emulator/RunControl.h"
+#include "emulator/TerminalKeys.h"
 
 #include <QString>
 
@@ -15,7 +16,6 @@ using namespace q5;
 namespace {
 
 constexpr std::uint8_t LineFeed = '\n';
-constexpr std::uint8_t EnterKey = 13;
 // About a few milliseconds of a run: how late a completed terminal line may reach stdout.
 constexpr std::uint64_t FlushEvery = std::uint64_t{1} << 20;
 
@@ -69,6 +69,6 @@ void RunEventPump::ProcessEvents()
     }
     if (m_nextInput < m_settings.Input.size() && InterruptEnabled(m_machine)) {
         const std::uint8_t code = m_settings.Input[m_nextInput++];
-        TerminalKeyRequest(m_machine, code == LineFeed ? EnterKey : code);
+        TerminalKeyRequest(m_machine, code == LineFeed ? EnterKeyCode : code);
     }
 }

@@ -105,7 +105,7 @@ private:
     void Button5Click();
     void ErrswiClick();
     void TerminalKeyDown(int key);
-    void TerminalKeyPress(QChar character);
+    void TerminalKeyPress(char32_t character);
     void TerminalMouseDown();
 
     void StopClock();

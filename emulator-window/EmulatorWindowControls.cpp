@@ -9,6 +9,7 @@
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 #include "emulator/Terminal.h"
+#include "emulator/TerminalKeys.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -23,7 +24,6 @@ using namespace q5;
 
 namespace {
 
-constexpr std::uint8_t EnterCode = 13;
 const QString ClockStartCaption = QStringLiteral("Start Clock");
 const QString ClockStopCaption = QStringLiteral("Stop Clock");
 
@@ -136,14 +136,13 @@ void EmulatorWindow::MMUButClick() { ClearMmu(m_machine); }
 void EmulatorWindow::TerminalKeyDown(int key)
 {
     if (Terminal->Writable() && (key == Qt::Key_Return || key == Qt::Key_Enter))
-        TerminalKeyRequest(m_machine, EnterCode);
+        TerminalKeyRequest(m_machine, EnterKeyCode);
 }
 
-void EmulatorWindow::TerminalKeyPress(QChar character)
+void EmulatorWindow::TerminalKeyPress(char32_t character)
 {
-    // A character beyond one byte has no code the program could read: it is dropped.
-    if (Terminal->Writable() && character.unicode() <= 0xFF)
-        TerminalKeyRequest(m_machine, static_cast<std::uint8_t>(character.unicode()));
+    const std::optional<std::uint8_t> code = KeyCodeOf(character);
+    if (Terminal->Writable() && code) TerminalKeyRequest(m_machine, *code);
 }
 
 void EmulatorWindow::TerminalMouseDown()

@@ -154,7 +154,7 @@ void TerminalMemo::keyPressEvent(QKeyEvent* event)
     event->accept();
     emit KeyDown(event->key());
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter && !event->text().isEmpty()) emit KeyPress(event->text().at(0));
+    if (!enter && !event->text().isEmpty()) emit KeyPress(event->text().toUcs4().constFirst());
 }
 
 void TerminalMemo::mousePressEvent(QMouseEvent* event)

@@ -30,7 +30,7 @@ public:
 
 signals:
     void KeyDown(int key);
-    void KeyPress(QChar character);
+    void KeyPress(char32_t character);  // the first character typed, whole
     void MouseDown();
 
 protected:

@@ -161,6 +161,36 @@ private slots:
         QCOMPARE(PeekWord(Cpu(), KeyData), Word{13});
     }
 
+    // One byte per key: a character above U+00FF has no key and is dropped, so its low
+    // byte never reaches the program as another character.
+    void ATypedCharacterWithoutAKeyIsDropped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("code");  // -1: no request
+        QTest::newRow("e acute") << QStringLiteral("\u00E9") << 0xE9;
+        QTest::newRow("y diaeresis, the last key") << QStringLiteral("\u00FF") << 0xFF;
+        QTest::newRow("L stroke, low byte A") << QStringLiteral("\u0141") << -1;
+        QTest::newRow("euro sign") << QStringLiteral("\u20AC") << -1;
+        QTest::newRow("beyond 16 bits") << QString::fromUcs4(U"\U0001F600") << -1;
+    }
+    void ATypedCharacterWithoutAKeyIsDropped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, code);
+        Options().InterOPT = true;
+        OpenEmulatorOn(Echo);
+        QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);  // the terminal takes keys
+        QTest::sendKeyEvent(QTest::Press, TerminalMemo(), Qt::Key_unknown, typed, Qt::NoModifier);
+        if (code < 0) {
+            QCOMPARE(Cpu().PendingInterrupt, NoInterrupt);
+            QVERIFY(Control<QPushButton>("IntBut")->isEnabled());
+            QCOMPARE(PeekWord(Cpu(), KeyData), Word{0});
+        } else {
+            QCOMPARE(PeekWord(Cpu(), KeyData), Word(code));
+            QCOMPARE(PeekWord(Cpu(), InterruptCause), CauseTerminalKey);
+        }
+    }
+
     // The request waits for the next instruction; its handler is IsrAddress itself or,
     // with "Trap ?", vector 0 of the table there.
     void TheInterruptButtonEntersTheHandlerAfterTheNextInstruction_data()
