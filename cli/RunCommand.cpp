@@ -9,6 +9,7 @@
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
 #include "emulator/Opening.h"
+#include "emulator/RegisterRows.h"
 #include "emulator/RunControl.h"
 
 #include <memory>
@@ -23,11 +24,8 @@ void PrintRegisters(const Machine& machine, std::ostream& out)
     const auto line = [&](const QString& name, Word value) {
         WriteLine(out, name + u' ' + FormatWord(options, value));
     };
-    for (int i = 0; i < 16; ++i) line(QStringLiteral("R") + QString::number(i), machine.R[i]);
-    line(QStringLiteral("PC"), machine.PC);
-    line(QStringLiteral("IR"), machine.IR);
-    line(QStringLiteral("EPC"), machine.EPC);
-    line(QStringLiteral("SP"), machine.SP);
+    // SP too, with or without .EXTOP: the lines stay the same for every program.
+    for (int row = 0; row < RegisterRows; ++row) line(RegisterRowName(row), RegisterOfRow(machine, row));
     out << "Carry " << (machine.Carry ? '1' : '0') << '\n';
     line(QStringLiteral("Display"), machine.DisplayValue);
 }

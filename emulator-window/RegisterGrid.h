@@ -19,13 +19,11 @@ public:
     void ShowRow(int row);  // the row's register, in the current number style
     void ShowPcReset();     // "PC = 0" writes "0x0000" whatever the style
 
-    // Rows 0..15 and the PC row store the number; IR, EPC and SP are never changed from
-    // here, their cells show the register again.
+    // Writable rows store the number; IR, EPC and SP are never changed from here, their
+    // cells show the register again.
     void CommitRegisterCell(int row, const QString& text);
 
 private:
-    q5::Word RegisterOf(int row) const;
-
     q5::Machine& m_machine;
     UserDialogs& m_dialogs;
 };

@@ -4,6 +4,7 @@
 #include "emulator/EventPump.h"
 #include "emulator/MemoryMap.h"
 #include "emulator/MessageList.h"
+#include "emulator/RegisterRows.h"  // the rows the view is told about
 #include "emulator/TerminalText.h"
 #include "isa/Word.h"
 

@@ -30,12 +30,6 @@ constexpr std::int32_t NoMark = -1;        // read and write marks: none
 constexpr int MmuRegisterCount = 16;
 constexpr Word DefaultMmuPage7 = 0x7000;   // page 7 maps to itself after a reset, the rest to 0
 
-// Rows of the register grid that the view is told about.
-constexpr int PcRow = 16;
-constexpr int IrRow = 17;
-constexpr int EpcRow = 18;
-constexpr int SpRow = 19;
-
 // The word index of a byte address. Only the 32768 addressable words are stored: the ROM
 // half takes indexes 0x0000..0x3FFF, the RAM half 0x4000..0x7FFF, and an odd address
 // selects the word below it. One shift, since every instruction fetch computes it.
