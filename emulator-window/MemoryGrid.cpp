@@ -6,16 +6,12 @@
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
-#include "emulator/MemoryMarks.h"
+#include "emulator/MemoryGridCells.h"
 
 using namespace q5;
 
 namespace {
 
-constexpr int RomGridRows = 40;
-constexpr int Columns = 6;
-constexpr int BytesPerRow = 10;
-constexpr int UpperWindowRows = 20;
 const QColor ReadColour(255, 0, 255);
 const QColor ReadAndWrittenColour(0, 128, 0);
 const QColor WrittenColour(255, 0, 0);
@@ -25,7 +21,7 @@ bool Same(const GridCell& cell, int row, int column) { return cell.Row == row &&
 }  // namespace
 
 MemoryGrid::MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidget* parent)
-    : WordGrid(half == Half::Rom ? RomGridRows : RamGridRows, Columns, Kind::Editable, parent),
+    : WordGrid(half == Half::Rom ? RomGridRows : RamGridRows, MemoryGridColumns, Kind::Editable, parent),
       m_half(half), m_machine(machine), m_dialogs(dialogs)
 {
     setObjectName(half == Half::Rom ? QStringLiteral("ROM") : QStringLiteral("RAM"));
@@ -36,11 +32,7 @@ MemoryGrid::MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidge
 
 Word MemoryGrid::AddressOf(int row, int column) const
 {
-    const int rows = Cells().rowCount();
-    const int offset = 2 * (column - 1);
-    if (m_half == Half::Rom) return static_cast<Word>(BytesPerRow * row + offset);
-    if (row < rows - UpperWindowRows) return static_cast<Word>(RamStart + BytesPerRow * row + offset);
-    return static_cast<Word>(RamUpperWindowStart + BytesPerRow * (row - (rows - UpperWindowRows)) + offset);
+    return m_half == Half::Rom ? RomAddressOf(row, column) : RamAddressOf(row, column);
 }
 
 void MemoryGrid::FillAddresses()
@@ -78,9 +70,8 @@ void MemoryGrid::RepaintMark(std::int32_t address)
 
 void MemoryGrid::ClearLowerWindow()
 {
-    const int lowerRows = Cells().rowCount() - UpperWindowRows;
-    for (int row = 0; row < lowerRows; ++row)
-        for (int column = 1; column < Columns; ++column) Cells().SetText(row, column, QString());
+    for (int row = 0; row < RamLowerWindowRows; ++row)
+        for (int column = 1; column < MemoryGridColumns; ++column) Cells().SetText(row, column, QString());
 }
 
 QColor MemoryGrid::MarkColour(int row, int column) const

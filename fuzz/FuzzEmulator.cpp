@@ -10,7 +10,7 @@
 #include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
-#include "emulator/MemoryMarks.h"
+#include "emulator/MemoryGridCells.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 
