@@ -1,7 +1,7 @@
 #include "cli/OptionTable.h"
 
 #include "cli/InputText.h"
-#include "dialogs/IntegerText.h"
+#include "numbers/IntegerText.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "dialogs/OptionsDialog.h"
 
-#include "dialogs/IntegerText.h"
+#include "numbers/IntegerText.h"
 #include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
 

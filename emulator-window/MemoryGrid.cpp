@@ -2,7 +2,7 @@
 
 #include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
-#include "emulator-window/CellNumber.h"
+#include "numbers/CellNumber.h"
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"

@@ -1,7 +1,7 @@
 #include "RowTrace.h"
 #include "WorkbenchFixture.h"
 
-#include "dialogs/IntegerText.h"
+#include "numbers/IntegerText.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "emulator-window/CellNumber.h"
+#include "numbers/CellNumber.h"
 
-#include "dialogs/IntegerText.h"
+#include "numbers/IntegerText.h"
 
-using namespace q5;
+namespace q5 {
 
 namespace {
 
@@ -23,9 +23,10 @@ std::optional<std::int32_t> ReadCellNumber(const QString& text)
     }
     for (qsizetype i = from; i < text.size(); ++i)
         if (text[i] != u' ') number += text[i];
-    // The shared reader also takes "0x" after a sign; a cell knows that prefix only in front.
+    // The shared reader also takes "0x" after a sign or once the blanks are gone; a cell
+    // knows that prefix only as its first two characters, which are "$" by now.
     const qsizetype afterSign = !number.isEmpty() && (number[0] == u'-' || number[0] == u'+') ? 1 : 0;
-    if (afterSign == 1 && StartsWithZeroX(number, 1)) return std::nullopt;
+    if (StartsWithZeroX(number, afterSign)) return std::nullopt;
     return ReadInteger(number);
 }
 
@@ -36,3 +37,5 @@ std::optional<Word> CommittedWord(const QString& text, Word current)
     if (!value) return std::nullopt;
     return static_cast<Word>(static_cast<std::uint32_t>(*value) & 0xFFFFu);
 }
+
+}  // namespace q5

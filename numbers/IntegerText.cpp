@@ -1,4 +1,4 @@
-#include "dialogs/IntegerText.h"
+#include "numbers/IntegerText.h"
 
 namespace q5 {
 
