@@ -25,10 +25,8 @@ void MainWindow::MenuAssembleClick()
     if (outcome.Pass1Aborted) {
         m_dialogs.Tell(this, Pass1AbortMessage, MessageIcon::None);
     } else {
-        if (!outcome.StatusText.isEmpty()) SetStatusText(outcome.StatusText);
-        const bool pass2Ran = !outcome.StatusText.isEmpty();
-        // A failed listing stops the command before the emulator could be offered.
-        if (pass2Ran && m_assembler.Errors.Empty() && outcome.FailedStep != OutputStep::Listing) {
+        if (outcome.Pass2Ran) SetStatusText(outcome.StatusText);
+        if (outcome.EmulatorOffered) {
             ShowErrorList(false);
             SetEmulatorEnabled(true);
         }
@@ -37,7 +35,7 @@ void MainWindow::MenuAssembleClick()
             return;
         }
     }
-    if (m_assembler.Errors.Empty()) return;
+    if (!m_assembler.HasErrors()) return;
 
     ShowErrorList(true);
     SetEmulatorEnabled(false);

@@ -57,7 +57,8 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
     }
 
     Pass2(assembler, lines, options);
-    outcome.StatusText = assembler.HasErrors ? StatusWithErrors : StatusNoErrors;
+    outcome.Pass2Ran = true;
+    outcome.StatusText = assembler.HasErrors() ? StatusWithErrors : StatusNoErrors;
 
     if (options.List_opt) {
         WriteSymbolListing(assembler);
@@ -70,7 +71,9 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
         }
     }
 
-    if (!assembler.Errors.Empty()) return outcome;
+    if (assembler.HasErrors()) return outcome;
+    // Offered before the image files are written: a failing image leaves a runnable code image.
+    outcome.EmulatorOffered = true;
     const auto write = [&](bool wanted, OutputStep step, auto writer) {
         if (!wanted || !outcome.FileError.isEmpty()) return;
         outcome.FileError = writer();

@@ -9,7 +9,6 @@ Assembler::Assembler()
 
 void ResetAssembler(Assembler& assembler)
 {
-    assembler.HasErrors = false;
     assembler.ExtendedOps = false;
     assembler.LineNumber = 0;
     assembler.LocationCounter = 0;

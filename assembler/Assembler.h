@@ -30,7 +30,6 @@ struct Assembler {
     SymbolTable Symbols;
     CodeList Code;
     ErrorList Errors;
-    bool HasErrors = false;
     bool ExtendedOps = false;         // set by .EXTOP; the emulator runs group 1 only then
     std::int32_t LineNumber = 0;      // pass 2's current line, 1-based
     std::int64_t LocationCounter = 0; // byte address; 64 bits so no count can wrap it
@@ -45,6 +44,9 @@ struct Assembler {
     // The listing while pass 2 writes it; open only when the listing option is on.
     bool ListingOpen = false;
     QByteArray Listing;
+
+    // An error was recorded. The list is the only record, so nothing can disagree with it.
+    bool HasErrors() const { return !Errors.Empty(); }
 };
 
 // Resets the per-assembly state and empties the lists, as the assemble command does first.

@@ -87,7 +87,7 @@ void WriteSymbolListing(Assembler& assembler)
 {
     // The box and its padded lines stay as in listings students already have, so a diff
     // against an old listing shows only the program's own changes.
-    if (assembler.HasErrors) {
+    if (assembler.HasErrors()) {
         const QString frame(41, u'?');
         AppendLine(assembler, QString());
         AppendLine(assembler, frame);

@@ -21,7 +21,6 @@ struct Pass1State {
     void Error(std::int32_t code)
     {
         Asm.Errors.Add(LineCounter, code);
-        Asm.HasErrors = true;
         Abort = true;
     }
 

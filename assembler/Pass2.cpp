@@ -8,14 +8,12 @@ namespace q5 {
 void Pass2Line::Error(std::int32_t code)
 {
     Asm.Errors.Add(Asm.LineNumber, code);
-    Asm.HasErrors = true;
 }
 
 void Pass2Line::EmitWord(std::int64_t word, bool error)
 {
-    if (error) {
+    if (error) {  // the encoder recorded the error when it failed
         ListErrorLine(Asm, SourceLine);
-        Asm.HasErrors = true;
         return;
     }
     ListCodeLine(Asm, Asm.LocationCounter, word, SourceLine);

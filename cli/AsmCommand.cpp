@@ -33,7 +33,7 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
 
     // A failed output file ends the command where it failed: the error list is not shown.
     if (!outcome.FileError.isEmpty()) {
-        if (!outcome.StatusText.isEmpty()) WriteLine(statusOut, outcome.StatusText);
+        if (outcome.Pass2Ran) WriteLine(statusOut, outcome.StatusText);
         statusOut.flush();
         WriteLine(err, QStringLiteral("q5: ") + outcome.FileError);
         return ExitStatus::UsageOrFile;
@@ -41,8 +41,9 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
     for (const ErrorEntry& entry : assembler.Errors.Entries)
         WriteLine(err, fileName + u':' + QString::number(entry.Line) + QStringLiteral(": ") + ErrorText(entry.Code));
     if (outcome.Pass1Aborted) WriteLine(err, Pass1AbortMessage.trimmed());
-    if (!outcome.StatusText.isEmpty()) WriteLine(statusOut, outcome.StatusText);
-    return assembler.Errors.Empty() ? ExitStatus::Success : ExitStatus::SourceErrors;
+    if (outcome.Pass2Ran) WriteLine(statusOut, outcome.StatusText);
+    // q5 run goes on exactly when the workbench would offer its emulator.
+    return outcome.EmulatorOffered ? ExitStatus::Success : ExitStatus::SourceErrors;
 }
 
 ExitStatus AsmCommand(const CommandLine& line, std::ostream& out, std::ostream& err)

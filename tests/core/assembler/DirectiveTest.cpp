@@ -129,7 +129,7 @@ TEST(AssembleSource, AssemblingTwiceLeavesNothingOfTheFirstRun)
     ASSERT_EQ(assembler.Errors.Entries.size(), 1u);
     const AssembleOutcome second = AssembleSource(assembler, good, options);
     EXPECT_TRUE(assembler.Errors.Empty());
-    EXPECT_FALSE(assembler.HasErrors);
+    EXPECT_FALSE(assembler.HasErrors());
     EXPECT_EQ(assembler.Code.size(), 2u);
     EXPECT_EQ(assembler.Symbols.All().size(), 1u);
     EXPECT_EQ(second.StatusText, StatusNoErrors);

@@ -104,7 +104,7 @@ TEST(Encoding, OperandErrorsComeInCheckOrder)
         options.ByteOffset = c.byteOffset;
         const Assembled result = AssembleText(c.source, options);
         EXPECT_EQ(result.Errors(), c.errors);
-        EXPECT_TRUE(result.Asm.HasErrors);
+        EXPECT_TRUE(result.Asm.HasErrors());
         EXPECT_EQ(result.Outcome.StatusText, StatusWithErrors);
     }
 }
