@@ -139,7 +139,10 @@ void MainWindow::ShowErrorList(bool on)
 
 void MainWindow::Memo1OnChange()
 {
+    // The error list and its markers stay until the next assembly, New or Open; the code
+    // belongs to the old text and goes at once.
     SetEmulatorEnabled(false);
+    q5::ForgetAssembly(m_assembler);
     SetStatusText(QString());
     Undo1->setEnabled(Memo1->CanUndo());
     Redo1->setEnabled(Memo1->CanRedo());

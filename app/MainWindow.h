@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/EmulatorRun.h"
 #include "app/SourceEditor.h"
+#include "emulator/EmulatorRun.h"
 #include "emulator/EmulatorView.h"
 #include "emulator/MemoryMap.h"
 
@@ -42,7 +42,7 @@ public:
     ~MainWindow() override;
 
     void SetCompanions(const CompanionWindows& companions);
-    void SetEmulatorRun(EmulatorRun* run);
+    void SetEmulatorRun(q5::EmulatorRun* run);
     bool OpenFile(const QString& path);  // Open without its dialog and question
 
     // The emulator marks source lines and reads the breakpoint the user clicked.
@@ -129,8 +129,8 @@ private:
     q5::OptionSet& m_options;
     UserDialogs& m_dialogs;
     CompanionWindows m_companions;
-    EmulatorRun m_noRun;
-    EmulatorRun* m_emulatorRun = &m_noRun;
+    q5::EmulatorRun m_noRun;
+    q5::EmulatorRun* m_emulatorRun = &m_noRun;
     std::vector<int> m_errorMarkers;  // marker handles; entry k of ListBox1 owns the k-th
     // The emulator's own sentinel, since the breakpoint line goes to the machine as it is.
     int m_activeLine = q5::NoEditorLine;

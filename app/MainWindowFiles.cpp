@@ -55,11 +55,9 @@ bool MainWindow::RefuseLongLines(const QString& path, const QStringList& lines)
 
 void MainWindow::ForgetAssembly()
 {
-    // The code image goes with the errors: nothing is left for the emulator to run.
     SetEmulatorEnabled(false);
     ClearErrors();
-    m_assembler.Code.clear();
-    m_assembler.Symbols.Clear();
+    q5::ForgetAssembly(m_assembler);
 }
 
 bool MainWindow::SaveChangesFirst()

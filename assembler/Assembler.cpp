@@ -21,4 +21,11 @@ void ResetAssembler(Assembler& assembler)
     assembler.Listing.clear();
 }
 
+void ForgetAssembly(Assembler& assembler)
+{
+    assembler.Code.clear();
+    assembler.Symbols.Clear();
+    assembler.Errors.Clear();
+}
+
 }  // namespace q5

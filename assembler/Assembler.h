@@ -52,4 +52,8 @@ struct Assembler {
 // Resets the per-assembly state and empties the lists, as the assemble command does first.
 void ResetAssembler(Assembler& assembler);
 
+// The last assembly no longer belongs to the source (it was edited, or New or Open replaced
+// it): its code, symbols and errors go, so nothing is left for the emulator to load.
+void ForgetAssembly(Assembler& assembler);
+
 }  // namespace q5

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/EmulatorRun.h"
 #include "assembler/CodeList.h"
 #include "emulator-window/TimeSlicePump.h"
+#include "emulator/EmulatorRun.h"
 #include "emulator/EmulatorView.h"
 
 #include <QWidget>
@@ -28,7 +28,7 @@ struct UserDialogs;
 // terminal, the seven-segment display and the run controls. It shows what the core
 // reports through EmulatorView and drives the core from its handlers; each opening
 // starts the machine afresh on the code image of the last assembly.
-class EmulatorWindow : public QWidget, public q5::EmulatorView, public EmulatorRun {
+class EmulatorWindow : public QWidget, public q5::EmulatorView, public q5::EmulatorRun {
     Q_OBJECT
 public:
     EmulatorWindow(q5::Machine& machine, const q5::CodeList& code, UserDialogs& dialogs);

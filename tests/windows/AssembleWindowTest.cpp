@@ -156,6 +156,7 @@ private slots:
         Type(QStringLiteral(" "));
         QVERIFY(!EmulatorOffered());
         QVERIFY(StatusText().isEmpty());
+        QVERIFY(m_workbench->AssemblerState.Code.empty());  // nothing of the old text is left to load
     }
 
     // The editor is locked while the emulator window is open, but an option can still turn the
