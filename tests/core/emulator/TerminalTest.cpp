@@ -125,6 +125,9 @@ TEST_F(TerminalTest, TheCharacterCountFollowsEveryEdit)
         [this] { TerminalBackspace(M); },
         [this] { TerminalBackspace(M); },
         [this] { Write(M, {0x0200 + 'x', 0x0300 + 'x'}); },
+        [this] { TerminalAppend(M, QString(TerminalMaxLineLength + 3, u'y')); },  // fills a line, goes on
+        [this] { TerminalBackspace(M); },
+        [this] { PrintNumberedLines(M, TerminalMaxLines + 2); },  // the oldest lines are dropped
         [this] { TerminalClear(M); },
         [this] { TerminalBackspace(M); },
     };
