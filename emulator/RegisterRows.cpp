@@ -31,8 +31,10 @@ Word RegisterOfRow(const Machine& machine, int row)
 bool WriteRegisterRow(Machine& machine, int row, Word value)
 {
     if (!RegisterRowWritable(row)) return false;
-    if (row == PcRow) machine.PC = value;
-    else machine.R[static_cast<std::size_t>(row)] = value;
+    if (row == PcRow)
+        machine.PC = value;
+    else
+        machine.R[static_cast<std::size_t>(row)] = value;
     return true;
 }
 

@@ -48,7 +48,8 @@ TEST_F(AssembleOutcomeTest, TellsHowFarTheCommandCameAndWhetherTheCodeMayRun)
          [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / "prog.lst"); }, false, true, false,
          OutputStep::Listing},
         {"image cannot be created", good, true, true,
-         [](const fs::path& dir) { fs::create_directory(dir / "prog.rom"); }, false, true, true, OutputStep::ImageFiles},
+         [](const fs::path& dir) { fs::create_directory(dir / "prog.rom"); }, false, true, true,
+         OutputStep::ImageFiles},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -49,7 +49,12 @@ TEST(MemoryGridCells, EveryCellAndEveryAddressRoundTrip)
 // Round trips cannot see windows shifted together; the edges as the user sees them can.
 TEST(MemoryGridCells, TheWindowsStartAndEndWhereTheGridsShowThem)
 {
-    const struct { const Grid& grid; int row; int column; Word address; } cases[] = {
+    const struct {
+        const Grid& grid;
+        int row;
+        int column;
+        Word address;
+    } cases[] = {
         {Grids[0], 0, 1, 0x0000},   {Grids[0], 39, 5, 0x018E},  {Grids[1], 0, 1, 0x8000},
         {Grids[1], 410, 5, 0x900C}, {Grids[1], 411, 1, 0xFF38}, {Grids[1], 430, 5, 0xFFFE},
     };

@@ -12,10 +12,20 @@ using RegisterRowsTest = MachineTest;
 // the wrong register shows or overwrites another one.
 TEST_F(RegisterRowsTest, EachRowIsItsOwnRegister)
 {
-    const struct { int row; const char* name; Word Machine::*special; bool writable; } cases[] = {
-        {0, "R0", nullptr, true},      {1, "R1", nullptr, true},       {9, "R9", nullptr, true},
-        {15, "R15", nullptr, true},    {PcRow, "PC", &Machine::PC, true}, {IrRow, "IR", &Machine::IR, false},
-        {EpcRow, "EPC", &Machine::EPC, false}, {SpRow, "SP", &Machine::SP, false},
+    const struct {
+        int row;
+        const char* name;
+        Word Machine::*special;
+        bool writable;
+    } cases[] = {
+        {0, "R0", nullptr, true},
+        {1, "R1", nullptr, true},
+        {9, "R9", nullptr, true},
+        {15, "R15", nullptr, true},
+        {PcRow, "PC", &Machine::PC, true},
+        {IrRow, "IR", &Machine::IR, false},
+        {EpcRow, "EPC", &Machine::EPC, false},
+        {SpRow, "SP", &Machine::SP, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

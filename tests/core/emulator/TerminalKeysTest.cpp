@@ -9,10 +9,12 @@ namespace {
 // A character above U+00FF must have no key: its low byte would pass for another character.
 TEST(KeyCodeOf, Latin1CharactersAreTheirOwnKeysAndNothingAbove)
 {
-    const struct { char32_t character; std::optional<std::uint8_t> code; } cases[] = {
-        {U'\0', 0x00},      {U'a', 0x61},      {U'\r', 13},         {U'\u00E9', 0xE9},
-        {U'\u00FF', 0xFF},  {U'\u0100', {}},   {U'\u0141', {}},     {U'\u20AC', {}},
-        {0xD83D, {}},       {U'\U0001F600', {}}, {0x110000, {}},
+    const struct {
+        char32_t character;
+        std::optional<std::uint8_t> code;
+    } cases[] = {
+        {U'\0', 0x00},   {U'a', 0x61},    {U'\r', 13},  {U'\u00E9', 0xE9},   {U'\u00FF', 0xFF}, {U'\u0100', {}},
+        {U'\u0141', {}}, {U'\u20AC', {}}, {0xD83D, {}}, {U'\U0001F600', {}}, {0x110000, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.character));

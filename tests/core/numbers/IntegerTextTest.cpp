@@ -10,7 +10,10 @@ namespace {
 
 TEST(ReadInteger, ReadsEveryNotationUpToItsBounds)
 {
-    const struct { const char16_t* text; std::int32_t value; } cases[] = {
+    const struct {
+        const char16_t* text;
+        std::int32_t value;
+    } cases[] = {
         {u"0", 0},
         {u"42", 42},
         {u"  \t42", 42},  // leading blanks and tabs
@@ -30,7 +33,7 @@ TEST(ReadInteger, ReadsEveryNotationUpToItsBounds)
         {u"2147483647", INT_MAX},
         {u"-2147483648", INT_MIN},
         {u"$7FFFFFFF", INT_MAX},
-        {u"$80000000", INT_MIN},     // the other bases use all 32 bits
+        {u"$80000000", INT_MIN},  // the other bases use all 32 bits
         {u"$FFFFFFFF", -1},
         {u"-$FFFFFFFF", 1},
         {u"%11111111111111111111111111111111", -1},
@@ -57,7 +60,7 @@ TEST(ReadInteger, RefusesEverythingElse)
         u"&",
         u"--1",
         u"+-1",
-        u"42 ",          // a trailing blank
+        u"42 ",  // a trailing blank
         u"4 2",
         u"12a",
         u"$G",
@@ -65,14 +68,14 @@ TEST(ReadInteger, RefusesEverythingElse)
         u"&8",
         u"0b101",
         u"1e3",
-        u"2147483648",   // decimal must fit a signed 32-bit number
+        u"2147483648",  // decimal must fit a signed 32-bit number
         u"-2147483649",
-        u"$100000000",   // the other bases 32 bits
+        u"$100000000",  // the other bases 32 bits
         u"%111111111111111111111111111111111",
         u"&40000000000",
         u"99999999999999999999",
-        u"\u0663",       // a digit of another script
-        u"\uFF11",       // a full-width digit
+        u"\u0663",  // a digit of another script
+        u"\uFF11",  // a full-width digit
     };
     for (const char16_t* text : cases) {
         SCOPED_TRACE(QString::fromUtf16(text).toStdString());
