@@ -19,11 +19,11 @@ enum class OutputStep { None, Listing, ImageFiles, CodeFile, SimulationRam };
 
 // How an assemble command ended. The error entries themselves are in Assembler::Errors.
 struct AssembleOutcome {
-    bool Pass1Aborted = false;     // pass 1 stopped the assembly; show Pass1AbortMessage
-    bool Pass2Ran = false;         // the lines went through pass 2; StatusText is set
-    bool EmulatorOffered = false;  // no error and the listing complete: the code may be run
-    QString StatusText;            // empty unless Pass2Ran
-    QString FileError;          // an output file failed: its system message; later steps skipped
+    bool Pass1Aborted = false;                 // pass 1 stopped the assembly; show Pass1AbortMessage
+    bool Pass2Ran = false;                     // the lines went through pass 2; StatusText is set
+    bool EmulatorOffered = false;              // no error and the listing complete: the code may be run
+    QString StatusText;                        // empty unless Pass2Ran
+    QString FileError;                         // an output file failed: its system message; later steps skipped
     OutputStep FailedStep = OutputStep::None;  // which file FileError is about
 };
 

@@ -2,11 +2,11 @@
 
 #include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
-#include "numbers/CellNumber.h"
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
 #include "emulator/MemoryGridCells.h"
+#include "numbers/CellNumber.h"
 
 using namespace q5;
 

@@ -2,9 +2,9 @@
 
 #include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
-#include "numbers/CellNumber.h"
 #include "emulator/Machine.h"
 #include "emulator/RegisterRows.h"
+#include "numbers/CellNumber.h"
 
 using namespace q5;
 
