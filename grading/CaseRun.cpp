@@ -1,0 +1,134 @@
+#include "grading/CaseRun.h"
+
+#include "emulator/FormatWord.h"
+#include "emulator/Machine.h"
+#include "emulator/Memory.h"
+#include "emulator/Opening.h"
+#include "emulator/RunControl.h"
+#include "grading/CasePump.h"
+#include "grading/MachineRules.h"
+
+#include <memory>
+
+namespace q5 {
+
+namespace {
+
+// Program output quoted in a reason: control characters made visible, long text cut.
+constexpr qsizetype ShownCharacters = 200;
+
+QString Shown(const QString& text)
+{
+    QString shown = QStringLiteral("\"");
+    for (qsizetype i = 0; i < text.size() && i < ShownCharacters; ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') shown += QStringLiteral("\\n");
+        else if (c == u'"' || c == u'\\') shown += u'\\' + QString(c);
+        else if (c.unicode() < 0x20) shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else shown += c;
+    }
+    shown += u'"';
+    if (text.size() > ShownCharacters) shown += QStringLiteral(" (gekürzt)");
+    return shown;
+}
+
+QString EndName(RunEnd end)
+{
+    switch (end) {
+    case RunEnd::Halt: return QStringLiteral("HALT");
+    case RunEnd::Limit: return QStringLiteral("Befehlsgrenze erreicht");
+    case RunEnd::EmulatorError: return QStringLiteral("Emulatorfehler");
+    case RunEnd::Any: break;
+    }
+    return QStringLiteral("angehalten");
+}
+
+RunEnd EndOf(const Machine& machine, bool limitReached)
+{
+    if (limitReached) return RunEnd::Limit;
+    if (machine.LastStop == StopCause::Halt) return RunEnd::Halt;
+    if (machine.LastStop == StopCause::EmulatorError) return RunEnd::EmulatorError;
+    return RunEnd::Any;
+}
+
+void Check(const CaseExpectation& expect, const Machine& machine, bool limitReached,
+           const QRegularExpression* pattern, CaseResult& result)
+{
+    const OptionSet& options = *machine.Options;
+    QStringList& failures = result.Failures;
+    const RunEnd end = EndOf(machine, limitReached);
+    if (expect.End != RunEnd::Any && end != expect.End)
+        failures << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), EndName(end));
+
+    if (expect.Terminal || pattern) {
+        const QString terminal = TerminalTextOf(machine.Terminal.Lines);
+        if (expect.Terminal && terminal != *expect.Terminal)
+            failures << QStringLiteral("Terminal: erwartet %1, war %2").arg(Shown(*expect.Terminal), Shown(terminal));
+        if (pattern && !pattern->match(terminal).hasMatch())
+            failures << QStringLiteral("Terminal passt nicht zu /%1/: %2").arg(pattern->pattern(), Shown(terminal));
+    }
+    for (const RegisterValue& reg : expect.Registers) {
+        const Word actual = RegisterInRow(machine, reg.Row);
+        if (actual != reg.Value)
+            failures << QStringLiteral("%1: erwartet %2, war %3")
+                            .arg(RegisterRowName(reg.Row), FormatWord(options, reg.Value), FormatWord(options, actual));
+    }
+    for (const MemoryValues& words : expect.Memory) {
+        for (std::size_t i = 0; i < words.Words.size(); ++i) {
+            const auto address = static_cast<Word>(words.Address + 2 * i);
+            const Word actual = PeekWord(machine, address);
+            if (actual != words.Words[i])
+                failures << QStringLiteral("Speicher %1: erwartet %2, war %3")
+                                .arg(FormatWord(options, address), FormatWord(options, words.Words[i]),
+                                     FormatWord(options, actual));
+        }
+    }
+    if (expect.Display && machine.DisplayValue != *expect.Display)
+        failures << QStringLiteral("Anzeige: erwartet %1, war %2")
+                        .arg(FormatWord(options, *expect.Display), FormatWord(options, machine.DisplayValue));
+    if (expect.Carry && machine.Carry != *expect.Carry)
+        failures << QStringLiteral("Carry: erwartet %1, war %2").arg(int(*expect.Carry)).arg(int(machine.Carry));
+    if (expect.Messages) {
+        const QStringList actual(machine.Messages.Lines.begin(), machine.Messages.Lines.end());
+        if (actual != *expect.Messages)
+            failures << QStringLiteral("Emulatormeldungen: erwartet %1, waren %2")
+                            .arg(Shown(expect.Messages->join(u'\n')), Shown(actual.join(u'\n')));
+    }
+    if (expect.MaxInstructions && result.Instructions > *expect.MaxInstructions)
+        failures << QStringLiteral("Befehle: höchstens %1 erwartet, ausgeführt %2")
+                        .arg(*expect.MaxInstructions)
+                        .arg(result.Instructions);
+}
+
+}  // namespace
+
+QString TerminalTextOf(const std::deque<QString>& lines)
+{
+    QString text;
+    for (const QString& line : lines) text += line + u'\n';
+    return text;
+}
+
+CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const CodeList& code, bool extendedOps,
+                   const QRegularExpression* pattern)
+{
+    const auto machine = std::make_unique<Machine>(plan.Options, extendedOps);
+    CasePump pump(*machine, testCase);
+    machine->Pump = &pump;
+
+    OpenEmulator(*machine, code);
+    machine->BreakOnError = plan.BreakOnError;
+    for (const RegisterValue& reg : testCase.Registers) SetRegisterInRow(*machine, reg.Row, reg.Value);
+    for (const MemoryValues& words : testCase.Memory)
+        for (std::size_t i = 0; i < words.Words.size(); ++i)
+            PokeWord(*machine, static_cast<Word>(words.Address + 2 * i), words.Words[i]);
+    Run(*machine);
+
+    CaseResult result;
+    result.Instructions = machine->InstructionCount;
+    Check(testCase.Expect, *machine, pump.LimitReached(), pattern, result);
+    result.Passed = result.Failures.isEmpty();
+    return result;
+}
+
+}  // namespace q5

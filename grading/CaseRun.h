@@ -1,0 +1,31 @@
+#pragma once
+
+#include "assembler/CodeList.h"
+#include "grading/TestPlan.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cstdint>
+#include <deque>
+
+namespace q5 {
+
+// How one case went: passed, or the German reasons why not (one per failed check).
+struct CaseResult {
+    bool Passed = false;
+    QStringList Failures;
+    std::uint64_t Instructions = 0;  // executed, HALT included
+};
+
+// Runs a case on a fresh machine: opens it on the code as the emulator window does, sets
+// the start values, runs from address 0 until HALT, an emulator error that stops it or
+// the case's limit, then checks. pattern is the case's TerminalPattern compiled by the
+// caller (QRegularExpression is not to be shared between threads), or null.
+CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const CodeList& code, bool extendedOps,
+                   const QRegularExpression* pattern);
+
+// The terminal's text as q5 run prints it: every line followed by a line feed.
+QString TerminalTextOf(const std::deque<QString>& lines);
+
+}  // namespace q5

@@ -1,0 +1,40 @@
+#include "grading/Report.h"
+
+namespace q5 {
+
+namespace {
+
+// RFC 4180: a field with a comma, quote or line break is quoted, quotes doubled.
+QString Field(const QString& text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+}  // namespace
+
+QByteArray CsvReport(const GradingRun& run)
+{
+    QString text = QStringLiteral("submission,case,points,max_points,passed,reasons,hint\r\n");
+    for (const SubmissionResult& result : run.Results) {
+        const QString notGraded = NotGradedText(run, result);
+        for (std::size_t c = 0; c < run.Plan.Cases.size(); ++c) {
+            const TestCase& testCase = run.Plan.Cases[c];
+            const CaseResult& outcome = result.Cases[c];
+            const QString reasons = notGraded.isEmpty() ? outcome.Failures.join(QStringLiteral("; ")) : notGraded;
+            const QStringList row = {Field(result.File),
+                                     Field(testCase.Name),
+                                     PointsText(outcome.Passed ? testCase.Points : 0),
+                                     PointsText(testCase.Points),
+                                     outcome.Passed ? QStringLiteral("1") : QStringLiteral("0"),
+                                     Field(reasons),
+                                     Field(outcome.Passed ? QString() : testCase.Hint)};
+            text += row.join(u',') + QStringLiteral("\r\n");
+        }
+    }
+    return text.toUtf8();
+}
+
+}  // namespace q5

@@ -1,0 +1,114 @@
+#include "grading/Grader.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace q5 {
+
+namespace {
+
+// A submission in flight: assembled by the first worker that takes one of its cases,
+// done when its last case has run.
+struct Slot {
+    std::once_flag Assembled;
+    AssembledSubmission Submission;
+    std::vector<CaseResult> Cases;
+    std::atomic<std::size_t> Remaining{0};
+    bool Done = false;  // guarded by Grading::Lock
+};
+
+QString NotGradedReason(const AssembledSubmission& submission)
+{
+    return submission.State == SubmissionState::Unreadable ? QStringLiteral("Abgabe nicht lesbar")
+                                                           : QStringLiteral("Abgabe assembliert nicht");
+}
+
+class Grading {
+public:
+    Grading(const TestPlan& plan, const QStringList& files) : m_plan(plan), m_files(files), m_slots(files.size())
+    {
+        for (auto& slot : m_slots) {
+            slot = std::make_unique<Slot>();
+            slot->Cases.resize(plan.Cases.size());
+            slot->Remaining = plan.Cases.size();
+        }
+    }
+
+    // Takes (submission, case) pairs in order until none are left.
+    void Work()
+    {
+        // QRegularExpression is reentrant, not thread-safe: each worker compiles its own.
+        std::vector<std::unique_ptr<QRegularExpression>> patterns;
+        for (const TestCase& testCase : m_plan.Cases)
+            patterns.push_back(testCase.Expect.TerminalPattern
+                                   ? std::make_unique<QRegularExpression>(*testCase.Expect.TerminalPattern)
+                                   : nullptr);
+        const std::size_t cases = m_plan.Cases.size();
+        for (;;) {
+            const std::size_t item = m_next.fetch_add(1);
+            if (item >= m_slots.size() * cases) return;
+            Slot& slot = *m_slots[item / cases];
+            const std::size_t c = item % cases;
+            std::call_once(slot.Assembled, [&] { slot.Submission = AssembleSubmission(m_files[qsizetype(item / cases)], m_plan); });
+            const AssembledSubmission& submission = slot.Submission;
+            if (submission.State == SubmissionState::Assembled) {
+                slot.Cases[c] = RunCase(m_plan, m_plan.Cases[c], submission.Code, submission.ExtendedOps, patterns[c].get());
+            } else {
+                slot.Cases[c].Failures << NotGradedReason(submission);
+            }
+            if (slot.Remaining.fetch_sub(1) == 1) {
+                slot.Submission.Code = CodeList();  // a slow submission before it must not keep every image
+                const std::lock_guard lock(m_lock);
+                slot.Done = true;
+                m_changed.notify_all();
+            }
+        }
+    }
+
+    // Hands the results to the sink in file order as they complete.
+    void Deliver(const ResultSink& sink)
+    {
+        for (std::size_t i = 0; i < m_slots.size(); ++i) {
+            std::unique_ptr<Slot> slot;
+            {
+                std::unique_lock lock(m_lock);
+                m_changed.wait(lock, [&] { return m_slots[i]->Done; });
+                slot = std::move(m_slots[i]);
+            }
+            SubmissionResult result;
+            result.File = m_files[qsizetype(i)];
+            result.State = slot->Submission.State;
+            result.ReadError = std::move(slot->Submission.ReadError);
+            result.Errors = std::move(slot->Submission.Errors);
+            result.Pass1Aborted = slot->Submission.Pass1Aborted;
+            result.Cases = std::move(slot->Cases);
+            for (std::size_t c = 0; c < result.Cases.size(); ++c)
+                if (result.Cases[c].Passed) result.Points += m_plan.Cases[c].Points;
+            sink(std::move(result));
+        }
+    }
+
+private:
+    const TestPlan& m_plan;
+    const QStringList& m_files;
+    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::atomic<std::size_t> m_next{0};
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+};
+
+}  // namespace
+
+void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned jobs, const ResultSink& sink)
+{
+    if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
+    Grading grading(plan, files);
+    std::vector<std::jthread> workers;
+    for (unsigned i = 0; i < jobs; ++i) workers.emplace_back([&] { grading.Work(); });
+    grading.Deliver(sink);
+}
+
+}  // namespace q5

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "grading/CaseRun.h"
+#include "grading/Submission.h"
+#include "grading/TestPlan.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace q5 {
+
+// One submission graded: a result for every case of the plan, in plan order. A submission
+// that cannot be read or does not assemble fails every case and scores zero.
+struct SubmissionResult {
+    QString File;
+    SubmissionState State = SubmissionState::Unreadable;
+    QString ReadError;
+    std::vector<SubmissionError> Errors;
+    bool Pass1Aborted = false;
+    std::vector<CaseResult> Cases;
+    double Points = 0;
+};
+
+// Receives each submission's result in the order of the files, whatever the jobs.
+using ResultSink = std::function<void(SubmissionResult&&)>;
+
+// Grades every file with jobs threads (0: one per core). Each submission is assembled
+// once; its cases run in parallel, each on its own machine and bounded by its limit. The
+// sink is called on the calling thread.
+void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned jobs, const ResultSink& sink);
+
+}  // namespace q5

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "grading/Grader.h"
+#include "grading/TestPlan.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace q5 {
+
+// What a report covers: the test file, its plan and every submission's result in order.
+struct GradingRun {
+    QString TestFile;
+    const TestPlan& Plan;
+    const std::vector<SubmissionResult>& Results;
+};
+
+enum class ReportFormat { Csv, Json, Junit };
+
+// The format by the file's extension: .csv, .json, .xml; none for any other.
+std::optional<ReportFormat> ReportFormatOf(const QString& path);
+
+QByteArray CsvReport(const GradingRun& run);    // one row per submission and case
+QByteArray JsonReport(const GradingRun& run);
+QByteArray JunitReport(const GradingRun& run);  // a test suite per submission
+
+// Writes the report in the format of its extension; the system's message on failure.
+QString WriteReport(const QString& path, ReportFormat format, const GradingRun& run);
+
+// Texts every format shares.
+QString PointsText(double points);
+// The assembler's errors as "FILE:LINE: TEXT", fixture lines as "TESTFILE (fixture):LINE: TEXT".
+QStringList AssemblyErrorLines(const GradingRun& run, const SubmissionResult& result);
+// Why a submission was not graded, with its errors; empty for a graded one.
+QString NotGradedText(const GradingRun& run, const SubmissionResult& result);
+// How many submissions failed each case, in plan order.
+std::vector<std::size_t> FailuresByCase(const GradingRun& run);
+double MeanPoints(const GradingRun& run);
+
+}  // namespace q5

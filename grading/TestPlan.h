@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dialogs/OptionSet.h"
+#include "isa/Word.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace q5 {
+
+// How a case's run may end. Any: the end is not checked.
+enum class RunEnd { Any, Halt, Limit, EmulatorError };
+
+// A register by its row in the emulator's register grid (see MachineAccess.h).
+struct RegisterValue {
+    int Row = 0;
+    Word Value = 0;
+};
+
+// Consecutive memory words from a byte address on.
+struct MemoryValues {
+    Word Address = 0;  // even
+    std::vector<Word> Words;
+};
+
+// What a case checks after its run; an empty optional or list is not checked.
+struct CaseExpectation {
+    std::optional<QString> Terminal;         // the terminal's lines, each ending in "\n"
+    std::optional<QString> TerminalPattern;  // a regular expression searched in that text
+    std::vector<RegisterValue> Registers;
+    std::vector<MemoryValues> Memory;
+    std::optional<Word> Display;
+    std::optional<bool> Carry;
+    RunEnd End = RunEnd::Halt;
+    std::optional<QStringList> Messages;     // the emulator's error lines, all of them, in order
+    std::optional<std::uint64_t> MaxInstructions;
+};
+
+// One case: a fresh machine, its start state and input, and the checks.
+struct TestCase {
+    QString Name;
+    double Points = 1;
+    QString Hint;                            // German, shown when the case fails
+    std::vector<std::uint8_t> Input;         // key codes typed into the terminal, in order
+    std::optional<std::uint64_t> ClockEvery; // a clock tick after every N instructions
+    std::uint64_t Limit = 0;                 // the run stops after this many instructions
+    std::vector<RegisterValue> Registers;    // set after loading, before the run
+    std::vector<MemoryValues> Memory;
+    CaseExpectation Expect;
+};
+
+// A whole test file: one assignment's options, its fixture and its cases.
+struct TestPlan {
+    QString Title;
+    OptionSet Options;          // no output files: grading never writes next to a submission
+    bool BreakOnError = false;
+    QStringList Fixture;        // assembled before every submission's lines; may be empty
+    std::vector<TestCase> Cases;
+};
+
+// The default and the largest instruction limit of a case: every run is bounded.
+constexpr std::uint64_t DefaultCaseLimit = 1000000;
+constexpr std::uint64_t MaxCaseLimit = 1000000000;
+
+double MaxPoints(const TestPlan& plan);
+
+}  // namespace q5
