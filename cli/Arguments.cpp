@@ -52,7 +52,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
     parsed.Line.Command = command->Command;
 
     bool optionsEnded = false;
-    bool haveFile = false;
+    std::vector<std::string>& operands = parsed.Line.Operands;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -82,11 +82,13 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             if (auto error = option->Apply(value, parsed.Line)) return Fail(*error);
             continue;
         }
-        if (haveFile) return Fail("more than one FILE given: '" + arg + "'");
-        parsed.Line.File = arg;
-        haveFile = true;
+        if (operands.size() == command->Operands.size() && !command->LastOperandRepeats)
+            return Fail("more than one " + command->Operands.back() + " given: '" + arg + "'");
+        operands.push_back(arg);
     }
-    if (!haveFile) return Fail("missing FILE (try 'q5 " + first + " --help')");
+    if (operands.size() < command->Operands.size())
+        return Fail("missing " + command->Operands[operands.size()] + " (try 'q5 " + first + " --help')");
+    parsed.Line.File = operands.front();
     parsed.What = ParsedArguments::Action::Execute;
     return parsed;
 }

@@ -24,13 +24,21 @@ struct RunSettings {
     std::vector<DumpRequest> Dumps;
 };
 
-enum class Subcommand { Asm, Run };
+// Everything `q5 test` adds to its operands.
+struct TestSettings {
+    unsigned Jobs = 0;       // 0: one per core
+    std::string ReportFile;  // empty: no report
+};
+
+enum class Subcommand { Asm, Run, Test };
 
 struct CommandLine {
     Subcommand Command = Subcommand::Asm;
     std::string File;        // exactly as given: the output files land next to it
+    std::vector<std::string> Operands;  // every operand in order, File first (q5 test takes many)
     q5::OptionSet Options;       // defaults, changed by the assembler and run options
     RunSettings Run;
+    TestSettings Test;
 };
 
 // What parsing asks the program to do.

@@ -118,6 +118,34 @@ const OptionGroup RunOptions{
     },
 };
 
+// Largest -j: more threads than this only cost memory.
+constexpr std::uint64_t MaxJobs = 1024;
+
+Outcome TakeJobs(const std::string& value, CommandLine& line)
+{
+    const auto count = ReadCount(value);
+    if (!count || *count == 0 || *count > MaxJobs) return "invalid value for --jobs: '" + value + "' (1 to 1024)";
+    line.Test.Jobs = static_cast<unsigned>(*count);
+    return std::nullopt;
+}
+
+Outcome TakeReport(const std::string& value, CommandLine& line)
+{
+    if (value.empty()) return std::string("option --report needs a file name");
+    line.Test.ReportFile = value;
+    return std::nullopt;
+}
+
+const OptionGroup TestOptions{
+    "Options:",
+    19,
+    {
+        {"--jobs", "N", "grade with N threads (default: one per core)", TakeJobs},
+        {"-j", "N", "the same as --jobs", TakeJobs},
+        {"--report", "FILE", "write a report in the format of FILE's extension", TakeReport},
+    },
+};
+
 const char* const SourceText =
     "FILE is read as UTF-8; a byte that is no valid UTF-8 is read as its Windows-1252\n"
     "character, a byte order mark at the start is dropped. A FILE above 64 MiB is refused.\n"
@@ -145,6 +173,20 @@ const std::vector<CommandRow>& Commands()
           "3 --max-steps reached, 4 stopped by an emulator error.\n",
           SourceText},
          {&AssemblerOptions, &RunOptions}},
+        {"test",
+         Subcommand::Test,
+         "test [-j N] [--report FILE] TESTFILE SUBMISSION...",
+         {"Grades submissions against the cases of TESTFILE (JSON, see the manual). A SUBMISSION\n"
+          "is a source file or a folder, searched for .asm and .zsm files. Each submission is\n"
+          "assembled once with the test file's options, each case runs on a fresh machine,\n"
+          "bounded by its instruction limit. One line per submission with its points and the\n"
+          "failed cases, then a summary, go to stdout. --report writes FILE.csv (a row per\n"
+          "submission and case), FILE.json or FILE.xml (JUnit XML), chosen by the extension.\n"
+          "Exit status: 0 every case of every submission passed, 1 some failed,\n"
+          "2 bad test file, usage or file error.\n"},
+         {&TestOptions},
+         {"TESTFILE", "SUBMISSION"},
+         true},
     };
     return commands;
 }

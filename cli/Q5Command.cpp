@@ -4,6 +4,7 @@
 #include "cli/AsmCommand.h"
 #include "cli/CheckedStream.h"
 #include "cli/RunCommand.h"
+#include "cli/TestCommand.h"
 
 using namespace q5;
 
@@ -26,6 +27,7 @@ ExitStatus Dispatch(const std::vector<std::string>& args, std::ostream& out, std
         break;
     }
     if (parsed.Line.Command == Subcommand::Asm) return AsmCommand(parsed.Line, out, err);
+    if (parsed.Line.Command == Subcommand::Test) return TestCommand(parsed.Line, out, err);
     return RunCommand(parsed.Line, out, err);
 }
 

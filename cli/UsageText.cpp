@@ -27,7 +27,7 @@ std::string MainUsageText()
     }
     return text + "       q5 --help | --version\n"
                   "\n"
-                  "Assembles and runs programs for the Q5 processor.\n"
+                  "Assembles and runs programs for the Q5 processor, and grades submissions.\n"
                   "Run " + helpCommands + " for the options.\n";
 }
 

@@ -58,7 +58,11 @@ void Check(const CaseExpectation& expect, const Machine& machine, bool limitReac
     QStringList& failures = result.Failures;
     const RunEnd end = EndOf(machine, limitReached);
     if (expect.End != RunEnd::Any && end != expect.End)
-        failures << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), EndName(end));
+    {
+        QString actual = EndName(end);
+        if (end == RunEnd::Limit) actual += QStringLiteral(" (%1 Befehle)").arg(result.Instructions);
+        failures << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), actual);
+    }
 
     if (expect.Terminal || pattern) {
         const QString terminal = TerminalTextOf(machine.Terminal.Lines);

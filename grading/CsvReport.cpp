@@ -30,7 +30,7 @@ QByteArray CsvReport(const GradingRun& run)
                                      PointsText(testCase.Points),
                                      outcome.Passed ? QStringLiteral("1") : QStringLiteral("0"),
                                      Field(reasons),
-                                     Field(outcome.Passed ? QString() : testCase.Hint)};
+                                     Field(outcome.Passed || !notGraded.isEmpty() ? QString() : testCase.Hint)};
             text += row.join(u',') + QStringLiteral("\r\n");
         }
     }

@@ -42,7 +42,7 @@ void WriteCase(QXmlStreamWriter& xml, const GradingRun& run, const SubmissionRes
         Attribute(xml, "message", outcome.Failures.value(0));
         Attribute(xml, "type", graded ? QStringLiteral("failed") : QStringLiteral("notGraded"));
         QString body = graded ? outcome.Failures.join(u'\n') : NotGradedText(run, result);
-        if (!testCase.Hint.isEmpty()) body += QStringLiteral("\nHinweis: ") + testCase.Hint;
+        if (graded && !testCase.Hint.isEmpty()) body += QStringLiteral("\nHinweis: ") + testCase.Hint;
         xml.writeCharacters(XmlText(body));
         xml.writeEndElement();
     }

@@ -1,0 +1,110 @@
+#include "cli/TestCommand.h"
+
+#include "assembler/FileNames.h"
+#include "grading/Grader.h"
+#include "grading/Report.h"
+#include "grading/SubmissionFiles.h"
+#include "grading/TestFileReader.h"
+
+using namespace q5;
+
+namespace {
+
+// Text that may hold file names keeps their bytes, as q5 asm writes them.
+void WriteText(std::ostream& stream, const QString& text)
+{
+    const QByteArray bytes = EncodeFileName(text);
+    stream.write(bytes.constData(), bytes.size());
+    stream.put('\n');
+}
+
+QString Decoded(const std::string& name)
+{
+    return DecodeFileName(QByteArray::fromStdString(name));
+}
+
+// "FILE: 7/10 Punkte, nicht bestanden: leer, gross"
+QString SubmissionLine(const GradingRun& run, const SubmissionResult& result)
+{
+    QString line = result.File + QStringLiteral(": ") + PointsText(result.Points) + u'/' + PointsText(MaxPoints(run.Plan))
+                   + QStringLiteral(" Punkte");
+    if (result.State == SubmissionState::Unreadable)
+        return line + QStringLiteral(", nicht lesbar: ") + result.ReadError;
+    if (result.State == SubmissionState::NotAssembled) {
+        const QStringList errors = AssemblyErrorLines(run, result);
+        line += QStringLiteral(", assembliert nicht: ") + errors.value(0);
+        if (errors.size() > 1) line += QStringLiteral(" (und %1 weitere)").arg(errors.size() - 1);
+        return line;
+    }
+    QStringList failed;
+    for (std::size_t c = 0; c < result.Cases.size(); ++c)
+        if (!result.Cases[c].Passed) failed << run.Plan.Cases[c].Name;
+    if (!failed.isEmpty()) line += QStringLiteral(", nicht bestanden: ") + failed.join(QStringLiteral(", "));
+    return line;
+}
+
+void WriteSummary(const GradingRun& run, std::ostream& out)
+{
+    const std::size_t count = run.Results.size();
+    WriteText(out, QStringLiteral("%1 Abgaben, im Mittel %2 von %3 Punkten")
+                       .arg(count)
+                       .arg(QString::number(MeanPoints(run), 'f', 2), PointsText(MaxPoints(run.Plan))));
+    const std::vector<std::size_t> failed = FailuresByCase(run);
+    WriteText(out, QStringLiteral("Nicht bestanden je Fall:"));
+    for (std::size_t c = 0; c < failed.size(); ++c)
+        WriteText(out, QStringLiteral("  %1: %2 von %3").arg(run.Plan.Cases[c].Name).arg(failed[c]).arg(count));
+}
+
+}  // namespace
+
+ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
+{
+    const TestSettings& settings = line.Test;
+    std::optional<ReportFormat> format;
+    if (!settings.ReportFile.empty()) {
+        format = ReportFormatOf(Decoded(settings.ReportFile));
+        if (!format) {
+            err << "q5: --report: '" << settings.ReportFile << "' does not end in .csv, .json or .xml\n";
+            return ExitStatus::UsageOrFile;
+        }
+    }
+    const QString testFile = Decoded(line.File);
+    const TestFileRead read = ReadTestFile(testFile);
+    if (!read.Error.isEmpty()) {
+        WriteText(err, read.Error);
+        return ExitStatus::UsageOrFile;
+    }
+    if (format && IsSameFile(Decoded(settings.ReportFile), testFile)) {
+        err << "q5: --report: '" << settings.ReportFile << "' is the test file itself\n";
+        return ExitStatus::UsageOrFile;
+    }
+
+    QStringList arguments;
+    for (std::size_t i = 1; i < line.Operands.size(); ++i) arguments << Decoded(line.Operands[i]);
+    const SubmissionFiles submissions = FindSubmissions(arguments);
+    for (const QString& folder : submissions.EmptyFolders)
+        WriteText(err, QStringLiteral("q5: ") + folder + QStringLiteral(": no .asm or .zsm files"));
+    if (submissions.Files.isEmpty()) {
+        err << "q5: no submission to grade\n";
+        return ExitStatus::UsageOrFile;
+    }
+
+    std::vector<SubmissionResult> results;
+    const GradingRun run{testFile, read.Plan, results};
+    bool allPassed = true;
+    GradeSubmissions(read.Plan, submissions.Files, settings.Jobs, [&](SubmissionResult&& result) {
+        WriteText(out, SubmissionLine(run, result));
+        out.flush();
+        for (const CaseResult& outcome : result.Cases) allPassed = allPassed && outcome.Passed;
+        results.push_back(std::move(result));
+    });
+    WriteSummary(run, out);
+
+    if (format) {
+        if (const QString error = WriteReport(Decoded(settings.ReportFile), *format, run); !error.isEmpty()) {
+            WriteText(err, QStringLiteral("q5: ") + error);
+            return ExitStatus::UsageOrFile;
+        }
+    }
+    return allPassed ? ExitStatus::Success : ExitStatus::CasesFailed;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "cli/Arguments.h"
+#include "cli/ExitStatus.h"
+
+#include <ostream>
+
+// `q5 test`: grades the submissions against the test file's cases.
+ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream& err);
