@@ -1,0 +1,222 @@
+#include "grading/Grader.h"
+#include "grading/TestFileReader.h"
+#include "tests/core/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace q5;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Prints 5, stores it at $8000 and on the display, and halts after 9 instructions.
+const char* const FivePrinter =
+    "        MOVI R2, 5\n"
+    "        .PRDEZ R2\n"
+    "        MOVI R1, 8\n"
+    "        LSLI R1, 12\n"
+    "        STW R2, 0(R1)\n"
+    "        MOVI R3, 7\n"
+    "        LSLI R3, 12\n"
+    "        STW R2, 2(R3)\n"
+    "        HALT\n";
+
+class Grading : public TempFolderTest {
+protected:
+    Grading() : TempFolderTest("q5-grading-") {}
+
+    QString Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_dir / name, std::ios::binary) << text;
+        return QString::fromStdString((m_dir / name).string());
+    }
+
+    static TestPlan Plan(const std::string& json)
+    {
+        const TestFileRead read = ParseTestFile(QByteArray::fromStdString(json), QStringLiteral("t.json"));
+        EXPECT_TRUE(read.Error.isEmpty()) << read.Error.toStdString();
+        return read.Plan;
+    }
+
+    static std::vector<SubmissionResult> Grade(const TestPlan& plan, const QStringList& files, unsigned jobs = 2)
+    {
+        std::vector<SubmissionResult> results;
+        GradeSubmissions(plan, files, jobs, [&](SubmissionResult&& result) { results.push_back(std::move(result)); });
+        return results;
+    }
+
+    // One case of one program: its failures joined, empty when it passed.
+    std::string Failures(const std::string& source, const std::string& caseJson, const std::string& options = "{}")
+    {
+        const TestPlan plan = Plan("{\"options\": " + options + ", \"cases\": [" + caseJson + "]}");
+        const auto results = Grade(plan, {Write("prog.asm", source)});
+        EXPECT_EQ(results.at(0).State, SubmissionState::Assembled);
+        const CaseResult& outcome = results.at(0).Cases.at(0);
+        EXPECT_EQ(outcome.Passed, outcome.Failures.isEmpty());
+        return outcome.Failures.join(QStringLiteral(" | ")).toStdString();
+    }
+};
+
+}  // namespace
+
+TEST_F(Grading, EachCheckPassesTheRightValueAndNamesAWrongOne)
+{
+    const struct {
+        const char* expect;
+        const char* failure;  // empty: the case passes
+    } cases[] = {
+        {R"({"terminal": "5\n"})", ""},
+        {R"({"terminal": "6\n"})", R"(Terminal: erwartet "6\n", war "5\n")"},
+        {R"({"terminalMatches": "^5\\n$"})", ""},
+        {R"({"terminalMatches": "6"})", R"(Terminal passt nicht zu /6/: "5\n")"},
+        {R"({"registers": {"R2": 5, "R1": "$8000", "PC": 16, "IR": "$F000"}})", ""},
+        {R"({"registers": {"R2": 6}})", "R2: erwartet 0x0006, war 0x0005"},
+        {R"({"memory": {"$8000": [5, 0]}})", ""},
+        {R"({"memory": {"$8000": [5, 1]}})", "Speicher 0x8002: erwartet 0x0001, war 0x0000"},
+        {R"({"display": 5})", ""},
+        {R"({"display": 4})", "Anzeige: erwartet 0x0004, war 0x0005"},
+        {R"({"carry": false})", ""},
+        {R"({"carry": true})", "Carry: erwartet 1, war 0"},
+        {R"({"end": "limit"})", "Ende: erwartet Befehlsgrenze erreicht, war HALT"},
+        {R"({"end": "any", "messages": []})", ""},
+        {R"({"messages": ["x"]})", R"(Emulatormeldungen: erwartet "x", waren "")"},
+        {R"({"maxInstructions": 9})", ""},
+        {R"({"maxInstructions": 8})", "Befehle: höchstens 8 erwartet, ausgeführt 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expect);
+        EXPECT_EQ(Failures(FivePrinter, std::string(R"({"name": "a", "expect": )") + c.expect + "}"), c.failure);
+    }
+}
+
+TEST_F(Grading, EveryRunEndsAndSaysHow)
+{
+    const char* const endless = "loop: BR loop\n";
+    const char* const oddRead = "        MOVI R1, 1\n        LDW R2, 0(R1)\n        HALT\n";
+    const char* const oddReadMessage = "??? FETCH - Ungerade Adresse -- Adresse= 0x0001 (1) ???";
+    EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100, "expect": {"end": "limit", "maxInstructions": 100}})"), "");
+    EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100})"),
+              "Ende: erwartet HALT, war Befehlsgrenze erreicht (100 Befehle)");
+    // Without "Break on error" the run goes on to HALT; the message is there all the same.
+    EXPECT_EQ(Failures(oddRead, std::string(R"({"name": "a", "expect": {"messages": [")") + oddReadMessage + "\"]}}"), "");
+    EXPECT_EQ(Failures(oddRead, R"({"name": "a", "expect": {"end": "error", "registers": {"PC": 4}}})",
+                       R"({"breakOnError": true})"),
+              "");
+    EXPECT_EQ(Failures(oddRead, R"({"name": "a"})", R"({"breakOnError": true})"), "Ende: erwartet HALT, war Emulatorfehler");
+}
+
+TEST_F(Grading, StartValuesAreSetAfterLoadingAndTheRunBeginsAtThePc)
+{
+    // The image puts 1 at $8000; the case's start value replaces it.
+    const char* const source =
+        "        LDW R2, 0(R1)\n"
+        "        ADDU R2, R3\n"
+        "        HALT\n"
+        "other:  MOVI R2, 9\n"
+        "        HALT\n"
+        "        .ORG $8000\n"
+        "        .DEFW 1\n";
+    EXPECT_EQ(Failures(source, R"({"name": "a", "registers": {"R1": "$8000", "R3": 3}, "memory": {"$8000": 7},
+                                   "expect": {"registers": {"R2": 10}}})"),
+              "");
+    EXPECT_EQ(Failures(source, R"({"name": "a", "registers": {"PC": 6}, "expect": {"registers": {"R2": 9}}})"), "");
+}
+
+TEST_F(Grading, InputAndClockArriveAsInterrupts)
+{
+    const fs::path examples = Q5_EXAMPLES_DIR;
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // Typed h, i, Enter and q: the echo, an empty line from Enter, then the count.
+    EXPECT_EQ(Failures(read(examples / "terminal-interrupt.asm"),
+                       R"({"name": "a", "input": "hi\nq", "expect": {"terminalMatches": "^hi\\n\\n[0-9]+\\n$"}})",
+                       R"({"interrupts": true})"),
+              "");
+    // Without interrupts enabled no key arrives and the program counts until the limit.
+    EXPECT_EQ(Failures(read(examples / "terminal-interrupt.asm"),
+                       R"({"name": "a", "input": "q", "limit": 500, "expect": {"end": "limit", "terminal": ""}})"),
+              "");
+    EXPECT_EQ(Failures(read(examples / "clock-interrupt.asm"), R"({"name": "a", "clock": 50, "expect": {"terminal": "5\n"}})",
+                       R"({"interrupts": true})"),
+              "");
+}
+
+TEST_F(Grading, EachCaseRunsOnAFreshMachine)
+{
+    // Each case finds $8000 empty and the terminal blank, whatever the case before it left.
+    const char* const source =
+        "        MOVI R1, 8\n"
+        "        LSLI R1, 12\n"
+        "        LDW R2, 0(R1)\n"
+        "        .PRDEZ R2\n"
+        "        ADDI R2, 1\n"
+        "        STW R2, 0(R1)\n"
+        "        HALT\n";
+    const TestPlan plan = Plan(R"({"cases": [
+        {"name": "a", "expect": {"terminal": "0\n", "memory": {"$8000": 1}}},
+        {"name": "b", "expect": {"terminal": "0\n", "memory": {"$8000": 1}}}]})");
+    const auto results = Grade(plan, {Write("prog.asm", source)}, 1);
+    EXPECT_TRUE(results.at(0).Cases.at(0).Passed);
+    EXPECT_TRUE(results.at(0).Cases.at(1).Passed) << results.at(0).Cases.at(1).Failures.join(u'\n').toStdString();
+}
+
+TEST_F(Grading, ResultsComeInFileOrderWithAnyNumberOfJobs)
+{
+    const TestPlan plan = Plan(R"({"limit": 2000, "cases": [
+        {"name": "five", "points": 2, "expect": {"registers": {"R2": 5}}},
+        {"name": "display", "expect": {"display": 5}}]})");
+    const QStringList files = {Write("a.asm", FivePrinter), Write("b.asm", "loop: BR loop\n"),
+                               Write("c.asm", "        MOVI R2, 5\n        HALT\n"), Write("d.asm", FivePrinter)};
+    const auto summary = [&](unsigned jobs) {
+        std::vector<std::string> lines;
+        for (const SubmissionResult& result : Grade(plan, files, jobs))
+            lines.push_back(result.File.toStdString() + " " + std::to_string(result.Points));
+        return lines;
+    };
+    const auto one = summary(1);
+    ASSERT_EQ(one.size(), 4u);
+    EXPECT_EQ(one[0], files[0].toStdString() + " 3.000000");
+    EXPECT_EQ(one[1], files[1].toStdString() + " 0.000000");
+    EXPECT_EQ(one[2], files[2].toStdString() + " 2.000000");
+    EXPECT_EQ(summary(3), one);
+    EXPECT_EQ(summary(8), one);
+}
+
+TEST_F(Grading, AnUnreadableOrBrokenSubmissionScoresZeroAndTheRunGoesOn)
+{
+    const TestPlan plan = Plan(R"({"fixture": ["        JSR sub", "        HALT"], "cases": [
+        {"name": "a", "expect": {"registers": {"R2": 5}}}]})");
+    const QStringList files = {QString::fromStdString((m_dir / "missing.asm").string()),
+                               Write("broken.asm", "sub:    MOVI R2, 5\n        MOVI R2\n        JMP R15\n"),
+                               Write("good.asm", "sub:    MOVI R2, 5\n        JMP R15\n")};
+    const auto results = Grade(plan, files);
+    ASSERT_EQ(results.size(), 3u);
+
+    EXPECT_EQ(results[0].State, SubmissionState::Unreadable);
+    EXPECT_FALSE(results[0].ReadError.isEmpty());
+    EXPECT_EQ(results[0].Cases.at(0).Failures, QStringList{"Abgabe nicht lesbar"});
+
+    // The error is on the submission's own line 2, not on line 4 of what was assembled.
+    EXPECT_EQ(results[1].State, SubmissionState::NotAssembled);
+    ASSERT_EQ(results[1].Errors.size(), 1u);
+    EXPECT_EQ(results[1].Errors[0].Line, 2);
+    EXPECT_FALSE(results[1].Errors[0].InFixture);
+    EXPECT_EQ(results[1].Points, 0);
+
+    EXPECT_EQ(results[2].State, SubmissionState::Assembled);
+    EXPECT_EQ(results[2].Points, 1);
+}
+
+TEST_F(Grading, AnErrorInTheFixtureIsTheFixtures)
+{
+    const TestPlan plan = Plan(R"({"fixture": ["        JSR sub", "        MOVI R2"], "cases": [{"name": "a"}]})");
+    const auto results = Grade(plan, {Write("s.asm", "sub:    JMP R15\n")});
+    ASSERT_EQ(results.at(0).Errors.size(), 1u);
+    EXPECT_EQ(results[0].Errors[0].Line, 2);
+    EXPECT_TRUE(results[0].Errors[0].InFixture);
+}
