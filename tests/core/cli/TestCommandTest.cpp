@@ -1,0 +1,287 @@
+// q5 test on the example assignment in examples/summe: the reference solution and its
+// broken copies, the exit statuses, the usage errors and the three report formats.
+#include "cli/Q5Command.h"
+#include "tests/core/TempFolder.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Assignment = fs::path(Q5_EXAMPLES_DIR) / "summe";
+const std::string TestFile = (Assignment / "summe.json").string();
+const std::string Submissions = (Assignment / "abgaben").string();
+
+struct CliRun {
+    ExitStatus Status;
+    std::string Out;
+    std::string Err;
+};
+
+CliRun Q5(const std::vector<std::string>& args)
+{
+    std::ostringstream out, err;
+    const ExitStatus status = RunQ5(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Submission(const char* name)
+{
+    return (Assignment / "abgaben" / name).string();
+}
+
+class TestCommand : public TempFolderTest {
+protected:
+    TestCommand() : TempFolderTest("q5-test-command-") {}
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    QByteArray Read(const std::string& name) const
+    {
+        QFile file(QString::fromStdString(Path(name)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(m_dir / name, std::ios::binary) << text;
+        return Path(name);
+    }
+};
+
+// The fields of a CSV record, quotes resolved; records end in CR LF.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text)
+{
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') records.back().back() += text[++i];
+            else if (c == '"') quoted = false;
+            else records.back().back() += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            records.emplace_back(1);
+        } else {
+            records.back().back() += c;
+        }
+    }
+    records.pop_back();  // after the last CR LF
+    return records;
+}
+
+}  // namespace
+
+TEST(TestCommandExample, EachSubmissionFailsExactlyItsCases)
+{
+    const struct {
+        const char* file;
+        ExitStatus status;
+        const char* line;  // after "FILE: "
+    } cases[] = {
+        {"musterloesung.asm", ExitStatus::Success, "8/8 Punkte"},
+        {"falsche-ausgabe.asm", ExitStatus::CasesFailed, "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
+        {"endlosschleife.asm", ExitStatus::CasesFailed, "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
+        {"emulatorfehler.asm", ExitStatus::CasesFailed, "2/8 Punkte, nicht bestanden: drei-werte, ueberlauf, lange-liste"},
+        {"assembliert-nicht.asm", ExitStatus::CasesFailed, "0/8 Punkte, assembliert nicht: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = Submission(c.file);
+        const CliRun run = Q5({"test", TestFile, file});
+        EXPECT_EQ(run.Status, c.status);
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out.rfind(file + ": " + c.line, 0), 0u) << run.Out;
+    }
+    const CliRun broken = Q5({"test", TestFile, Submission("assembliert-nicht.asm")});
+    EXPECT_NE(broken.Out.find("assembliert-nicht.asm:9: , erwartet\n"), std::string::npos) << broken.Out;
+}
+
+TEST(TestCommandExample, TheSummaryCountsTheFailuresOfEachCase)
+{
+    const CliRun run = Q5({"test", TestFile, Submissions});
+    EXPECT_EQ(run.Status, ExitStatus::CasesFailed);
+    const std::string summary =
+        "5 Abgaben, im Mittel 2.40 von 8 Punkten\n"
+        "Nicht bestanden je Fall:\n"
+        "  drei-werte: 4 von 5\n"
+        "  leere-liste: 1 von 5\n"
+        "  ein-wert: 3 von 5\n"
+        "  ueberlauf: 4 von 5\n"
+        "  lange-liste: 4 von 5\n";
+    ASSERT_GE(run.Out.size(), summary.size());
+    EXPECT_EQ(run.Out.substr(run.Out.size() - summary.size()), summary);
+}
+
+TEST_F(TestCommand, OutputAndReportsDoNotDependOnTheJobs)
+{
+    const CliRun one = Q5({"test", "-j", "1", "--report", Path("one.json"), TestFile, Submissions});
+    const CliRun four = Q5({"test", "--jobs=4", "--report", Path("four.json"), TestFile, Submissions});
+    EXPECT_EQ(one.Out, four.Out);
+    EXPECT_EQ(Read("one.json"), Read("four.json"));
+}
+
+TEST_F(TestCommand, CsvReportHasARowPerSubmissionAndCase)
+{
+    ASSERT_EQ(Q5({"test", "--report", Path("r.csv"), TestFile, Submissions}).Status, ExitStatus::CasesFailed);
+    const auto records = CsvRecords(Read("r.csv").toStdString());
+    ASSERT_EQ(records.size(), 1u + 5 * 5);
+    EXPECT_EQ(records[0], (std::vector<std::string>{"submission", "case", "points", "max_points", "passed", "reasons", "hint"}));
+    for (const auto& record : records) EXPECT_EQ(record.size(), 7u);
+    // Rows in file order, cases in test-file order: assembliert-nicht comes first.
+    EXPECT_EQ(records[1][0], Submission("assembliert-nicht.asm"));
+    EXPECT_EQ(records[1][4], "0");
+    EXPECT_EQ(records[1][5], "Abgabe assembliert nicht: " + Submission("assembliert-nicht.asm") + ":9: , erwartet");
+    EXPECT_EQ(records[1][6], "");  // no hint for a submission that never ran
+    const std::vector<std::string> emulatorError = records[6];
+    EXPECT_EQ(emulatorError[0], Submission("emulatorfehler.asm"));
+    EXPECT_EQ(emulatorError[1], "drei-werte");
+    EXPECT_EQ(emulatorError[2], "0");
+    EXPECT_EQ(emulatorError[3], "2");
+    EXPECT_EQ(emulatorError[5].rfind("Ende: erwartet HALT, war Emulatorfehler; ", 0), 0u) << emulatorError[5];
+    EXPECT_NE(emulatorError[6].find("unverändert"), std::string::npos);
+    EXPECT_EQ(records[7][1], "leere-liste");
+    EXPECT_EQ(records[7][2], "1");
+    EXPECT_EQ(records[7][4], "1");
+}
+
+TEST_F(TestCommand, JsonReportHoldsScoresErrorsAndSummary)
+{
+    ASSERT_EQ(Q5({"test", "--report", Path("r.json"), TestFile, Submissions, Path("missing.asm")}).Status,
+              ExitStatus::CasesFailed);
+    QJsonParseError error;
+    const QJsonObject root = QJsonDocument::fromJson(Read("r.json"), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(root["title"].toString(), QStringLiteral("Übung 3: Summe einer Liste"));
+    EXPECT_EQ(root["maxPoints"].toDouble(), 8);
+    const QJsonArray submissions = root["submissions"].toArray();
+    ASSERT_EQ(submissions.size(), 6);
+
+    const QJsonObject broken = submissions[0].toObject();
+    EXPECT_EQ(broken["state"].toString(), QStringLiteral("notAssembled"));
+    EXPECT_EQ(broken["points"].toDouble(), 0);
+    const QJsonObject entry = broken["assemblyErrors"].toArray()[0].toObject();
+    EXPECT_EQ(entry["line"].toInt(), 9);
+    EXPECT_EQ(entry["text"].toString(), QStringLiteral(", erwartet"));
+
+    const QJsonObject endless = submissions[2].toObject();
+    EXPECT_EQ(endless["points"].toDouble(), 1);
+    const QJsonObject firstCase = endless["cases"].toArray()[0].toObject();
+    EXPECT_EQ(firstCase["name"].toString(), QStringLiteral("drei-werte"));
+    EXPECT_FALSE(firstCase["passed"].toBool());
+    EXPECT_EQ(firstCase["instructions"].toDouble(), 20000);
+    EXPECT_EQ(firstCase["failures"].toArray()[0].toString(),
+              QStringLiteral("Ende: erwartet HALT, war Befehlsgrenze erreicht (20000 Befehle)"));
+    EXPECT_TRUE(firstCase["hint"].toString().startsWith(QStringLiteral("R2 soll")));
+
+    EXPECT_EQ(submissions[4].toObject()["points"].toDouble(), 8);
+    const QJsonObject missing = submissions[5].toObject();
+    EXPECT_EQ(missing["state"].toString(), QStringLiteral("unreadable"));
+    EXPECT_FALSE(missing["readError"].toString().isEmpty());
+
+    const QJsonObject summary = root["summary"].toObject();
+    EXPECT_EQ(summary["submissions"].toDouble(), 6);
+    EXPECT_DOUBLE_EQ(summary["meanPoints"].toDouble(), 12.0 / 6);
+    const QJsonObject leere = summary["failedByCase"].toArray()[1].toObject();
+    EXPECT_EQ(leere["case"].toString(), QStringLiteral("leere-liste"));
+    EXPECT_EQ(leere["failed"].toDouble(), 2);
+}
+
+TEST_F(TestCommand, JunitReportHasASuitePerSubmission)
+{
+    ASSERT_EQ(Q5({"test", "--report", Path("r.xml"), TestFile, Submissions}).Status, ExitStatus::CasesFailed);
+    QXmlStreamReader xml(Read("r.xml"));
+    struct Suite {
+        QString Name;
+        int Tests = 0, Failures = 0, Errors = 0;
+        int FailureElements = 0, ErrorElements = 0, Cases = 0;
+    };
+    std::vector<Suite> suites;
+    QXmlStreamAttributes top;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"testsuites") top = attributes;
+        if (xml.name() == u"testsuite")
+            suites.push_back({attributes.value("name").toString(), attributes.value("tests").toInt(),
+                              attributes.value("failures").toInt(), attributes.value("errors").toInt()});
+        if (xml.name() == u"testcase") ++suites.back().Cases;
+        if (xml.name() == u"failure") ++suites.back().FailureElements;
+        if (xml.name() == u"error") ++suites.back().ErrorElements;
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(top.value("tests").toInt(), 25);
+    EXPECT_EQ(top.value("failures").toInt(), 4 + 4 + 3 + 0);
+    EXPECT_EQ(top.value("errors").toInt(), 5);
+    ASSERT_EQ(suites.size(), 5u);
+    const struct {
+        const char* file;
+        int failures, errors;
+    } expected[] = {{"assembliert-nicht.asm", 0, 5}, {"emulatorfehler.asm", 3, 0}, {"endlosschleife.asm", 4, 0},
+                    {"falsche-ausgabe.asm", 4, 0}, {"musterloesung.asm", 0, 0}};
+    for (std::size_t i = 0; i < suites.size(); ++i) {
+        SCOPED_TRACE(expected[i].file);
+        EXPECT_EQ(suites[i].Name.toStdString(), Submission(expected[i].file));
+        EXPECT_EQ(suites[i].Tests, 5);
+        EXPECT_EQ(suites[i].Cases, 5);
+        EXPECT_EQ(suites[i].Failures, expected[i].failures);
+        EXPECT_EQ(suites[i].FailureElements, expected[i].failures);
+        EXPECT_EQ(suites[i].Errors, expected[i].errors);
+        EXPECT_EQ(suites[i].ErrorElements, expected[i].errors);
+    }
+}
+
+TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
+{
+    const std::string bad = Write("bad.json", "{\"cases\": [{\"name\": \"a\",\n  \"limit\": -1}]}");
+    const std::string empty = (m_dir / "empty").string();
+    fs::create_directories(empty);
+    const std::string good = Submission("musterloesung.asm");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;  // the start of stderr
+    } cases[] = {
+        {{"test"}, "q5: missing TESTFILE"},
+        {{"test", TestFile}, "q5: missing SUBMISSION"},
+        {{"test", "-j", "0", TestFile, good}, "q5: invalid value for -j: '0'"},
+        {{"test", "-jx", TestFile, good}, "q5: invalid value for -j: 'x'"},
+        {{"test", "--report"}, "q5: option --report needs a value"},
+        {{"test", "--bogus", TestFile, good}, "q5: unknown option '--bogus'"},
+        {{"test", "--report", Path("r.txt"), TestFile, good}, "q5: --report: '" + Path("r.txt") + "' does not end in .csv, .json or .xml"},
+        {{"test", "--report", TestFile, TestFile, good}, "q5: --report: '" + TestFile + "' is the test file itself"},
+        {{"test", bad, good}, bad + ":2:12: cases[0].limit: expected a whole number from 1 to 1000000000\n"},
+        {{"test", Path("none.json"), good}, Path("none.json") + ": "},
+        {{"test", TestFile, empty}, "q5: " + empty + ": no .asm or .zsm files\nq5: no submission to grade\n"},
+        {{"test", "--report", Path("no/such/folder/r.csv"), TestFile, good}, "q5: " + Path("no/such/folder/r.csv") + ": "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const CliRun run = Q5(c.args);
+        EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+        EXPECT_EQ(run.Err.rfind(c.err, 0), 0u) << run.Err;
+    }
+}
+
+TEST(TestCommandHelp, TheSubcommandIsListed)
+{
+    EXPECT_NE(Q5({"--help"}).Out.find("q5 test [-j N] [--report FILE] TESTFILE SUBMISSION..."), std::string::npos);
+    const CliRun help = Q5({"test", "--help"});
+    EXPECT_EQ(help.Status, ExitStatus::Success);
+    EXPECT_NE(help.Out.find("--report FILE"), std::string::npos);
+}
