@@ -285,3 +285,21 @@ TEST(TestCommandHelp, TheSubcommandIsListed)
     EXPECT_EQ(help.Status, ExitStatus::Success);
     EXPECT_NE(help.Out.find("--report FILE"), std::string::npos);
 }
+
+TEST_F(TestCommand, TheManualsTestFileGradesTheReferenceSolution)
+{
+    // The complete example in the manual is the <pre> block that opens with "{" in its section.
+    QFile manual(QString::fromStdString((fs::path(Q5_EXAMPLES_DIR).parent_path() / "docs" / "index.html").string()));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const std::string html = manual.readAll().toStdString();
+    const std::size_t section = html.find("<h2 id=\"bewerten\">");
+    const std::size_t start = html.find("<pre>{", section);
+    const std::size_t end = html.find("</pre>", start);
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_LT(end, html.find("<h2 ", section + 1));
+    const std::string testFile = Write("manual.json", html.substr(start + 5, end - start - 5));
+    const CliRun run = Q5({"test", testFile, Submission("musterloesung.asm")});
+    EXPECT_EQ(run.Status, ExitStatus::Success) << run.Err << run.Out;
+    EXPECT_EQ(run.Out.rfind(Submission("musterloesung.asm") + ": 4/4 Punkte\n", 0), 0u) << run.Out;
+    EXPECT_EQ(Q5({"test", testFile, Submission("endlosschleife.asm")}).Status, ExitStatus::CasesFailed);
+}
