@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core adwaita-icon-theme
   xvfb xauth imagemagick
   dpkg-dev file desktop-file-utils lintian
+  python3-junitparser
 )
 
 missing=()
