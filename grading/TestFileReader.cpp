@@ -21,123 +21,200 @@ constexpr double SmallestWord = -32768;  // a negative value is stored as its 16
 constexpr double LargestWord = 65535;
 constexpr char32_t LastKeyCode = 0xFF;
 
+// The members of one object of the file, by key, with their paths.
+struct Members {
+    const QJsonObject& Object;
+    const QString& Path;
+
+    bool Has(const char* key) const { return Object.contains(QLatin1String(key)); }
+    QJsonValue At(const char* key) const { return Object[QLatin1String(key)]; }
+    QString PathOf(const char* key) const { return JsonLocator::Member(Path, QLatin1String(key)); }
+};
+
 class Reader {
 public:
-    Reader(const QByteArray& text, const QString& fileName)
-        : m_text(text), m_fileName(fileName), m_locator(text)
-    {
-    }
+    Reader(const QByteArray& text, const QString& fileName) : m_text(text), m_fileName(fileName), m_locator(text) {}
 
     bool Read(const QJsonObject& root, TestPlan& plan);
     QString Error() const { return m_error; }
 
 private:
-    // Records the first error, at the key of path or at its value; always false.
-    bool Fail(const QString& path, const QString& message, bool atKey = false)
+    // Every reader of a value has this shape: it fills result or records an error at path.
+    template <typename T>
+    using ValueReader = bool (Reader::*)(const QJsonValue& value, const QString& path, T& result);
+
+    // Reads a member when it is there; an optional result is set only then.
+    template <typename T>
+    bool Take(const Members& members, const char* key, T& result, ValueReader<T> read)
     {
-        if (!m_error.isEmpty()) return false;
-        const qsizetype offset = atKey ? m_locator.KeyOffset(path) : m_locator.ValueOffset(path);
-        const QString where = path.isEmpty() ? QString() : path + QStringLiteral(": ");
-        if (offset < 0) {
-            m_error = m_fileName + QStringLiteral(": ") + where + message;
-        } else {
-            const TextPosition at = PositionAt(m_text, offset);
-            m_error = m_fileName + u':' + QString::number(at.Line) + u':' + QString::number(at.Column)
-                      + QStringLiteral(": ") + where + message;
-        }
-        return false;
+        return !members.Has(key) || (this->*read)(members.At(key), members.PathOf(key), result);
+    }
+    template <typename T>
+    bool Take(const Members& members, const char* key, std::optional<T>& result, ValueReader<T> read)
+    {
+        return !members.Has(key) || (this->*read)(members.At(key), members.PathOf(key), result.emplace());
     }
 
-    bool KnownKeys(const QJsonObject& object, const QString& path, std::initializer_list<const char*> known)
-    {
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            bool found = false;
-            for (const char* key : known) found = found || it.key() == QLatin1String(key);
-            if (!found) return Fail(JsonLocator::Member(path, it.key()), QStringLiteral("unknown key"), true);
-        }
-        return true;
-    }
+    bool Fail(const QString& path, const QString& message, bool atKey = false);
+    bool KnownKeys(const QJsonObject& object, const QString& path, std::initializer_list<const char*> known);
+    bool Object(const QJsonValue& value, const QString& path, QJsonObject& object);
 
-    bool Object(const QJsonValue& value, const QString& path, QJsonObject& object)
-    {
-        if (!value.isObject()) return Fail(path, QStringLiteral("expected an object"));
-        object = value.toObject();
-        return true;
-    }
-
-    bool Bool(const QJsonValue& value, const QString& path, bool& result)
-    {
-        if (!value.isBool()) return Fail(path, QStringLiteral("expected true or false"));
-        result = value.toBool();
-        return true;
-    }
-
-    bool String(const QJsonValue& value, const QString& path, QString& result)
-    {
-        if (!value.isString()) return Fail(path, QStringLiteral("expected a string"));
-        result = value.toString();
-        return true;
-    }
-
-    // A whole JSON number from low to high.
-    bool Count(const QJsonValue& value, const QString& path, double low, double high, std::uint64_t& result)
-    {
-        const double number = value.toDouble();
-        if (!value.isDouble() || number != std::floor(number) || number < low || number > high)
-            return Fail(path, QStringLiteral("expected a whole number from %1 to %2").arg(low, 0, 'f', 0).arg(high, 0, 'f', 0));
-        result = static_cast<std::uint64_t>(number);
-        return true;
-    }
-
-    // A word: a whole number from -32768 to 65535, as a JSON number or as text the way the
-    // options dialog reads numbers ("$8000", "0x8000", "%101", "-1").
-    bool Word16(const QJsonValue& value, const QString& path, Word& result)
-    {
-        double number = value.toDouble();
-        bool ok = value.isDouble() && number == std::floor(number);
-        if (value.isString()) {
-            const auto integer = ReadInteger(value.toString());
-            ok = integer.has_value();
-            number = integer.value_or(0);
-        }
-        if (!ok || number < SmallestWord || number > LargestWord)
-            return Fail(path, QStringLiteral("expected a word: a whole number from -32768 to 65535, or text such as \"$8000\""));
-        result = static_cast<Word>(static_cast<std::int32_t>(number));
-        return true;
-    }
-
-    bool Words(const QJsonValue& value, const QString& path, std::vector<Word>& words)
-    {
-        if (!value.isArray()) {
-            Word word = 0;
-            if (!Word16(value, path, word)) return false;
-            words.push_back(word);
-            return true;
-        }
-        const QJsonArray array = value.toArray();
-        if (array.isEmpty()) return Fail(path, QStringLiteral("expected at least one word"));
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            Word word = 0;
-            if (!Word16(array[i], JsonLocator::Element(path, i), word)) return false;
-            words.push_back(word);
-        }
-        return true;
-    }
-
+    bool Bool(const QJsonValue& value, const QString& path, bool& result);
+    bool String(const QJsonValue& value, const QString& path, QString& result);
+    bool Limit(const QJsonValue& value, const QString& path, std::uint64_t& result);
+    bool Points(const QJsonValue& value, const QString& path, double& result);
+    bool Word16(const QJsonValue& value, const QString& path, Word& result);
+    bool Words(const QJsonValue& value, const QString& path, std::vector<Word>& result);
+    bool Lines(const QJsonValue& value, const QString& path, QStringList& result);
+    bool Pattern(const QJsonValue& value, const QString& path, QString& result);
+    bool Input(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& result);
     bool Registers(const QJsonValue& value, const QString& path, bool forWriting, std::vector<RegisterValue>& result);
+    bool StartRegisters(const QJsonValue& value, const QString& path, std::vector<RegisterValue>& result)
+    {
+        return Registers(value, path, true, result);
+    }
+    bool CheckedRegisters(const QJsonValue& value, const QString& path, std::vector<RegisterValue>& result)
+    {
+        return Registers(value, path, false, result);
+    }
     bool Memory(const QJsonValue& value, const QString& path, std::vector<MemoryValues>& result);
-    bool Input(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& codes);
+    bool End(const QJsonValue& value, const QString& path, RunEnd& result);
+    bool Fixture(const QJsonValue& value, const QString& path, QStringList& result);
     bool Options(const QJsonValue& value, const QString& path, TestPlan& plan);
-    bool Fixture(const QJsonValue& value, const QString& path, QStringList& lines);
-    bool Case(const QJsonValue& value, const QString& path, std::uint64_t defaultLimit, TestCase& testCase);
-    bool Expectation(const QJsonValue& value, const QString& path, CaseExpectation& expect);
-    bool End(const QJsonValue& value, const QString& path, RunEnd& end);
+    bool Expectation(const QJsonValue& value, const QString& path, CaseExpectation& result);
+    bool Case(const QJsonValue& value, const QString& path, TestCase& result);
 
     const QByteArray& m_text;
     QString m_fileName;
     JsonLocator m_locator;
     QString m_error;
 };
+
+// Records the first error, at the key of path or at its value; always false.
+bool Reader::Fail(const QString& path, const QString& message, bool atKey)
+{
+    if (!m_error.isEmpty()) return false;
+    const qsizetype offset = atKey ? m_locator.KeyOffset(path) : m_locator.ValueOffset(path);
+    const QString where = path.isEmpty() ? QString() : path + QStringLiteral(": ");
+    if (offset < 0) {
+        m_error = m_fileName + QStringLiteral(": ") + where + message;
+    } else {
+        const TextPosition at = PositionAt(m_text, offset);
+        m_error = m_fileName + u':' + QString::number(at.Line) + u':' + QString::number(at.Column)
+                  + QStringLiteral(": ") + where + message;
+    }
+    return false;
+}
+
+bool Reader::KnownKeys(const QJsonObject& object, const QString& path, std::initializer_list<const char*> known)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool found = false;
+        for (const char* key : known) found = found || it.key() == QLatin1String(key);
+        if (!found) return Fail(JsonLocator::Member(path, it.key()), QStringLiteral("unknown key"), true);
+    }
+    return true;
+}
+
+bool Reader::Object(const QJsonValue& value, const QString& path, QJsonObject& object)
+{
+    if (!value.isObject()) return Fail(path, QStringLiteral("expected an object"));
+    object = value.toObject();
+    return true;
+}
+
+bool Reader::Bool(const QJsonValue& value, const QString& path, bool& result)
+{
+    if (!value.isBool()) return Fail(path, QStringLiteral("expected true or false"));
+    result = value.toBool();
+    return true;
+}
+
+bool Reader::String(const QJsonValue& value, const QString& path, QString& result)
+{
+    if (!value.isString()) return Fail(path, QStringLiteral("expected a string"));
+    result = value.toString();
+    return true;
+}
+
+// An instruction count: a whole JSON number from 1 to MaxCaseLimit.
+bool Reader::Limit(const QJsonValue& value, const QString& path, std::uint64_t& result)
+{
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::floor(number) || number < 1 || number > double(MaxCaseLimit))
+        return Fail(path, QStringLiteral("expected a whole number from 1 to %1").arg(MaxCaseLimit));
+    result = static_cast<std::uint64_t>(number);
+    return true;
+}
+
+bool Reader::Points(const QJsonValue& value, const QString& path, double& result)
+{
+    const double points = value.toDouble(-1);
+    if (!value.isDouble() || !(points >= 0) || !std::isfinite(points))
+        return Fail(path, QStringLiteral("expected a number of points, 0 or more"));
+    result = points;
+    return true;
+}
+
+// A word: a whole number from -32768 to 65535, as a JSON number or as text the way the
+// options dialog reads numbers ("$8000", "0x8000", "%101", "-1").
+bool Reader::Word16(const QJsonValue& value, const QString& path, Word& result)
+{
+    double number = value.toDouble();
+    bool ok = value.isDouble() && number == std::floor(number);
+    if (value.isString()) {
+        const auto integer = ReadInteger(value.toString());
+        ok = integer.has_value();
+        number = integer.value_or(0);
+    }
+    if (!ok || number < SmallestWord || number > LargestWord)
+        return Fail(path, QStringLiteral("expected a word: a whole number from -32768 to 65535, or text such as \"$8000\""));
+    result = static_cast<Word>(static_cast<std::int32_t>(number));
+    return true;
+}
+
+// One word, or a non-empty array of words.
+bool Reader::Words(const QJsonValue& value, const QString& path, std::vector<Word>& result)
+{
+    if (!value.isArray()) return Word16(value, path, result.emplace_back());
+    const QJsonArray array = value.toArray();
+    if (array.isEmpty()) return Fail(path, QStringLiteral("expected at least one word"));
+    for (qsizetype i = 0; i < array.size(); ++i)
+        if (!Word16(array[i], JsonLocator::Element(path, i), result.emplace_back())) return false;
+    return true;
+}
+
+bool Reader::Lines(const QJsonValue& value, const QString& path, QStringList& result)
+{
+    if (!value.isArray()) return Fail(path, QStringLiteral("expected an array of strings"));
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i)
+        if (!String(array[i], JsonLocator::Element(path, i), result.emplace_back())) return false;
+    return true;
+}
+
+bool Reader::Pattern(const QJsonValue& value, const QString& path, QString& result)
+{
+    if (!String(value, path, result)) return false;
+    const QRegularExpression pattern(result);
+    if (pattern.isValid()) return true;
+    return Fail(path, QStringLiteral("the regular expression does not compile: %1 at character %2")
+                          .arg(pattern.errorString())
+                          .arg(pattern.patternErrorOffset() + 1));
+}
+
+bool Reader::Input(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& result)
+{
+    QString text;
+    if (!String(value, path, text)) return false;
+    for (const char32_t character : text.toUcs4()) {
+        if (character > LastKeyCode)
+            return Fail(path, QStringLiteral("character U+%1 has no key on the terminal")
+                                  .arg(QString::number(character, 16).toUpper().rightJustified(4, u'0')));
+        result.push_back(TypedKeyCode(static_cast<std::uint8_t>(character)));
+    }
+    return true;
+}
 
 bool Reader::Registers(const QJsonValue& value, const QString& path, bool forWriting, std::vector<RegisterValue>& result)
 {
@@ -149,9 +226,9 @@ bool Reader::Registers(const QJsonValue& value, const QString& path, bool forWri
         if (!row) return Fail(member, QStringLiteral("no register of that name (R0..R15, PC, IR, EPC, SP)"), true);
         if (forWriting && !RegisterRowWritable(*row))
             return Fail(member, QStringLiteral("only R0..R15 and PC can be set"), true);
-        RegisterValue entry{*row, 0};
+        RegisterValue& entry = result.emplace_back();
+        entry.Row = *row;
         if (!Word16(it.value(), member, entry.Value)) return false;
-        result.push_back(entry);
     }
     return true;
 }
@@ -165,26 +242,33 @@ bool Reader::Memory(const QJsonValue& value, const QString& path, std::vector<Me
         const auto address = ReadInteger(it.key());
         if (!address || *address < 0 || *address > 0xFFFF || *address % 2 != 0)
             return Fail(member, QStringLiteral("expected an even byte address from 0 to $FFFE"), true);
-        MemoryValues entry;
+        MemoryValues& entry = result.emplace_back();
         entry.Address = static_cast<Word>(*address);
         if (!Words(it.value(), member, entry.Words)) return false;
         if (entry.Address + 2 * (entry.Words.size() - 1) > 0xFFFF)
             return Fail(member, QStringLiteral("the words run past address $FFFE"), true);
-        result.push_back(std::move(entry));
     }
     return true;
 }
 
-bool Reader::Input(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& codes)
+bool Reader::End(const QJsonValue& value, const QString& path, RunEnd& result)
 {
-    QString text;
-    if (!String(value, path, text)) return false;
-    for (const char32_t character : text.toUcs4()) {
-        if (character > LastKeyCode)
-            return Fail(path, QStringLiteral("character U+%1 has no key on the terminal")
-                                  .arg(QString::number(character, 16).toUpper().rightJustified(4, u'0')));
-        codes.push_back(TypedKeyCode(static_cast<std::uint8_t>(character)));
-    }
+    const QString text = value.toString();
+    if (text == u"halt") result = RunEnd::Halt;
+    else if (text == u"limit") result = RunEnd::Limit;
+    else if (text == u"error") result = RunEnd::EmulatorError;
+    else if (text == u"any") result = RunEnd::Any;
+    else return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"error\" or \"any\""));
+    return true;
+}
+
+bool Reader::Fixture(const QJsonValue& value, const QString& path, QStringList& result)
+{
+    if (!value.isArray()) return Fail(path, QStringLiteral("expected an array of source lines"));
+    if (!Lines(value, path, result)) return false;
+    for (qsizetype i = 0; i < result.size(); ++i)
+        if (result[i].contains(u'\n') || result[i].contains(u'\r'))
+            return Fail(JsonLocator::Element(path, i), QStringLiteral("one source line per string, without line breaks"));
     return true;
 }
 
@@ -194,133 +278,79 @@ bool Reader::Options(const QJsonValue& value, const QString& path, TestPlan& pla
     if (!Object(value, path, object)) return false;
     if (!KnownKeys(object, path, {"wordOffset", "trap", "mmu", "interrupts", "isr", "dollar", "breakOnError"}))
         return false;
+    const Members members{object, path};
     OptionSet& options = plan.Options;
-    const auto flag = [&](const char* key, bool& target) {
-        return !object.contains(QLatin1String(key)) || Bool(object[QLatin1String(key)], JsonLocator::Member(path, QLatin1String(key)), target);
-    };
     bool wordOffset = !options.ByteOffset;
-    if (!flag("wordOffset", wordOffset) || !flag("trap", options.Trap_opt) || !flag("mmu", options.MMUopt)
-        || !flag("interrupts", options.InterOPT) || !flag("dollar", options.dolopt) || !flag("breakOnError", plan.BreakOnError))
-        return false;
+    const bool read = Take(members, "wordOffset", wordOffset, &Reader::Bool)
+                      && Take(members, "trap", options.Trap_opt, &Reader::Bool)
+                      && Take(members, "mmu", options.MMUopt, &Reader::Bool)
+                      && Take(members, "interrupts", options.InterOPT, &Reader::Bool)
+                      && Take(members, "dollar", options.dolopt, &Reader::Bool)
+                      && Take(members, "breakOnError", plan.BreakOnError, &Reader::Bool)
+                      && Take(members, "isr", options.IsrAddress, &Reader::Word16);
     options.ByteOffset = !wordOffset;
-    if (object.contains(QLatin1String("isr")) && !Word16(object[QLatin1String("isr")], JsonLocator::Member(path, QStringLiteral("isr")), options.IsrAddress))
-        return false;
-    return true;
+    return read;
 }
 
-bool Reader::Fixture(const QJsonValue& value, const QString& path, QStringList& lines)
-{
-    if (!value.isArray()) return Fail(path, QStringLiteral("expected an array of source lines"));
-    const QJsonArray array = value.toArray();
-    for (qsizetype i = 0; i < array.size(); ++i) {
-        QString line;
-        if (!String(array[i], JsonLocator::Element(path, i), line)) return false;
-        if (line.contains(u'\n') || line.contains(u'\r'))
-            return Fail(JsonLocator::Element(path, i), QStringLiteral("one source line per string, without line breaks"));
-        lines.append(line);
-    }
-    return true;
-}
-
-bool Reader::End(const QJsonValue& value, const QString& path, RunEnd& end)
-{
-    const QString text = value.toString();
-    if (text == u"halt") end = RunEnd::Halt;
-    else if (text == u"limit") end = RunEnd::Limit;
-    else if (text == u"error") end = RunEnd::EmulatorError;
-    else if (text == u"any") end = RunEnd::Any;
-    else return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"error\" or \"any\""));
-    return true;
-}
-
-bool Reader::Expectation(const QJsonValue& value, const QString& path, CaseExpectation& expect)
+bool Reader::Expectation(const QJsonValue& value, const QString& path, CaseExpectation& result)
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
     if (!KnownKeys(object, path, {"terminal", "terminalMatches", "registers", "memory", "display", "carry", "end",
                                   "messages", "maxInstructions"}))
         return false;
-    const auto has = [&](const char* key) { return object.contains(QLatin1String(key)); };
-    const auto at = [&](const char* key) { return object[QLatin1String(key)]; };
-    const auto member = [&](const char* key) { return JsonLocator::Member(path, QLatin1String(key)); };
-    if (has("terminal") && !String(at("terminal"), member("terminal"), expect.Terminal.emplace())) return false;
-    if (has("terminalMatches")) {
-        if (!String(at("terminalMatches"), member("terminalMatches"), expect.TerminalPattern.emplace())) return false;
-        const QRegularExpression pattern(*expect.TerminalPattern);
-        if (!pattern.isValid())
-            return Fail(member("terminalMatches"), QStringLiteral("the regular expression does not compile: %1 at character %2")
-                                                       .arg(pattern.errorString())
-                                                       .arg(pattern.patternErrorOffset() + 1));
-    }
-    if (has("registers") && !Registers(at("registers"), member("registers"), false, expect.Registers)) return false;
-    if (has("memory") && !Memory(at("memory"), member("memory"), expect.Memory)) return false;
-    if (has("display") && !Word16(at("display"), member("display"), expect.Display.emplace())) return false;
-    if (has("carry") && !Bool(at("carry"), member("carry"), expect.Carry.emplace())) return false;
-    if (has("end") && !End(at("end"), member("end"), expect.End)) return false;
-    if (has("messages")) {
-        const QJsonValue messages = at("messages");
-        if (!messages.isArray()) return Fail(member("messages"), QStringLiteral("expected an array of strings"));
-        QStringList& lines = expect.Messages.emplace();
-        const QJsonArray array = messages.toArray();
-        for (qsizetype i = 0; i < array.size(); ++i)
-            if (!String(array[i], JsonLocator::Element(member("messages"), i), lines.emplace_back())) return false;
-    }
-    if (has("maxInstructions")
-        && !Count(at("maxInstructions"), member("maxInstructions"), 1, double(MaxCaseLimit), expect.MaxInstructions.emplace()))
-        return false;
-    return true;
+    const Members members{object, path};
+    return Take(members, "terminal", result.Terminal, &Reader::String)
+           && Take(members, "terminalMatches", result.TerminalPattern, &Reader::Pattern)
+           && Take(members, "registers", result.Registers, &Reader::CheckedRegisters)
+           && Take(members, "memory", result.Memory, &Reader::Memory)
+           && Take(members, "display", result.Display, &Reader::Word16)
+           && Take(members, "carry", result.Carry, &Reader::Bool)
+           && Take(members, "end", result.End, &Reader::End)
+           && Take(members, "messages", result.Messages, &Reader::Lines)
+           && Take(members, "maxInstructions", result.MaxInstructions, &Reader::Limit);
 }
 
-bool Reader::Case(const QJsonValue& value, const QString& path, std::uint64_t defaultLimit, TestCase& testCase)
+bool Reader::Case(const QJsonValue& value, const QString& path, TestCase& result)
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
     if (!KnownKeys(object, path, {"name", "points", "hint", "input", "clock", "limit", "registers", "memory", "expect"}))
         return false;
-    const auto has = [&](const char* key) { return object.contains(QLatin1String(key)); };
-    const auto at = [&](const char* key) { return object[QLatin1String(key)]; };
-    const auto member = [&](const char* key) { return JsonLocator::Member(path, QLatin1String(key)); };
-    if (!has("name")) return Fail(path, QStringLiteral("a case needs a \"name\""));
-    if (!String(at("name"), member("name"), testCase.Name)) return false;
-    if (testCase.Name.trimmed().isEmpty()) return Fail(member("name"), QStringLiteral("the name is empty"));
-    if (has("points")) {
-        const double points = at("points").toDouble(-1);
-        if (!at("points").isDouble() || !(points >= 0) || !std::isfinite(points))
-            return Fail(member("points"), QStringLiteral("expected a number of points, 0 or more"));
-        testCase.Points = points;
-    }
-    if (has("hint") && !String(at("hint"), member("hint"), testCase.Hint)) return false;
-    if (has("input") && !Input(at("input"), member("input"), testCase.Input)) return false;
-    if (has("clock") && !Count(at("clock"), member("clock"), 1, double(MaxCaseLimit), testCase.ClockEvery.emplace()))
-        return false;
-    testCase.Limit = defaultLimit;
-    if (has("limit") && !Count(at("limit"), member("limit"), 1, double(MaxCaseLimit), testCase.Limit)) return false;
-    if (has("registers") && !Registers(at("registers"), member("registers"), true, testCase.Registers)) return false;
-    if (has("memory") && !Memory(at("memory"), member("memory"), testCase.Memory)) return false;
-    if (has("expect") && !Expectation(at("expect"), member("expect"), testCase.Expect)) return false;
-    return true;
+    const Members members{object, path};
+    if (!members.Has("name")) return Fail(path, QStringLiteral("a case needs a \"name\""));
+    if (!Take(members, "name", result.Name, &Reader::String)) return false;
+    if (result.Name.trimmed().isEmpty()) return Fail(members.PathOf("name"), QStringLiteral("the name is empty"));
+    return Take(members, "points", result.Points, &Reader::Points) && Take(members, "hint", result.Hint, &Reader::String)
+           && Take(members, "input", result.Input, &Reader::Input)
+           && Take(members, "clock", result.ClockEvery, &Reader::Limit)
+           && Take(members, "limit", result.Limit, &Reader::Limit)
+           && Take(members, "registers", result.Registers, &Reader::StartRegisters)
+           && Take(members, "memory", result.Memory, &Reader::Memory)
+           && Take(members, "expect", result.Expect, &Reader::Expectation);
 }
 
 bool Reader::Read(const QJsonObject& root, TestPlan& plan)
 {
     if (m_locator.DuplicateOffset() >= 0) return Fail(m_locator.DuplicatePath(), QStringLiteral("key given twice"), true);
     if (!KnownKeys(root, QString(), {"title", "options", "fixture", "limit", "cases"})) return false;
-    const auto has = [&](const char* key) { return root.contains(QLatin1String(key)); };
-    const auto at = [&](const char* key) { return root[QLatin1String(key)]; };
-    if (has("title") && !String(at("title"), QStringLiteral("title"), plan.Title)) return false;
-    if (has("options") && !Options(at("options"), QStringLiteral("options"), plan)) return false;
-    if (has("fixture") && !Fixture(at("fixture"), QStringLiteral("fixture"), plan.Fixture)) return false;
+    const QString top;
+    const Members members{root, top};
     std::uint64_t defaultLimit = DefaultCaseLimit;
-    if (has("limit") && !Count(at("limit"), QStringLiteral("limit"), 1, double(MaxCaseLimit), defaultLimit)) return false;
-    if (!has("cases")) return Fail(QString(), QStringLiteral("the test file needs \"cases\""));
-    const QJsonValue cases = at("cases");
+    if (!Take(members, "title", plan.Title, &Reader::String)) return false;
+    if (members.Has("options") && !Options(members.At("options"), members.PathOf("options"), plan)) return false;
+    if (!Take(members, "fixture", plan.Fixture, &Reader::Fixture) || !Take(members, "limit", defaultLimit, &Reader::Limit))
+        return false;
+    if (!members.Has("cases")) return Fail(top, QStringLiteral("the test file needs \"cases\""));
+    const QJsonValue cases = members.At("cases");
     if (!cases.isArray() || cases.toArray().isEmpty())
-        return Fail(QStringLiteral("cases"), QStringLiteral("expected an array of at least one case"));
+        return Fail(members.PathOf("cases"), QStringLiteral("expected an array of at least one case"));
     const QJsonArray array = cases.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const QString path = JsonLocator::Element(QStringLiteral("cases"), i);
+        const QString path = JsonLocator::Element(members.PathOf("cases"), i);
         TestCase& testCase = plan.Cases.emplace_back();
-        if (!Case(array[i], path, defaultLimit, testCase)) return false;
+        testCase.Limit = defaultLimit;
+        if (!Case(array[i], path, testCase)) return false;
         for (qsizetype j = 0; j < i; ++j)
             if (plan.Cases[static_cast<std::size_t>(j)].Name == testCase.Name)
                 return Fail(JsonLocator::Member(path, QStringLiteral("name")), QStringLiteral("another case has this name"));
