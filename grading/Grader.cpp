@@ -34,6 +34,7 @@ public:
             slot = std::make_unique<Slot>();
             slot->Cases.resize(plan.Cases.size());
             slot->Remaining = plan.Cases.size();
+            slot->Done = plan.Cases.empty();  // no case: nothing would ever finish it
         }
     }
 
