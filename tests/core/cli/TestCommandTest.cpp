@@ -259,8 +259,9 @@ TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
     } cases[] = {
         {{"test"}, "q5: missing TESTFILE"},
         {{"test", TestFile}, "q5: missing SUBMISSION"},
-        {{"test", "-j", "0", TestFile, good}, "q5: invalid value for -j: '0'"},
-        {{"test", "-jx", TestFile, good}, "q5: invalid value for -j: 'x'"},
+        {{"test", "-j", "0", TestFile, good}, "q5: invalid value for --jobs: '0'"},
+        {{"test", "--jobs=x", TestFile, good}, "q5: invalid value for --jobs: 'x'"},
+        {{"test", "-j4", TestFile, good}, "q5: unknown option '-j4'"},
         {{"test", "--report"}, "q5: option --report needs a value"},
         {{"test", "--bogus", TestFile, good}, "q5: unknown option '--bogus'"},
         {{"test", "--report", Path("r.txt"), TestFile, good}, "q5: --report: '" + Path("r.txt") + "' does not end in .csv, .json or .xml"},
