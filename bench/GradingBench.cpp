@@ -27,11 +27,14 @@ TestPlan TenCases()
         if (i > 0) cases += u',';
         cases += QStringLiteral(R"({"name": "liste-%1", "registers": {"R1": "$8000", "R3": %2}, )").arg(i).arg(count);
         if (count > 0) cases += QStringLiteral(R"("memory": {"$8000": [%1]}, )").arg(words.join(u','));
-        cases += QStringLiteral(R"("expect": {"registers": {"R2": %1}, "terminalMatches": "^[0-9]+\n$", "maxInstructions": 1000}})")
-                     .arg(count * (count + 1) / 2);
+        cases +=
+            QStringLiteral(
+                R"("expect": {"registers": {"R2": %1}, "terminalMatches": "^[0-9]+\n$", "maxInstructions": 1000}})")
+                .arg(count * (count + 1) / 2);
     }
     const QString json = QStringLiteral(R"({"options": {"breakOnError": true}, "limit": 20000,
-        "fixture": ["        JSR summe", "        .PRDEZ R2", "        HALT"], "cases": [%1]})").arg(cases);
+        "fixture": ["        JSR summe", "        .PRDEZ R2", "        HALT"], "cases": [%1]})")
+                             .arg(cases);
     const TestFileRead read = ParseTestFile(json.toUtf8(), QStringLiteral("bench.json"));
     if (!read.Error.isEmpty()) throw std::runtime_error(read.Error.toStdString());
     return read.Plan;

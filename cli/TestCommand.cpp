@@ -18,16 +18,13 @@ void WriteText(std::ostream& stream, const QString& text)
     stream.put('\n');
 }
 
-QString Decoded(const std::string& name)
-{
-    return DecodeFileName(QByteArray::fromStdString(name));
-}
+QString Decoded(const std::string& name) { return DecodeFileName(QByteArray::fromStdString(name)); }
 
 // "FILE: 7/10 Punkte, nicht bestanden: leer, gross"
 QString SubmissionLine(const GradingRun& run, const SubmissionResult& result)
 {
-    QString line = result.File + QStringLiteral(": ") + PointsText(result.Points) + u'/' + PointsText(MaxPoints(run.Plan))
-                   + QStringLiteral(" Punkte");
+    QString line = result.File + QStringLiteral(": ") + PointsText(result.Points) + u'/' +
+        PointsText(MaxPoints(run.Plan)) + QStringLiteral(" Punkte");
     if (result.State == SubmissionState::Unreadable)
         return line + QStringLiteral(", nicht lesbar: ") + result.ReadError;
     if (result.State == SubmissionState::NotAssembled) {
@@ -46,9 +43,10 @@ QString SubmissionLine(const GradingRun& run, const SubmissionResult& result)
 void WriteSummary(const GradingRun& run, std::ostream& out)
 {
     const std::size_t count = run.Results.size();
-    WriteText(out, QStringLiteral("%1 Abgaben, im Mittel %2 von %3 Punkten")
-                       .arg(count)
-                       .arg(QString::number(MeanPoints(run), 'f', 2), PointsText(MaxPoints(run.Plan))));
+    WriteText(out,
+              QStringLiteral("%1 Abgaben, im Mittel %2 von %3 Punkten")
+                  .arg(count)
+                  .arg(QString::number(MeanPoints(run), 'f', 2), PointsText(MaxPoints(run.Plan))));
     const std::vector<std::size_t> failed = FailuresByCase(run);
     WriteText(out, QStringLiteral("Nicht bestanden je Fall:"));
     for (std::size_t c = 0; c < failed.size(); ++c)

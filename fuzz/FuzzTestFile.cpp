@@ -36,11 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plan.Cases.empty()) __builtin_trap();
 
     const auto assembler = std::make_unique<Assembler>();
-    AssembleSource(*assembler, plan.Fixture.isEmpty() ? QStringList{QStringLiteral("HALT")} : plan.Fixture, plan.Options);
+    AssembleSource(*assembler, plan.Fixture.isEmpty() ? QStringList{QStringLiteral("HALT")} : plan.Fixture,
+                   plan.Options);
     SubmissionResult result;
     result.File = QStringLiteral("fixture\x01.asm");  // a control character the XML report must not carry
     result.State = assembler->Errors.Empty() ? SubmissionState::Assembled : SubmissionState::NotAssembled;
-    for (const ErrorEntry& entry : assembler->Errors.Entries) result.Errors.push_back({entry.Line, true, ErrorText(entry.Code)});
+    for (const ErrorEntry& entry : assembler->Errors.Entries)
+        result.Errors.push_back({entry.Line, true, ErrorText(entry.Code)});
     for (TestCase& testCase : plan.Cases) {
         testCase.Limit = std::min(testCase.Limit, FuzzCaseLimit);
         CaseResult outcome;

@@ -22,10 +22,14 @@ QString Shown(const QString& text)
     QString shown = QStringLiteral("\"");
     for (qsizetype i = 0; i < text.size() && i < ShownCharacters; ++i) {
         const QChar c = text[i];
-        if (c == u'\n') shown += QStringLiteral("\\n");
-        else if (c == u'"' || c == u'\\') shown += u'\\' + QString(c);
-        else if (c.unicode() < 0x20) shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-        else shown += c;
+        if (c == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (c == u'"' || c == u'\\')
+            shown += u'\\' + QString(c);
+        else if (c.unicode() < 0x20)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            shown += c;
     }
     shown += u'"';
     if (text.size() > ShownCharacters) shown += QStringLiteral(" (gekürzt)");
@@ -51,14 +55,13 @@ RunEnd EndOf(const Machine& machine, bool limitReached)
     return RunEnd::Any;
 }
 
-void Check(const CaseExpectation& expect, const Machine& machine, bool limitReached,
-           const QRegularExpression* pattern, CaseResult& result)
+void Check(const CaseExpectation& expect, const Machine& machine, bool limitReached, const QRegularExpression* pattern,
+           CaseResult& result)
 {
     const OptionSet& options = *machine.Options;
     QStringList& failures = result.Failures;
     const RunEnd end = EndOf(machine, limitReached);
-    if (expect.End != RunEnd::Any && end != expect.End)
-    {
+    if (expect.End != RunEnd::Any && end != expect.End) {
         QString actual = EndName(end);
         if (end == RunEnd::Limit) actual += QStringLiteral(" (%1 Befehle)").arg(result.Instructions);
         failures << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), actual);

@@ -53,10 +53,12 @@ public:
             if (item >= m_slots.size() * cases) return;
             Slot& slot = *m_slots[item / cases];
             const std::size_t c = item % cases;
-            std::call_once(slot.Assembled, [&] { slot.Submission = AssembleSubmission(m_files[qsizetype(item / cases)], m_plan); });
+            std::call_once(slot.Assembled,
+                           [&] { slot.Submission = AssembleSubmission(m_files[qsizetype(item / cases)], m_plan); });
             const AssembledSubmission& submission = slot.Submission;
             if (submission.State == SubmissionState::Assembled) {
-                slot.Cases[c] = RunCase(m_plan, m_plan.Cases[c], submission.Code, submission.ExtendedOps, patterns[c].get());
+                slot.Cases[c] =
+                    RunCase(m_plan, m_plan.Cases[c], submission.Code, submission.ExtendedOps, patterns[c].get());
             } else {
                 slot.Cases[c].Failures << NotGradedReason(submission);
             }

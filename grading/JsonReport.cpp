@@ -46,7 +46,8 @@ QJsonObject Submission(const GradingRun& run, const SubmissionResult& result)
             entry.insert(QStringLiteral("instructions"), double(outcome.Instructions));
         if (!outcome.Passed) {
             entry.insert(QStringLiteral("failures"), QJsonArray::fromStringList(outcome.Failures));
-            if (result.State == SubmissionState::Assembled && !testCase.Hint.isEmpty()) entry.insert(QStringLiteral("hint"), testCase.Hint);
+            if (result.State == SubmissionState::Assembled && !testCase.Hint.isEmpty())
+                entry.insert(QStringLiteral("hint"), testCase.Hint);
         }
         cases.append(entry);
     }

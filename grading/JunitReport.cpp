@@ -58,8 +58,10 @@ QByteArray JunitReport(const GradingRun& run)
         for (const CaseResult& outcome : result.Cases) {
             ++tests;
             if (outcome.Passed) continue;
-            if (result.State == SubmissionState::Assembled) ++failures;
-            else ++errors;
+            if (result.State == SubmissionState::Assembled)
+                ++failures;
+            else
+                ++errors;
         }
     }
     QByteArray bytes;

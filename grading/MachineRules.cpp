@@ -41,20 +41,16 @@ Word RegisterInRow(const Machine& machine, int row)
     }
 }
 
-bool RegisterRowWritable(int row)
-{
-    return row < GeneralRegisters || row == PcRow;
-}
+bool RegisterRowWritable(int row) { return row < GeneralRegisters || row == PcRow; }
 
 void SetRegisterInRow(Machine& machine, int row, Word value)
 {
-    if (row < GeneralRegisters) machine.R[static_cast<std::size_t>(row)] = value;
-    else if (row == PcRow) machine.PC = value;
+    if (row < GeneralRegisters)
+        machine.R[static_cast<std::size_t>(row)] = value;
+    else if (row == PcRow)
+        machine.PC = value;
 }
 
-std::uint8_t TypedKeyCode(std::uint8_t character)
-{
-    return character == LineFeed ? EnterKey : character;
-}
+std::uint8_t TypedKeyCode(std::uint8_t character) { return character == LineFeed ? EnterKey : character; }
 
 }  // namespace q5

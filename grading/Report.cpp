@@ -16,9 +16,9 @@ std::optional<ReportFormat> ReportFormatOf(const QString& path)
 
 QString WriteReport(const QString& path, ReportFormat format, const GradingRun& run)
 {
-    const QByteArray bytes = format == ReportFormat::Csv    ? CsvReport(run)
-                             : format == ReportFormat::Json ? JsonReport(run)
-                                                            : JunitReport(run);
+    const QByteArray bytes = format == ReportFormat::Csv ? CsvReport(run)
+        : format == ReportFormat::Json                   ? JsonReport(run)
+                                                         : JunitReport(run);
     // Written whole or not at all: a platform must never import half a report.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -26,10 +26,7 @@ QString WriteReport(const QString& path, ReportFormat format, const GradingRun& 
     return QString();
 }
 
-QString PointsText(double points)
-{
-    return QString::number(points, 'g', 10);
-}
+QString PointsText(double points) { return QString::number(points, 'g', 10); }
 
 QStringList AssemblyErrorLines(const GradingRun& run, const SubmissionResult& result)
 {

@@ -24,7 +24,7 @@ enum class ReportFormat { Csv, Json, Junit };
 // The format by the file's extension: .csv, .json, .xml; none for any other.
 std::optional<ReportFormat> ReportFormatOf(const QString& path);
 
-QByteArray CsvReport(const GradingRun& run);    // one row per submission and case
+QByteArray CsvReport(const GradingRun& run);  // one row per submission and case
 QByteArray JsonReport(const GradingRun& run);
 QByteArray JunitReport(const GradingRun& run);  // a test suite per submission
 

@@ -23,8 +23,8 @@ enum class SubmissionState { Assembled, Unreadable, NotAssembled };
 // A submission read and assembled once for all its cases.
 struct AssembledSubmission {
     SubmissionState State = SubmissionState::Unreadable;
-    QString ReadError;                   // Unreadable: the system's message
-    std::vector<SubmissionError> Errors; // NotAssembled: the error list, in list order
+    QString ReadError;                    // Unreadable: the system's message
+    std::vector<SubmissionError> Errors;  // NotAssembled: the error list, in list order
     bool Pass1Aborted = false;
     CodeList Code;
     bool ExtendedOps = false;

@@ -40,12 +40,10 @@ public:
 
 private:
     // Every reader of a value has this shape: it fills result or records an error at path.
-    template <typename T>
-    using ValueReader = bool (Reader::*)(const QJsonValue& value, const QString& path, T& result);
+    template <typename T> using ValueReader = bool (Reader::*)(const QJsonValue& value, const QString& path, T& result);
 
     // Reads a member when it is there; an optional result is set only then.
-    template <typename T>
-    bool Take(const Members& members, const char* key, T& result, ValueReader<T> read)
+    template <typename T> bool Take(const Members& members, const char* key, T& result, ValueReader<T> read)
     {
         return !members.Has(key) || (this->*read)(members.At(key), members.PathOf(key), result);
     }
@@ -100,8 +98,8 @@ bool Reader::Fail(const QString& path, const QString& message, bool atKey)
         m_error = m_fileName + QStringLiteral(": ") + where + message;
     } else {
         const TextPosition at = PositionAt(m_text, offset);
-        m_error = m_fileName + u':' + QString::number(at.Line) + u':' + QString::number(at.Column)
-                  + QStringLiteral(": ") + where + message;
+        m_error = m_fileName + u':' + QString::number(at.Line) + u':' + QString::number(at.Column) +
+            QStringLiteral(": ") + where + message;
     }
     return false;
 }
@@ -168,7 +166,8 @@ bool Reader::Word16(const QJsonValue& value, const QString& path, Word& result)
         number = integer.value_or(0);
     }
     if (!ok || number < SmallestWord || number > LargestWord)
-        return Fail(path, QStringLiteral("expected a word: a whole number from -32768 to 65535, or text such as \"$8000\""));
+        return Fail(path,
+                    QStringLiteral("expected a word: a whole number from -32768 to 65535, or text such as \"$8000\""));
     result = static_cast<Word>(static_cast<std::int32_t>(number));
     return true;
 }
@@ -198,9 +197,10 @@ bool Reader::Pattern(const QJsonValue& value, const QString& path, QString& resu
     if (!String(value, path, result)) return false;
     const QRegularExpression pattern(result);
     if (pattern.isValid()) return true;
-    return Fail(path, QStringLiteral("the regular expression does not compile: %1 at character %2")
-                          .arg(pattern.errorString())
-                          .arg(pattern.patternErrorOffset() + 1));
+    return Fail(path,
+                QStringLiteral("the regular expression does not compile: %1 at character %2")
+                    .arg(pattern.errorString())
+                    .arg(pattern.patternErrorOffset() + 1));
 }
 
 bool Reader::Input(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& result)
@@ -209,14 +209,16 @@ bool Reader::Input(const QJsonValue& value, const QString& path, std::vector<std
     if (!String(value, path, text)) return false;
     for (const char32_t character : text.toUcs4()) {
         if (character > LastKeyCode)
-            return Fail(path, QStringLiteral("character U+%1 has no key on the terminal")
-                                  .arg(QString::number(character, 16).toUpper().rightJustified(4, u'0')));
+            return Fail(path,
+                        QStringLiteral("character U+%1 has no key on the terminal")
+                            .arg(QString::number(character, 16).toUpper().rightJustified(4, u'0')));
         result.push_back(TypedKeyCode(static_cast<std::uint8_t>(character)));
     }
     return true;
 }
 
-bool Reader::Registers(const QJsonValue& value, const QString& path, bool forWriting, std::vector<RegisterValue>& result)
+bool Reader::Registers(const QJsonValue& value, const QString& path, bool forWriting,
+                       std::vector<RegisterValue>& result)
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
@@ -254,11 +256,16 @@ bool Reader::Memory(const QJsonValue& value, const QString& path, std::vector<Me
 bool Reader::End(const QJsonValue& value, const QString& path, RunEnd& result)
 {
     const QString text = value.toString();
-    if (text == u"halt") result = RunEnd::Halt;
-    else if (text == u"limit") result = RunEnd::Limit;
-    else if (text == u"error") result = RunEnd::EmulatorError;
-    else if (text == u"any") result = RunEnd::Any;
-    else return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"error\" or \"any\""));
+    if (text == u"halt")
+        result = RunEnd::Halt;
+    else if (text == u"limit")
+        result = RunEnd::Limit;
+    else if (text == u"error")
+        result = RunEnd::EmulatorError;
+    else if (text == u"any")
+        result = RunEnd::Any;
+    else
+        return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"error\" or \"any\""));
     return true;
 }
 
@@ -268,7 +275,8 @@ bool Reader::Fixture(const QJsonValue& value, const QString& path, QStringList& 
     if (!Lines(value, path, result)) return false;
     for (qsizetype i = 0; i < result.size(); ++i)
         if (result[i].contains(u'\n') || result[i].contains(u'\r'))
-            return Fail(JsonLocator::Element(path, i), QStringLiteral("one source line per string, without line breaks"));
+            return Fail(JsonLocator::Element(path, i),
+                        QStringLiteral("one source line per string, without line breaks"));
     return true;
 }
 
@@ -281,13 +289,12 @@ bool Reader::Options(const QJsonValue& value, const QString& path, TestPlan& pla
     const Members members{object, path};
     OptionSet& options = plan.Options;
     bool wordOffset = !options.ByteOffset;
-    const bool read = Take(members, "wordOffset", wordOffset, &Reader::Bool)
-                      && Take(members, "trap", options.Trap_opt, &Reader::Bool)
-                      && Take(members, "mmu", options.MMUopt, &Reader::Bool)
-                      && Take(members, "interrupts", options.InterOPT, &Reader::Bool)
-                      && Take(members, "dollar", options.dolopt, &Reader::Bool)
-                      && Take(members, "breakOnError", plan.BreakOnError, &Reader::Bool)
-                      && Take(members, "isr", options.IsrAddress, &Reader::Word16);
+    const bool read = Take(members, "wordOffset", wordOffset, &Reader::Bool) &&
+        Take(members, "trap", options.Trap_opt, &Reader::Bool) && Take(members, "mmu", options.MMUopt, &Reader::Bool) &&
+        Take(members, "interrupts", options.InterOPT, &Reader::Bool) &&
+        Take(members, "dollar", options.dolopt, &Reader::Bool) &&
+        Take(members, "breakOnError", plan.BreakOnError, &Reader::Bool) &&
+        Take(members, "isr", options.IsrAddress, &Reader::Word16);
     options.ByteOffset = !wordOffset;
     return read;
 }
@@ -296,50 +303,53 @@ bool Reader::Expectation(const QJsonValue& value, const QString& path, CaseExpec
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
-    if (!KnownKeys(object, path, {"terminal", "terminalMatches", "registers", "memory", "display", "carry", "end",
-                                  "messages", "maxInstructions"}))
+    if (!KnownKeys(object, path,
+                   {"terminal", "terminalMatches", "registers", "memory", "display", "carry", "end", "messages",
+                    "maxInstructions"}))
         return false;
     const Members members{object, path};
-    return Take(members, "terminal", result.Terminal, &Reader::String)
-           && Take(members, "terminalMatches", result.TerminalPattern, &Reader::Pattern)
-           && Take(members, "registers", result.Registers, &Reader::CheckedRegisters)
-           && Take(members, "memory", result.Memory, &Reader::Memory)
-           && Take(members, "display", result.Display, &Reader::Word16)
-           && Take(members, "carry", result.Carry, &Reader::Bool)
-           && Take(members, "end", result.End, &Reader::End)
-           && Take(members, "messages", result.Messages, &Reader::Lines)
-           && Take(members, "maxInstructions", result.MaxInstructions, &Reader::Limit);
+    return Take(members, "terminal", result.Terminal, &Reader::String) &&
+        Take(members, "terminalMatches", result.TerminalPattern, &Reader::Pattern) &&
+        Take(members, "registers", result.Registers, &Reader::CheckedRegisters) &&
+        Take(members, "memory", result.Memory, &Reader::Memory) &&
+        Take(members, "display", result.Display, &Reader::Word16) &&
+        Take(members, "carry", result.Carry, &Reader::Bool) && Take(members, "end", result.End, &Reader::End) &&
+        Take(members, "messages", result.Messages, &Reader::Lines) &&
+        Take(members, "maxInstructions", result.MaxInstructions, &Reader::Limit);
 }
 
 bool Reader::Case(const QJsonValue& value, const QString& path, TestCase& result)
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
-    if (!KnownKeys(object, path, {"name", "points", "hint", "input", "clock", "limit", "registers", "memory", "expect"}))
+    if (!KnownKeys(object, path,
+                   {"name", "points", "hint", "input", "clock", "limit", "registers", "memory", "expect"}))
         return false;
     const Members members{object, path};
     if (!members.Has("name")) return Fail(path, QStringLiteral("a case needs a \"name\""));
     if (!Take(members, "name", result.Name, &Reader::String)) return false;
     if (result.Name.trimmed().isEmpty()) return Fail(members.PathOf("name"), QStringLiteral("the name is empty"));
-    return Take(members, "points", result.Points, &Reader::Points) && Take(members, "hint", result.Hint, &Reader::String)
-           && Take(members, "input", result.Input, &Reader::Input)
-           && Take(members, "clock", result.ClockEvery, &Reader::Limit)
-           && Take(members, "limit", result.Limit, &Reader::Limit)
-           && Take(members, "registers", result.Registers, &Reader::StartRegisters)
-           && Take(members, "memory", result.Memory, &Reader::Memory)
-           && Take(members, "expect", result.Expect, &Reader::Expectation);
+    return Take(members, "points", result.Points, &Reader::Points) &&
+        Take(members, "hint", result.Hint, &Reader::String) && Take(members, "input", result.Input, &Reader::Input) &&
+        Take(members, "clock", result.ClockEvery, &Reader::Limit) &&
+        Take(members, "limit", result.Limit, &Reader::Limit) &&
+        Take(members, "registers", result.Registers, &Reader::StartRegisters) &&
+        Take(members, "memory", result.Memory, &Reader::Memory) &&
+        Take(members, "expect", result.Expect, &Reader::Expectation);
 }
 
 bool Reader::Read(const QJsonObject& root, TestPlan& plan)
 {
-    if (m_locator.DuplicateOffset() >= 0) return Fail(m_locator.DuplicatePath(), QStringLiteral("key given twice"), true);
+    if (m_locator.DuplicateOffset() >= 0)
+        return Fail(m_locator.DuplicatePath(), QStringLiteral("key given twice"), true);
     if (!KnownKeys(root, QString(), {"title", "options", "fixture", "limit", "cases"})) return false;
     const QString top;
     const Members members{root, top};
     std::uint64_t defaultLimit = DefaultCaseLimit;
     if (!Take(members, "title", plan.Title, &Reader::String)) return false;
     if (members.Has("options") && !Options(members.At("options"), members.PathOf("options"), plan)) return false;
-    if (!Take(members, "fixture", plan.Fixture, &Reader::Fixture) || !Take(members, "limit", defaultLimit, &Reader::Limit))
+    if (!Take(members, "fixture", plan.Fixture, &Reader::Fixture) ||
+        !Take(members, "limit", defaultLimit, &Reader::Limit))
         return false;
     if (!members.Has("cases")) return Fail(top, QStringLiteral("the test file needs \"cases\""));
     const QJsonValue cases = members.At("cases");
@@ -353,7 +363,8 @@ bool Reader::Read(const QJsonObject& root, TestPlan& plan)
         if (!Case(array[i], path, testCase)) return false;
         for (qsizetype j = 0; j < i; ++j)
             if (plan.Cases[static_cast<std::size_t>(j)].Name == testCase.Name)
-                return Fail(JsonLocator::Member(path, QStringLiteral("name")), QStringLiteral("another case has this name"));
+                return Fail(JsonLocator::Member(path, QStringLiteral("name")),
+                            QStringLiteral("another case has this name"));
     }
     return true;
 }
@@ -374,8 +385,8 @@ TestFileRead ParseTestFile(const QByteArray& text, const QString& fileName)
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         const TextPosition at = PositionAt(text, parseError.offset);
-        result.Error = fileName + u':' + QString::number(at.Line) + u':' + QString::number(at.Column)
-                       + QStringLiteral(": ") + parseError.errorString();
+        result.Error = fileName + u':' + QString::number(at.Line) + u':' + QString::number(at.Column) +
+            QStringLiteral(": ") + parseError.errorString();
         return result;
     }
     if (!document.isObject()) {

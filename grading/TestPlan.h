@@ -36,7 +36,7 @@ struct CaseExpectation {
     std::optional<Word> Display;
     std::optional<bool> Carry;
     RunEnd End = RunEnd::Halt;
-    std::optional<QStringList> Messages;     // the emulator's error lines, all of them, in order
+    std::optional<QStringList> Messages;  // the emulator's error lines, all of them, in order
     std::optional<std::uint64_t> MaxInstructions;
 };
 
@@ -44,11 +44,11 @@ struct CaseExpectation {
 struct TestCase {
     QString Name;
     double Points = 1;
-    QString Hint;                            // German, shown when the case fails
-    std::vector<std::uint8_t> Input;         // key codes typed into the terminal, in order
-    std::optional<std::uint64_t> ClockEvery; // a clock tick after every N instructions
-    std::uint64_t Limit = 0;                 // the run stops after this many instructions
-    std::vector<RegisterValue> Registers;    // set after loading, before the run
+    QString Hint;                             // German, shown when the case fails
+    std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
+    std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
+    std::uint64_t Limit = 0;                  // the run stops after this many instructions
+    std::vector<RegisterValue> Registers;     // set after loading, before the run
     std::vector<MemoryValues> Memory;
     CaseExpectation Expect;
 };
@@ -56,9 +56,9 @@ struct TestCase {
 // A whole test file: one assignment's options, its fixture and its cases.
 struct TestPlan {
     QString Title;
-    OptionSet Options;          // no output files: grading never writes next to a submission
+    OptionSet Options;  // no output files: grading never writes next to a submission
     bool BreakOnError = false;
-    QStringList Fixture;        // assembled before every submission's lines; may be empty
+    QStringList Fixture;  // assembled before every submission's lines; may be empty
     std::vector<TestCase> Cases;
 };
 

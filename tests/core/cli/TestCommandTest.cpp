@@ -35,10 +35,7 @@ CliRun Q5(const std::vector<std::string>& args)
     return {status, out.str(), err.str()};
 }
 
-std::string Submission(const char* name)
-{
-    return (Assignment / "abgaben" / name).string();
-}
+std::string Submission(const char* name) { return (Assignment / "abgaben" / name).string(); }
 
 class TestCommand : public TempFolderTest {
 protected:
@@ -68,9 +65,12 @@ std::vector<std::vector<std::string>> CsvRecords(const std::string& text)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') records.back().back() += text[++i];
-            else if (c == '"') quoted = false;
-            else records.back().back() += c;
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                records.back().back() += text[++i];
+            else if (c == '"')
+                quoted = false;
+            else
+                records.back().back() += c;
         } else if (c == '"') {
             quoted = true;
         } else if (c == ',') {
@@ -96,9 +96,12 @@ TEST(TestCommandExample, EachSubmissionFailsExactlyItsCases)
         const char* line;  // after "FILE: "
     } cases[] = {
         {"musterloesung.asm", ExitStatus::Success, "8/8 Punkte"},
-        {"falsche-ausgabe.asm", ExitStatus::CasesFailed, "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
-        {"endlosschleife.asm", ExitStatus::CasesFailed, "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
-        {"emulatorfehler.asm", ExitStatus::CasesFailed, "2/8 Punkte, nicht bestanden: drei-werte, ueberlauf, lange-liste"},
+        {"falsche-ausgabe.asm", ExitStatus::CasesFailed,
+         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
+        {"endlosschleife.asm", ExitStatus::CasesFailed,
+         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
+        {"emulatorfehler.asm", ExitStatus::CasesFailed,
+         "2/8 Punkte, nicht bestanden: drei-werte, ueberlauf, lange-liste"},
         {"assembliert-nicht.asm", ExitStatus::CasesFailed, "0/8 Punkte, assembliert nicht: "},
     };
     for (const auto& c : cases) {
@@ -142,7 +145,8 @@ TEST_F(TestCommand, CsvReportHasARowPerSubmissionAndCase)
     ASSERT_EQ(Q5({"test", "--report", Path("r.csv"), TestFile, Submissions}).Status, ExitStatus::CasesFailed);
     const auto records = CsvRecords(Read("r.csv").toStdString());
     ASSERT_EQ(records.size(), 1u + 5 * 5);
-    EXPECT_EQ(records[0], (std::vector<std::string>{"submission", "case", "points", "max_points", "passed", "reasons", "hint"}));
+    EXPECT_EQ(records[0],
+              (std::vector<std::string>{"submission", "case", "points", "max_points", "passed", "reasons", "hint"}));
     for (const auto& record : records) EXPECT_EQ(record.size(), 7u);
     // Rows in file order, cases in test-file order: assembliert-nicht comes first.
     EXPECT_EQ(records[1][0], Submission("assembliert-nicht.asm"));
@@ -233,8 +237,11 @@ TEST_F(TestCommand, JunitReportHasASuitePerSubmission)
     const struct {
         const char* file;
         int failures, errors;
-    } expected[] = {{"assembliert-nicht.asm", 0, 5}, {"emulatorfehler.asm", 3, 0}, {"endlosschleife.asm", 4, 0},
-                    {"falsche-ausgabe.asm", 4, 0}, {"musterloesung.asm", 0, 0}};
+    } expected[] = {{"assembliert-nicht.asm", 0, 5},
+                    {"emulatorfehler.asm", 3, 0},
+                    {"endlosschleife.asm", 4, 0},
+                    {"falsche-ausgabe.asm", 4, 0},
+                    {"musterloesung.asm", 0, 0}};
     for (std::size_t i = 0; i < suites.size(); ++i) {
         SCOPED_TRACE(expected[i].file);
         EXPECT_EQ(suites[i].Name.toStdString(), Submission(expected[i].file));
@@ -264,12 +271,14 @@ TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
         {{"test", "-j4", TestFile, good}, "q5: unknown option '-j4'"},
         {{"test", "--report"}, "q5: option --report needs a value"},
         {{"test", "--bogus", TestFile, good}, "q5: unknown option '--bogus'"},
-        {{"test", "--report", Path("r.txt"), TestFile, good}, "q5: --report: '" + Path("r.txt") + "' does not end in .csv, .json or .xml"},
+        {{"test", "--report", Path("r.txt"), TestFile, good},
+         "q5: --report: '" + Path("r.txt") + "' does not end in .csv, .json or .xml"},
         {{"test", "--report", TestFile, TestFile, good}, "q5: --report: '" + TestFile + "' is the test file itself"},
         {{"test", bad, good}, bad + ":2:12: cases[0].limit: expected a whole number from 1 to 1000000000\n"},
         {{"test", Path("none.json"), good}, Path("none.json") + ": "},
         {{"test", TestFile, empty}, "q5: " + empty + ": no .asm or .zsm files\nq5: no submission to grade\n"},
-        {{"test", "--report", Path("no/such/folder/r.csv"), TestFile, good}, "q5: " + Path("no/such/folder/r.csv") + ": "},
+        {{"test", "--report", Path("no/such/folder/r.csv"), TestFile, good},
+         "q5: " + Path("no/such/folder/r.csv") + ": "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

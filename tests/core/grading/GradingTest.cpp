@@ -97,15 +97,18 @@ TEST_F(Grading, EveryRunEndsAndSaysHow)
     const char* const endless = "loop: BR loop\n";
     const char* const oddRead = "        MOVI R1, 1\n        LDW R2, 0(R1)\n        HALT\n";
     const char* const oddReadMessage = "??? FETCH - Ungerade Adresse -- Adresse= 0x0001 (1) ???";
-    EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100, "expect": {"end": "limit", "maxInstructions": 100}})"), "");
+    EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100, "expect": {"end": "limit", "maxInstructions": 100}})"),
+              "");
     EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100})"),
               "Ende: erwartet HALT, war Befehlsgrenze erreicht (100 Befehle)");
     // Without "Break on error" the run goes on to HALT; the message is there all the same.
-    EXPECT_EQ(Failures(oddRead, std::string(R"({"name": "a", "expect": {"messages": [")") + oddReadMessage + "\"]}}"), "");
+    EXPECT_EQ(Failures(oddRead, std::string(R"({"name": "a", "expect": {"messages": [")") + oddReadMessage + "\"]}}"),
+              "");
     EXPECT_EQ(Failures(oddRead, R"({"name": "a", "expect": {"end": "error", "registers": {"PC": 4}}})",
                        R"({"breakOnError": true})"),
               "");
-    EXPECT_EQ(Failures(oddRead, R"({"name": "a"})", R"({"breakOnError": true})"), "Ende: erwartet HALT, war Emulatorfehler");
+    EXPECT_EQ(Failures(oddRead, R"({"name": "a"})", R"({"breakOnError": true})"),
+              "Ende: erwartet HALT, war Emulatorfehler");
 }
 
 TEST_F(Grading, StartValuesAreSetAfterLoadingAndTheRunBeginsAtThePc)
@@ -141,8 +144,8 @@ TEST_F(Grading, InputAndClockArriveAsInterrupts)
     EXPECT_EQ(Failures(read(examples / "terminal-interrupt.asm"),
                        R"({"name": "a", "input": "q", "limit": 500, "expect": {"end": "limit", "terminal": ""}})"),
               "");
-    EXPECT_EQ(Failures(read(examples / "clock-interrupt.asm"), R"({"name": "a", "clock": 50, "expect": {"terminal": "5\n"}})",
-                       R"({"interrupts": true})"),
+    EXPECT_EQ(Failures(read(examples / "clock-interrupt.asm"),
+                       R"({"name": "a", "clock": 50, "expect": {"terminal": "5\n"}})", R"({"interrupts": true})"),
               "");
 }
 
