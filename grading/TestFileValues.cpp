@@ -1,0 +1,202 @@
+#include "grading/TestFileParser.h"
+
+#include "dialogs/IntegerText.h"
+#include "grading/MachineRules.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace q5 {
+
+namespace {
+
+constexpr double SmallestWord = -32768;  // a negative value is stored as its 16-bit pattern
+constexpr double LargestWord = 65535;
+constexpr char32_t LastKeyCode = 0xFF;
+
+}  // namespace
+
+// Records the first error, at the key of path or at its value; always false.
+bool TestFileParser::Fail(const QString& path, const QString& message, bool atKey)
+{
+    if (!m_error.isEmpty()) return false;
+    const qsizetype offset = atKey ? m_locator.KeyOffset(path) : m_locator.ValueOffset(path);
+    const QString where = path.isEmpty() ? QString() : path + QStringLiteral(": ");
+    if (offset < 0) {
+        m_error = m_fileName + QStringLiteral(": ") + where + message;
+    } else {
+        const TextPosition at = PositionAt(m_text, offset);
+        m_error = m_fileName + u':' + QString::number(at.Line) + u':' + QString::number(at.Column) +
+            QStringLiteral(": ") + where + message;
+    }
+    return false;
+}
+
+bool TestFileParser::KnownKeys(const QJsonObject& object, const QString& path, std::initializer_list<const char*> known)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool found = false;
+        for (const char* key : known) found = found || it.key() == QLatin1String(key);
+        if (!found) return Fail(JsonLocator::Member(path, it.key()), QStringLiteral("unknown key"), true);
+    }
+    return true;
+}
+
+bool TestFileParser::Object(const QJsonValue& value, const QString& path, QJsonObject& object)
+{
+    if (!value.isObject()) return Fail(path, QStringLiteral("expected an object"));
+    object = value.toObject();
+    return true;
+}
+
+bool TestFileParser::Bool(const QJsonValue& value, const QString& path, bool& result)
+{
+    if (!value.isBool()) return Fail(path, QStringLiteral("expected true or false"));
+    result = value.toBool();
+    return true;
+}
+
+bool TestFileParser::String(const QJsonValue& value, const QString& path, QString& result)
+{
+    if (!value.isString()) return Fail(path, QStringLiteral("expected a string"));
+    result = value.toString();
+    return true;
+}
+
+// An instruction count: a whole JSON number from 1 to MaxCaseLimit.
+bool TestFileParser::Limit(const QJsonValue& value, const QString& path, std::uint64_t& result)
+{
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::floor(number) || number < 1 || number > double(MaxCaseLimit))
+        return Fail(path, QStringLiteral("expected a whole number from 1 to %1").arg(MaxCaseLimit));
+    result = static_cast<std::uint64_t>(number);
+    return true;
+}
+
+bool TestFileParser::Points(const QJsonValue& value, const QString& path, double& result)
+{
+    const double points = value.toDouble(-1);
+    if (!value.isDouble() || !(points >= 0) || !std::isfinite(points))
+        return Fail(path, QStringLiteral("expected a number of points, 0 or more"));
+    result = points;
+    return true;
+}
+
+// A word: a whole number from -32768 to 65535, as a JSON number or as text the way the
+// options dialog reads numbers ("$8000", "0x8000", "%101", "-1").
+bool TestFileParser::Word16(const QJsonValue& value, const QString& path, Word& result)
+{
+    double number = value.toDouble();
+    bool ok = value.isDouble() && number == std::floor(number);
+    if (value.isString()) {
+        const auto integer = ReadInteger(value.toString());
+        ok = integer.has_value();
+        number = integer.value_or(0);
+    }
+    if (!ok || number < SmallestWord || number > LargestWord)
+        return Fail(path,
+                    QStringLiteral("expected a word: a whole number from -32768 to 65535, or text such as \"$8000\""));
+    result = static_cast<Word>(static_cast<std::int32_t>(number));
+    return true;
+}
+
+// One word, or a non-empty array of words.
+bool TestFileParser::Words(const QJsonValue& value, const QString& path, std::vector<Word>& result)
+{
+    if (!value.isArray()) return Word16(value, path, result.emplace_back());
+    const QJsonArray array = value.toArray();
+    if (array.isEmpty()) return Fail(path, QStringLiteral("expected at least one word"));
+    for (qsizetype i = 0; i < array.size(); ++i)
+        if (!Word16(array[i], JsonLocator::Element(path, i), result.emplace_back())) return false;
+    return true;
+}
+
+bool TestFileParser::Lines(const QJsonValue& value, const QString& path, QStringList& result)
+{
+    if (!value.isArray()) return Fail(path, QStringLiteral("expected an array of strings"));
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i)
+        if (!String(array[i], JsonLocator::Element(path, i), result.emplace_back())) return false;
+    return true;
+}
+
+bool TestFileParser::Pattern(const QJsonValue& value, const QString& path, QString& result)
+{
+    if (!String(value, path, result)) return false;
+    const QRegularExpression pattern(result);
+    if (pattern.isValid()) return true;
+    return Fail(path,
+                QStringLiteral("the regular expression does not compile: %1 at character %2")
+                    .arg(pattern.errorString())
+                    .arg(pattern.patternErrorOffset() + 1));
+}
+
+bool TestFileParser::Input(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& result)
+{
+    QString text;
+    if (!String(value, path, text)) return false;
+    for (const char32_t character : text.toUcs4()) {
+        if (character > LastKeyCode)
+            return Fail(path,
+                        QStringLiteral("character U+%1 has no key on the terminal")
+                            .arg(QString::number(character, 16).toUpper().rightJustified(4, u'0')));
+        result.push_back(TypedKeyCode(static_cast<std::uint8_t>(character)));
+    }
+    return true;
+}
+
+bool TestFileParser::Registers(const QJsonValue& value, const QString& path, bool forWriting,
+                               std::vector<RegisterValue>& result)
+{
+    QJsonObject object;
+    if (!Object(value, path, object)) return false;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString member = JsonLocator::Member(path, it.key());
+        const auto row = RegisterRowOf(it.key());
+        if (!row) return Fail(member, QStringLiteral("no register of that name (R0..R15, PC, IR, EPC, SP)"), true);
+        if (forWriting && !RegisterRowWritable(*row))
+            return Fail(member, QStringLiteral("only R0..R15 and PC can be set"), true);
+        RegisterValue& entry = result.emplace_back();
+        entry.Row = *row;
+        if (!Word16(it.value(), member, entry.Value)) return false;
+    }
+    return true;
+}
+
+bool TestFileParser::Memory(const QJsonValue& value, const QString& path, std::vector<MemoryValues>& result)
+{
+    QJsonObject object;
+    if (!Object(value, path, object)) return false;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString member = JsonLocator::Member(path, it.key());
+        const auto address = ReadInteger(it.key());
+        if (!address || *address < 0 || *address > 0xFFFF || *address % 2 != 0)
+            return Fail(member, QStringLiteral("expected an even byte address from 0 to $FFFE"), true);
+        MemoryValues& entry = result.emplace_back();
+        entry.Address = static_cast<Word>(*address);
+        if (!Words(it.value(), member, entry.Words)) return false;
+        if (entry.Address + 2 * (entry.Words.size() - 1) > 0xFFFF)
+            return Fail(member, QStringLiteral("the words run past address $FFFE"), true);
+    }
+    return true;
+}
+
+bool TestFileParser::End(const QJsonValue& value, const QString& path, RunEnd& result)
+{
+    const QString text = value.toString();
+    if (text == u"halt")
+        result = RunEnd::Halt;
+    else if (text == u"limit")
+        result = RunEnd::Limit;
+    else if (text == u"error")
+        result = RunEnd::EmulatorError;
+    else if (text == u"any")
+        result = RunEnd::Any;
+    else
+        return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"error\" or \"any\""));
+    return true;
+}
+
+}  // namespace q5
