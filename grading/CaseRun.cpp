@@ -75,7 +75,7 @@ void Check(const CaseExpectation& expect, const Machine& machine, bool limitReac
             failures << QStringLiteral("Terminal passt nicht zu /%1/: %2").arg(pattern->pattern(), Shown(terminal));
     }
     for (const RegisterValue& reg : expect.Registers) {
-        const Word actual = RegisterInRow(machine, reg.Row);
+        const Word actual = RegisterOfRow(machine, reg.Row);
         if (actual != reg.Value)
             failures << QStringLiteral("%1: erwartet %2, war %3")
                             .arg(RegisterRowName(reg.Row), FormatWord(options, reg.Value), FormatWord(options, actual));
@@ -125,7 +125,7 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const CodeLis
 
     OpenEmulator(*machine, code);
     machine->BreakOnError = plan.BreakOnError;
-    for (const RegisterValue& reg : testCase.Registers) SetRegisterInRow(*machine, reg.Row, reg.Value);
+    for (const RegisterValue& reg : testCase.Registers) WriteRegisterRow(*machine, reg.Row, reg.Value);
     for (const MemoryValues& words : testCase.Memory)
         for (std::size_t i = 0; i < words.Words.size(); ++i)
             PokeWord(*machine, static_cast<Word>(words.Address + 2 * i), words.Words[i]);

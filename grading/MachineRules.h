@@ -1,6 +1,6 @@
 #pragma once
 
-#include "emulator/Machine.h"
+#include "emulator/RegisterRows.h"
 
 #include <QString>
 
@@ -9,20 +9,14 @@
 
 namespace q5 {
 
-// The emulator window's rules that grading follows, so a test file says what a user of
-// the window could see and do. The window keeps them today; each is one function here so
-// that it can point at the core's rule once there is one.
+// What a test file names, in the core's rules: registers by the register grid's rows
+// (emulator/RegisterRows.h), typed characters by the terminal's keys (emulator/TerminalKeys.h).
 
-// The register grid's row of a name as the grid labels it: R0..R15, PC, IR, EPC, SP.
+// The row of a register as the grid names it: R0..R15, PC, IR, EPC, SP.
 std::optional<int> RegisterRowOf(const QString& name);
-QString RegisterRowName(int row);
-Word RegisterInRow(const Machine& machine, int row);
 
-// The grid stores typed values in R0..R15 and PC only.
-bool RegisterRowWritable(int row);
-void SetRegisterInRow(Machine& machine, int row, Word value);
-
-// The key code a character of a case's input types: a line feed is the Enter key.
-std::uint8_t TypedKeyCode(std::uint8_t character);
+// The key a character of a case's input types, as q5 run --input types it: a line feed is
+// the Enter key; a character above U+00FF has none.
+std::optional<std::uint8_t> TypedKeyCode(char32_t character);
 
 }  // namespace q5

@@ -1,7 +1,7 @@
 #include "grading/TestFileParser.h"
 
-#include "dialogs/IntegerText.h"
 #include "grading/MachineRules.h"
+#include "numbers/IntegerText.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -14,7 +14,6 @@ namespace {
 
 constexpr double SmallestWord = -32768;  // a negative value is stored as its 16-bit pattern
 constexpr double LargestWord = 65535;
-constexpr char32_t LastKeyCode = 0xFF;
 
 }  // namespace
 
@@ -138,11 +137,12 @@ bool TestFileParser::Input(const QJsonValue& value, const QString& path, std::ve
     QString text;
     if (!String(value, path, text)) return false;
     for (const char32_t character : text.toUcs4()) {
-        if (character > LastKeyCode)
+        const std::optional<std::uint8_t> key = TypedKeyCode(character);
+        if (!key)
             return Fail(path,
                         QStringLiteral("character U+%1 has no key on the terminal")
                             .arg(QString::number(character, 16).toUpper().rightJustified(4, u'0')));
-        result.push_back(TypedKeyCode(static_cast<std::uint8_t>(character)));
+        result.push_back(*key);
     }
     return true;
 }
