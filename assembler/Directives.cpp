@@ -38,7 +38,11 @@ void AssembleWords(Pass2Line& line, std::int32_t firstValue)
         placedAny = true;
     };
 
-    bool bad = false;
+    // The line is reported once, at its first bad token.
+    ColumnSpan bad;
+    const auto markBad = [&] {
+        if (!bad.Known()) bad = line.Scan.FaultToken();
+    };
     for (;;) {
         QString token = line.Scan.NextToken();
         if (token == u"+") {
@@ -48,7 +52,7 @@ void AssembleWords(Pass2Line& line, std::int32_t firstValue)
             if (term.Valid)
                 current += term.Value;
             else
-                bad = true;
+                markBad();
             token = line.Scan.NextToken();
         }
         if (IsEndOfStatement(token)) {
@@ -56,19 +60,19 @@ void AssembleWords(Pass2Line& line, std::int32_t firstValue)
             break;
         }
         if (token != u",") {
-            bad = true;
+            markBad();
             break;
         }
         place(current);
         const ParsedValue next = line.ReadValue(line.Scan.NextToken());
         if (!next.Valid) {
-            bad = true;
+            markBad();
             break;
         }
         current = next.Value;
     }
-    if (!bad) return;
-    line.Error(SyntaxError);
+    if (!bad.Known()) return;
+    line.Error(SyntaxError, bad);
     // A line that placed nothing still gets its listing line.
     if (!placedAny) ListErrorLine(line.Asm, line.SourceLine);
 }
@@ -86,7 +90,7 @@ void AssembleString(Pass2Line& line)
     const QString& scan = line.Scan.Line();
     const qsizetype opening = scan.indexOf(u'"', line.Scan.Position());
     if (opening < 0 || opening == scan.size() - 1) {
-        line.Error(InvalidString);
+        line.Error(InvalidString, opening < 0 ? line.MnemonicColumns : ColumnSpan{opening, scan.size()});
         return;
     }
     qsizetype i = opening + 1;
@@ -96,7 +100,7 @@ void AssembleString(Pass2Line& line)
         else
             line.StoreWord(scan[i].unicode());
     }
-    if (i >= scan.size()) line.Error(InvalidString);
+    if (i >= scan.size()) line.Error(InvalidString, {opening, scan.size()});
 }
 
 void AssembleStackRegister(Pass2Line& line)

@@ -100,8 +100,10 @@ void EncodeRegisterImmediate(Pass2Line& line)
     Word word = line.Slot().Base;
     bool failed = !ReadDestinationAndComma(line, word);
     ParsedValue value;
+    ColumnSpan valueColumns;
     if (!failed) {
         value = line.ReadValue(line.Scan.NextToken());
+        valueColumns = line.Scan.FaultToken();
         if (!value.Valid) {
             line.Error(InvalidValue);
             failed = true;
@@ -110,7 +112,7 @@ void EncodeRegisterImmediate(Pass2Line& line)
     if (!failed) failed = !line.CommentCheck();
     if (value.Valid) {
         if (!FitsField(value.Value)) {
-            line.Error(InvalidValue);
+            line.Error(InvalidValue, valueColumns);
             failed = true;
         } else {
             word = WithSecond(word, value.Value);
@@ -126,8 +128,10 @@ void EncodeLoadStore(Pass2Line& line)
 
     bool offsetKnown = false;
     std::int32_t offset = 0;
+    ColumnSpan offsetColumns;
     if (!failed) {
         const QString token = line.Scan.NextToken();
+        offsetColumns = line.Scan.FaultToken();
         if (token == u"(") {
             offsetKnown = true;
         } else {
@@ -161,7 +165,7 @@ void EncodeLoadStore(Pass2Line& line)
         // A byte offset is halved; an odd one loses its lowest bit.
         const std::int32_t words = byteOffset ? offset / 2 : offset;
         if (offset < 0 || !FitsField(words)) {
-            line.Error(InvalidValue);
+            line.Error(InvalidValue, offsetColumns);
             failed = true;
         } else {
             word = WithSub(word, words);
@@ -189,7 +193,7 @@ void EncodeBranch(Pass2Line& line)
     if (target.Valid) {
         if (line.Slot().Format == InstructionFormat::Trap) {
             if (!line.Options.Trap_opt) {
-                line.Error(MnemonicExpected);
+                line.Error(MnemonicExpected, line.MnemonicColumns);
                 failed = true;
             } else if (!FitsField(target.Value)) {
                 line.Error(InvalidValue);

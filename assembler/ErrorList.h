@@ -25,16 +25,27 @@ enum ErrorCode : std::int32_t {
     ProgramTooLarge = 13,  // more than MaxPlacedWords words in one assembly
 };
 
+// Columns of a source line, 0-based UTF-16 code units, End exclusive.
+struct ColumnSpan {
+    qsizetype Start = -1;  // -1: not known
+    qsizetype End = -1;
+    bool Known() const { return Start >= 0; }
+};
+
 struct ErrorEntry {
     std::int32_t Line = 0;  // 1-based source line
     std::int32_t Code = 0;
+    ColumnSpan Columns = {};  // the token at fault, for editors that underline it
 };
 
 // Errors in the order they were recorded: pass 1's first, then pass 2's. Never sorted.
 struct ErrorList {
     std::vector<ErrorEntry> Entries;
 
-    void Add(std::int32_t line, std::int32_t code) { Entries.push_back({line, code}); }
+    void Add(std::int32_t line, std::int32_t code, ColumnSpan columns = {})
+    {
+        Entries.push_back({line, code, columns});
+    }
     void Clear() { Entries.clear(); }
     bool Empty() const { return Entries.empty(); }
 };

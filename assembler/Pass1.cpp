@@ -17,10 +17,14 @@ struct Pass1State {
     bool ExtendedOps = false;  // pass 1's own view of .EXTOP, for the .PUSH/.POP sizes
     int CurrentLabel = SymbolTable::NotFound;  // the latest label defined; .EQU assigns to it
     std::int64_t PlacedWords = 0;  // words pass 2 will place, against MaxPlacedWords
+    const LineScanner* Scanner = nullptr;  // the line being sized
+    ColumnSpan MnemonicColumns = {};       // its mnemonic, at fault when it lies too high
 
-    void Error(std::int32_t code)
+    // At the token just read, or at the columns given.
+    void Error(std::int32_t code) { Error(code, Scanner->FaultToken()); }
+    void Error(std::int32_t code, ColumnSpan columns)
     {
-        Asm.Errors.Add(LineCounter, code);
+        Asm.Errors.Add(LineCounter, code, columns);
         Abort = true;
     }
 
@@ -29,7 +33,7 @@ struct Pass1State {
     {
         const bool withinBefore = PlacedWords <= MaxPlacedWords;
         PlacedWords += words;
-        if (withinBefore && PlacedWords > MaxPlacedWords) Error(ProgramTooLarge);
+        if (withinBefore && PlacedWords > MaxPlacedWords) Error(ProgramTooLarge, MnemonicColumns);
     }
 
     // A line that places `bytes` bytes from the counter on: every word must lie in
@@ -38,7 +42,7 @@ struct Pass1State {
     {
         if (bytes <= 0) return;
         const std::int64_t start = Asm.LocationCounter;
-        if (start < 0 || start + bytes > AddressSpaceEnd) Error(AddressTooLarge);
+        if (start < 0 || start + bytes > AddressSpaceEnd) Error(AddressTooLarge, MnemonicColumns);
         else CountWords(bytes / 2);
         Asm.LocationCounter += bytes;
     }
@@ -55,15 +59,17 @@ struct Pass1State {
 struct StringCount {
     std::int64_t Characters = 0;
     bool WellFormed = true;
+    ColumnSpan Columns = {};  // of a malformed string: from where it should start to the line's end
 };
 
 StringCount CountStringCharacters(const QString& line, qsizetype position)
 {
     while (position < line.size() && (line[position] == u' ' || line[position] == u'\t')) ++position;
     if (position >= line.size() - 1) return {};
-    if (line[position] != u'"') return {0, false};
+    const ColumnSpan rest{position, line.size()};
+    if (line[position] != u'"') return {0, false, rest};
     const qsizetype closing = line.indexOf(u'"', position + 1);
-    if (closing < 0) return {line.size() - position - 1, false};
+    if (closing < 0) return {line.size() - position - 1, false, rest};
     return {closing - position - 1, true};
 }
 
@@ -120,7 +126,7 @@ void SizeLine(Pass1State& pass, int mnemonic, LineScanner& scanner)
     case DirectiveASCII:
     case DirectiveASSHO: {
         const StringCount string = CountStringCharacters(scanner.Line(), scanner.Position());
-        if (!string.WellFormed) pass.Error(InvalidString);
+        if (!string.WellFormed) pass.Error(InvalidString, string.Columns);
         pass.Place(2 * string.Characters);
         return;
     }
@@ -167,6 +173,7 @@ bool Pass1(Assembler& assembler, const QStringList& lines)
         if (sourceLine.isEmpty() || sourceLine[0] == u';') continue;
 
         LineScanner scanner(UpperCaseWholeLine(sourceLine));
+        pass.Scanner = &scanner;
         QString mnemonic = scanner.NextToken();
         if (scanner.AtColon()) {
             scanner.SkipColon();
@@ -182,6 +189,7 @@ bool Pass1(Assembler& assembler, const QStringList& lines)
         }
         if (mnemonic.isEmpty() || mnemonic.startsWith(u';')) continue;
 
+        pass.MnemonicColumns = scanner.LastToken();
         const int index = FindMnemonic(assembler.Mnemonics, mnemonic);
         if (index == DirectiveEND) ended = true;
         SizeLine(pass, index, scanner);

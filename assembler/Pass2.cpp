@@ -7,7 +7,12 @@ namespace q5 {
 
 void Pass2Line::Error(std::int32_t code)
 {
-    Asm.Errors.Add(Asm.LineNumber, code);
+    Error(code, Scan.FaultToken());
+}
+
+void Pass2Line::Error(std::int32_t code, ColumnSpan columns)
+{
+    Asm.Errors.Add(Asm.LineNumber, code, columns);
 }
 
 void Pass2Line::EmitWord(std::int64_t word, bool error)
@@ -63,6 +68,7 @@ void AssembleLine(Pass2Line& line, bool& ended)
         return;
     }
     line.Mnemonic = FindMnemonic(assembler.Mnemonics, token);
+    line.MnemonicColumns = line.Scan.LastToken();
     switch (line.Slot().Format) {
     case InstructionFormat::None:  // position 0: no mnemonic
         if (token.startsWith(u';')) {

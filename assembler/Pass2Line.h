@@ -15,9 +15,12 @@ struct Pass2Line {
     QString SourceLine;  // echoed into the listing; emptied after a first code line of two
     LineScanner Scan;
     int Mnemonic = NoMnemonic;
+    ColumnSpan MnemonicColumns = {};  // where the mnemonic token lies
 
-    // Records an error of this line.
+    // Records an error of this line, at the token just read (Scan.FaultToken) or at the
+    // columns given.
     void Error(std::int32_t code);
+    void Error(std::int32_t code, ColumnSpan columns);
 
     // The common end of every encoder: lists and stores the word, or lists an error line.
     void EmitWord(std::int64_t word, bool error);

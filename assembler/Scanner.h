@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assembler/ErrorList.h"
+
 #include <QString>
 
 namespace q5 {
@@ -23,6 +25,12 @@ public:
     bool AtColon() const { return m_position < m_line.size() && m_line[m_position] == u':'; }
     void SkipColon() { ++m_position; }
 
+    // Where the token just read lies; an empty token at the end of the line is empty there.
+    ColumnSpan LastToken() const { return {m_tokenStart, m_position}; }
+    // The token at fault for an error found after reading a token: that token, or when it
+    // was empty (the operand is missing) the last one that was not, else the whole line.
+    ColumnSpan FaultToken() const;
+
     const QString& Line() const { return m_line; }
     qsizetype Position() const { return m_position; }  // 0-based; size() means the end
     void SetPosition(qsizetype position) { m_position = position; }
@@ -30,6 +38,8 @@ public:
 private:
     QString m_line;
     qsizetype m_position = 0;
+    qsizetype m_tokenStart = 0;
+    ColumnSpan m_lastNonEmpty;
 };
 
 // A comment check passes when the rest of the operand field is empty or a comment.
