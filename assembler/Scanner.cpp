@@ -44,12 +44,12 @@ QString LineScanner::NextToken()
 {
     const qsizetype length = m_line.size();
     while (m_position < length && IsBlank(m_line[m_position])) ++m_position;
-    m_tokenStart = m_position;
+    m_tokenStart = m_tokenEnd = m_position;
     if (m_position >= length) return {};
 
     const qsizetype start = m_position;
     if (IsSingleCharacterToken(m_line[m_position])) {
-        ++m_position;
+        m_tokenEnd = ++m_position;
         m_lastNonEmpty = LastToken();
         return m_line.mid(start, 1);
     }
@@ -59,13 +59,14 @@ QString LineScanner::NextToken()
         if (appended == u'"') continue;  // the next character joins whatever it is
         if (EndsToken(m_line[m_position])) break;
     }
+    m_tokenEnd = m_position;
     m_lastNonEmpty = LastToken();
     return m_line.mid(start, m_position - start);
 }
 
 ColumnSpan LineScanner::FaultToken() const
 {
-    if (m_position > m_tokenStart) return LastToken();
+    if (m_tokenEnd > m_tokenStart) return LastToken();
     if (m_lastNonEmpty.Known()) return m_lastNonEmpty;
     return {0, m_line.size()};
 }

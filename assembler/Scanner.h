@@ -26,7 +26,7 @@ public:
     void SkipColon() { ++m_position; }
 
     // Where the token just read lies; an empty token at the end of the line is empty there.
-    ColumnSpan LastToken() const { return {m_tokenStart, m_position}; }
+    ColumnSpan LastToken() const { return {m_tokenStart, m_tokenEnd}; }
     // The token at fault for an error found after reading a token: that token, or when it
     // was empty (the operand is missing) the last one that was not, else the whole line.
     ColumnSpan FaultToken() const;
@@ -39,6 +39,7 @@ private:
     QString m_line;
     qsizetype m_position = 0;
     qsizetype m_tokenStart = 0;
+    qsizetype m_tokenEnd = 0;
     ColumnSpan m_lastNonEmpty;
 };
 

@@ -1,0 +1,92 @@
+#include "language/SourceAnalysis.h"
+
+#include "assembler/AssembleCommand.h"
+#include "assembler/Assembler.h"
+#include "assembler/Pass1.h"
+#include "assembler/Pass2.h"
+#include "dialogs/OptionSet.h"
+#include "language/LineClassifier.h"
+
+namespace q5 {
+
+namespace {
+
+void CollectDiagnostics(const Assembler& assembler, bool aborted, const QStringList& lines,
+                        std::vector<Diagnostic>& diagnostics)
+{
+    for (const ErrorEntry& entry : assembler.Errors.Entries) {
+        ColumnSpan columns = entry.Columns;
+        if (!columns.Known()) {
+            const qsizetype length = entry.Line >= 1 && entry.Line <= lines.size() ? lines[entry.Line - 1].size() : 0;
+            columns = {0, length};
+        }
+        diagnostics.push_back({entry.Line, columns, entry.Code, ErrorText(entry.Code)});
+    }
+    // The abort stands where the first error that caused it does.
+    if (aborted && !diagnostics.empty()) {
+        Diagnostic abort = diagnostics.front();
+        abort.Code = Pass1Abort;
+        abort.Text = Pass1AbortMessage.trimmed();
+        diagnostics.push_back(abort);
+    }
+}
+
+}  // namespace
+
+const SourceToken* SourceAnalysis::TokenAt(std::int32_t line, qsizetype column) const
+{
+    if (line < 1 || line > std::int32_t(Lines.size())) return nullptr;
+    const LineTokens& range = Lines[line - 1];
+    const SourceToken* touching = nullptr;
+    for (std::int32_t i = range.First; i < range.First + range.Count; ++i) {
+        const SourceToken& token = Tokens[i];
+        if (column >= token.Columns.Start && column < token.Columns.End) return &token;
+        if (column == token.Columns.End) touching = &token;
+    }
+    return touching;
+}
+
+LocalBlockState SourceAnalysis::BlocksAt(std::int32_t line) const
+{
+    if (Lines.empty()) return {};
+    if (line < 1) return Lines.front().Blocks;
+    if (line > std::int32_t(Lines.size())) line = std::int32_t(Lines.size());
+    return Lines[line - 1].Blocks;
+}
+
+SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
+{
+    SourceAnalysis analysis;
+    Assembler assembler;
+    ResetAssembler(assembler);
+    // The listing stays closed and no output file is written: only the passes run.
+    OptionSet quiet = options;
+    quiet.List_opt = quiet.ROMRAM_opt = quiet.Altb = quiet.simuram = false;
+    analysis.Pass1Aborted = Pass1(assembler, lines);
+    if (!analysis.Pass1Aborted) Pass2(assembler, lines, quiet);
+    CollectDiagnostics(assembler, analysis.Pass1Aborted, lines, analysis.Diagnostics);
+    analysis.Symbols = std::move(assembler.Symbols);
+
+    // The block state as both passes keep it; a duplicate label line is read by pass 1
+    // with the label as its mnemonic, so its .LOCAL or .ENDLOCAL does not count there.
+    LocalBlockState blocks;
+    analysis.Lines.reserve(lines.size());
+    analysis.Tokens.reserve(lines.size() * 4);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        LineTokens range{std::int32_t(analysis.Tokens.size()), 0, blocks};
+        const ClassifiedLine line = ClassifyLine(lines[i], std::int32_t(i + 1), assembler.Mnemonics,
+                                                 analysis.Symbols, blocks, analysis.Tokens);
+        range.Count = std::int32_t(analysis.Tokens.size()) - range.First;
+        analysis.Lines.push_back(range);
+        if (line.LabelIsDuplicate) continue;
+        if (line.Mnemonic == DirectiveLOCAL) {
+            blocks.InLocalBlock = true;
+            ++blocks.LocalBlockCount;
+        } else if (line.Mnemonic == DirectiveENDLOCAL) {
+            blocks.InLocalBlock = false;
+        }
+    }
+    return analysis;
+}
+
+}  // namespace q5

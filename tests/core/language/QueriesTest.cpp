@@ -1,0 +1,190 @@
+#include "LanguageHelpers.h"
+#include "language/Completion.h"
+#include "language/Hover.h"
+#include "language/MnemonicHelp.h"
+#include "language/Navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace q5;
+
+namespace {
+
+// Two blocks that both define @LOOP, a global label, an equate, an @ label outside all
+// blocks, and a use of @LOOP after the second block (which still sees that block's label).
+const char* const TwoBlocks =
+    "TOP:    .EQU 5\n"        // 1
+    "@OUT:   MOVI R1, TOP\n"  // 2
+    "        .LOCAL\n"        // 3
+    "@LOOP:  SUBI R1, 1\n"    // 4
+    "        BF @LOOP\n"      // 5
+    "        .ENDLOCAL\n"     // 6
+    "        .LOCAL\n"        // 7
+    "@LOOP:  BR @LOOP\n"      // 8
+    "        .ENDLOCAL\n"     // 9
+    "        BR @LOOP\n"      // 10
+    "START:  BR @OUT\n";      // 11
+
+struct Where {
+    int line;
+    const char* text;  // the token at the cursor
+    int occurrence = 1;
+};
+
+qsizetype Column(const QStringList& lines, const Where& where)
+{
+    return ColumnOf(lines[where.line - 1], where.text, where.occurrence);
+}
+
+std::vector<std::pair<int, qsizetype>> Places(const std::vector<SourceLocation>& locations)
+{
+    std::vector<std::pair<int, qsizetype>> places;
+    for (const SourceLocation& l : locations) places.emplace_back(l.Line, l.Columns.Start);
+    return places;
+}
+
+std::vector<std::string> Texts(const std::vector<Completion>& items)
+{
+    std::vector<std::string> texts;
+    for (const Completion& item : items) texts.push_back(item.Text.toStdString());
+    return texts;
+}
+
+bool Offers(const std::vector<std::string>& texts, const char* text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+TEST(Navigation, DefinitionHonoursTheLocalBlocks)
+{
+    const QStringList lines = SourceLines(TwoBlocks);
+    const SourceAnalysis analysis = AnalyseSource(lines, {});
+    ASSERT_TRUE(analysis.Diagnostics.empty());
+    const struct { Where at; int definitionLine; } cases[] = {
+        {{5, "@LOOP"}, 4}, {{8, "@LOOP", 2}, 8}, {{10, "@LOOP"}, 8}, {{4, "@LOOP"}, 4},
+        {{11, "@OUT"}, 2}, {{2, "TOP"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.line);
+        const auto definition = DefinitionAt(analysis, c.at.line, Column(lines, c.at) + 1);
+        ASSERT_TRUE(definition);
+        EXPECT_EQ(definition->Line, c.definitionLine);
+        EXPECT_EQ(Covered(lines[definition->Line - 1], definition->Columns), c.at.text);
+    }
+    EXPECT_FALSE(DefinitionAt(analysis, 5, ColumnOf(lines[4], "BF")));
+    EXPECT_FALSE(DefinitionAt(analysis, 40, 0));
+}
+
+TEST(Navigation, ReferencesStayInsideTheirBlock)
+{
+    const QStringList lines = SourceLines(TwoBlocks);
+    const SourceAnalysis analysis = AnalyseSource(lines, {});
+    EXPECT_EQ(Places(ReferencesAt(analysis, 5, ColumnOf(lines[4], "@LOOP"), true)),
+              (std::vector<std::pair<int, qsizetype>>{{4, 0}, {5, 11}}));
+    EXPECT_EQ(Places(ReferencesAt(analysis, 8, 0, false)),
+              (std::vector<std::pair<int, qsizetype>>{{8, 11}, {10, 11}}));
+    EXPECT_TRUE(ReferencesAt(analysis, 5, ColumnOf(lines[4], "BF"), true).empty());
+}
+
+TEST(Navigation, DocumentSymbolsListLabelsAndEquatesInSourceOrder)
+{
+    const SourceAnalysis analysis = Analyse(TwoBlocks);
+    std::vector<std::tuple<std::string, bool, int, int>> seen;
+    for (const DocumentSymbol& s : DocumentSymbols(analysis))
+        seen.emplace_back(s.Name.toStdString(), s.IsEquate, s.Value, s.Definition.Line);
+    EXPECT_EQ(seen, (std::vector<std::tuple<std::string, bool, int, int>>{
+                        {"TOP", true, 5, 1}, {"@OUT", false, 0, 2}, {"@LOOP", false, 2, 4},
+                        {"@LOOP", false, 6, 8}, {"START", false, 10, 11}}));
+}
+
+TEST(Completion, OffersTheLabelsVisibleAtTheCursor)
+{
+    const QStringList lines = SourceLines(TwoBlocks);
+    const SourceAnalysis analysis = AnalyseSource(lines, {});
+    const struct { int line; std::vector<const char*> offered; std::vector<const char*> withheld; } cases[] = {
+        {5, {"TOP", "START", "@LOOP", "R15", "SP"}, {"@OUT"}},   // inside block 1
+        {2, {"TOP", "@OUT", "START"}, {"@LOOP"}},               // before any block
+        {11, {"@OUT", "@LOOP"}, {}},                            // after block 2: its @LOOP once
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<std::string> texts =
+            Texts(CompletionsAt(analysis, lines[c.line - 1], c.line, lines[c.line - 1].size()));
+        for (const char* text : c.offered) EXPECT_TRUE(Offers(texts, text)) << text;
+        for (const char* text : c.withheld) EXPECT_FALSE(Offers(texts, text)) << text;
+        EXPECT_LE(std::count(texts.begin(), texts.end(), "@LOOP"), 1);
+        EXPECT_FALSE(Offers(texts, "HALT"));
+    }
+}
+
+TEST(Completion, ChoosesByTheFieldAtTheCursor)
+{
+    const struct { const char* line; qsizetype column; bool mnemonics; bool registers; } cases[] = {
+        {"", 0, true, false},
+        {"  mo", 4, true, false},
+        {"LOOP: ", 6, true, false},
+        {"LOOP: MOV R1, ", 14, false, true},
+        {"  MOV ", 6, false, true},
+        {"  MOV R1 ; R", 12, false, false},
+        {"; MOV", 5, false, false},
+        {"X: .ASCII \"ab\" ; c", 11, false, false},   // inside the string
+        {"X: .ASCII \"ab", 13, false, false},          // inside a string not yet closed
+        {"X: .ASCII \"ab\" ", 15, false, true},       // behind it: nothing is read there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromUtf8(c.line);
+        const SourceAnalysis analysis = AnalyseSource({line}, {});
+        const std::vector<std::string> texts = Texts(CompletionsAt(analysis, line, 1, c.column));
+        EXPECT_EQ(Offers(texts, "HALT") && Offers(texts, ".EQU"), c.mnemonics);
+        EXPECT_EQ(Offers(texts, "R0"), c.registers);
+    }
+}
+
+TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
+{
+    const char* source = "TOP: .EQU 5\n@OUT: MOVI R1, TOP\n .LOCAL\n@L: BR @L\n .DEFW %101, -1, 70000";
+    const QStringList lines = SourceLines(source);
+    const SourceAnalysis analysis = AnalyseSource(lines, {});
+    const struct { Where at; const char* text; } cases[] = {
+        {{2, "MOVI"}, "MOVI Rd, imm\nKodierung: 0011 0100 iiii dddd\nRd := imm, imm 0 bis 15"},
+        {{4, "BR"}, "BR Ziel\nKodierung: 1000 oooo oooo oooo\nSprung zum Ziel (relativ, -2048 bis 2047 Bytes)"},
+        {{1, ".EQU"}, ".EQU Wert\ngibt dem Label davor den Wert als Konstante"},
+        {{2, "TOP"}, "Konstante (.EQU) TOP\nWert: 5 ($0005)\nDefiniert in Zeile 1"},
+        {{4, "@L", 2}, "Lokales Label (Block 1) @L\nWert: 2 ($0002)\nDefiniert in Zeile 4"},
+        {{2, "@OUT"}, "Lokales Label (außerhalb der Blöcke) @OUT\nWert: 0 ($0000)\nDefiniert in Zeile 2"},
+        {{5, "%101"}, "Zahl\nDezimal: 5\nHexadezimal: $0005\nBinär: %0000 0000 0000 0101"},
+        {{5, "-1"}, "Zahl\nDezimal: -1\nHexadezimal: $FFFF\nBinär: %1111 1111 1111 1111"},
+        {{5, "70000"}, "Zahl\nDezimal: 70000\nHexadezimal: $1170\nBinär: %0001 0001 0111 0000\n"
+                       "(nur die unteren 16 Bit)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.text);
+        const auto hover = HoverAt(analysis, c.at.line, Column(lines, c.at));
+        ASSERT_TRUE(hover);
+        EXPECT_EQ(hover->Text.toStdString(), c.text);
+        EXPECT_EQ(Covered(lines[c.at.line - 1], hover->Columns), c.at.text);
+    }
+    EXPECT_FALSE(HoverAt(analysis, 2, ColumnOf(lines[1], ",") + 1));  // the blank after the comma
+}
+
+TEST(MnemonicHelp, EverySlotIsExplainedAndEveryEncodingKeepsItsBaseCode)
+{
+    const MnemonicTable& mnemonics = FilledMnemonicTable();
+    for (int position = 1; position < MnemonicSlots; ++position) {
+        const MnemonicSlot& slot = mnemonics.Slots[position];
+        SCOPED_TRACE(slot.Name.toStdString());
+        const MnemonicHelp help = HelpFor(mnemonics, position);
+        EXPECT_FALSE(help.Explanation.isEmpty());
+        if (slot.Format == InstructionFormat::Directive) continue;
+        QString bits = help.Encoding;
+        bits.remove(u' ');
+        for (QChar& c : bits)
+            if (c != u'1') c = u'0';
+        EXPECT_EQ(bits.toUInt(nullptr, 2), slot.Base);
+    }
+}
