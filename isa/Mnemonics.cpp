@@ -79,16 +79,33 @@ constexpr SlotContent SlotContents[] = {
 };
 static_assert(std::size(SlotContents) == MnemonicSlots - 1);
 
+std::size_t BucketOf(QStringView name) { return std::size_t(name.size()) * 64 + (name.back().unicode() & 63); }
+
+int FindExact(const MnemonicTable& table, QStringView token)
+{
+    if (token.isEmpty() || token.size() > MnemonicTable::LongestName) return NoMnemonic;
+    for (const std::uint8_t position : table.Buckets[BucketOf(token)])
+        if (table.Slots[position].Name == token) return position;
+    return NoMnemonic;
+}
+
+bool IsUpperCaseAscii(QStringView token)
+{
+    for (const QChar c : token)
+        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z')) return false;
+    return true;
+}
+
 }  // namespace
 
 void InitMnemonicTable(MnemonicTable& table)
 {
-    table.Positions.clear();
+    for (auto& bucket : table.Buckets) bucket.clear();
     table.Slots = {};
     int position = 1;
     for (const SlotContent& entry : SlotContents) {
         table.Slots[position] = {QString::fromLatin1(entry.Name), entry.Base, entry.Format};
-        table.Positions.insert(table.Slots[position].Name, position);
+        table.Buckets[BucketOf(table.Slots[position].Name)].push_back(std::uint8_t(position));
         ++position;
     }
 }
@@ -98,10 +115,10 @@ int FindMnemonic(const MnemonicTable& table, const QString& token)
     // Slot 60 is empty and never matches, so an empty token finds nothing. Pass 2 leaves a
     // line in its case after the first double quote, which may lie in the label before the
     // mnemonic; tokens in upper case already, the usual ones, need no copy.
-    if (const auto exact = table.Positions.constFind(token); exact != table.Positions.cend()) return *exact;
+    if (const int exact = FindExact(table, token); exact != NoMnemonic || IsUpperCaseAscii(token)) return exact;
     QString upper = token;
     UpperCaseCodeUnits(upper, upper.size());
-    return table.Positions.value(upper, NoMnemonic);
+    return FindExact(table, upper);
 }
 
 Word RegisterNumber(const QString& token)

@@ -2,11 +2,11 @@
 
 #include "isa/Word.h"
 
-#include <QHash>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace q5 {
 
@@ -43,10 +43,14 @@ struct MnemonicSlot {
     InstructionFormat Format = InstructionFormat::None;
 };
 
-// The 60 slots, numbered 1 to 60 (index 0 unused), with a name index for FindMnemonic.
+// The 60 slots, numbered 1 to 60 (index 0 unused), with a name index for FindMnemonic:
+// the positions by the name's length and last character, a few names per bucket. Every
+// line of every pass and every keystroke's analysis looks a mnemonic up, and hashing the
+// token cost more than all of the scanning.
 struct MnemonicTable {
+    static constexpr qsizetype LongestName = 10;  // .PRNEWLINE
     std::array<MnemonicSlot, MnemonicSlots + 1> Slots;
-    QHash<QString, int> Positions;
+    std::array<std::vector<std::uint8_t>, (LongestName + 1) * 64> Buckets;
 };
 
 // Fills slots 1 to 59 in their fixed order.
