@@ -82,13 +82,14 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
             if (auto error = option->Apply(value, parsed.Line)) return Fail(*error);
             continue;
         }
+        if (command->Operands.empty()) return Fail("q5 " + first + " takes no operands: '" + arg + "'");
         if (operands.size() == command->Operands.size() && !command->LastOperandRepeats)
             return Fail("more than one " + command->Operands.back() + " given: '" + arg + "'");
         operands.push_back(arg);
     }
     if (operands.size() < command->Operands.size())
         return Fail("missing " + command->Operands[operands.size()] + " (try 'q5 " + first + " --help')");
-    parsed.Line.File = operands.front();
+    if (!operands.empty()) parsed.Line.File = operands.front();
     parsed.What = ParsedArguments::Action::Execute;
     return parsed;
 }

@@ -30,7 +30,7 @@ struct TestSettings {
     std::string ReportFile;  // empty: no report
 };
 
-enum class Subcommand { Asm, Run, Test };
+enum class Subcommand { Asm, Run, Test, Lsp };
 
 struct CommandLine {
     Subcommand Command = Subcommand::Asm;

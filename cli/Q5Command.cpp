@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/AsmCommand.h"
 #include "cli/CheckedStream.h"
+#include "cli/LspCommand.h"
 #include "cli/RunCommand.h"
 #include "cli/TestCommand.h"
 
@@ -28,6 +29,7 @@ ExitStatus Dispatch(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (parsed.Line.Command == Subcommand::Asm) return AsmCommand(parsed.Line, out, err);
     if (parsed.Line.Command == Subcommand::Test) return TestCommand(parsed.Line, out, err);
+    if (parsed.Line.Command == Subcommand::Lsp) return LspCommand(out, err);
     return RunCommand(parsed.Line, out, err);
 }
 
