@@ -79,8 +79,9 @@ QJsonObject DiagnosticsJson(const QString& uri, std::int64_t version, const std:
         if (d.Code != Pass1Abort) item.insert(QStringLiteral("code"), d.Code);
         list.append(item);
     }
-    return {{QStringLiteral("uri"), uri}, {QStringLiteral("version"), qint64(version)},
-            {QStringLiteral("diagnostics"), list}};
+    QJsonObject params{{QStringLiteral("uri"), uri}, {QStringLiteral("diagnostics"), list}};
+    if (version >= 0) params.insert(QStringLiteral("version"), qint64(version));
+    return params;
 }
 
 QJsonObject SemanticTokensLegend()

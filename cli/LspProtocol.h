@@ -15,7 +15,7 @@
 QJsonObject RangeJson(std::int32_t line, q5::ColumnSpan columns);
 QJsonObject LocationJson(const QString& uri, const q5::SourceLocation& location);
 
-// The parameters of textDocument/publishDiagnostics.
+// The parameters of textDocument/publishDiagnostics; a version below 0 is left out.
 QJsonObject DiagnosticsJson(const QString& uri, std::int64_t version, const std::vector<q5::Diagnostic>& diagnostics);
 
 // The legend the server announces, and the tokens relative to each other as the protocol

@@ -205,7 +205,7 @@ void LspServer::HandleNotification(const QString& method, const QJsonObject& par
         Publish(uri, *found);
     } else if (method == u"textDocument/didClose") {
         if (m_documents.remove(uri))
-            Notify(QStringLiteral("textDocument/publishDiagnostics"), DiagnosticsJson(uri, 0, {}));
+            Notify(QStringLiteral("textDocument/publishDiagnostics"), DiagnosticsJson(uri, -1, {}));
     }
 }
 

@@ -1,0 +1,166 @@
+// Feeds the recorded sessions in tests/lsp to `q5 lsp` and compares every message the
+// server sends, and its exit status, with NAME.expected. Q5_UPDATE_GOLDEN=1 rewrites them.
+#include "cli/LspCommand.h"
+#include "cli/LspMessageReader.h"
+#include "cli/Q5Command.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SessionDir = Q5_LSP_DIR;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Frame(const std::string& body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body; }
+
+std::string Unescaped(const std::string& text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'r' || text[i + 1] == 'n')) {
+            bytes += text[++i] == 'r' ? '\r' : '\n';
+            continue;
+        }
+        bytes += text[i];
+    }
+    return bytes;
+}
+
+// The bytes a client sends for a session file.
+std::string ClientBytes(const std::string& session)
+{
+    std::istringstream lines(session);
+    std::string bytes;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        bytes += line.rfind("RAW ", 0) == 0 ? Unescaped(line.substr(4)) : Frame(line);
+    }
+    return bytes;
+}
+
+struct SessionResult {
+    std::vector<std::string> Bodies;  // every message the server sent
+    ExitStatus Status = ExitStatus::Success;
+};
+
+// Runs a session on the given input, delivered in pieces as a pipe would.
+SessionResult RunSession(const std::string& input, std::size_t piece = 113)
+{
+    std::size_t at = 0;
+    const ReadBytes read = [&](char* data, qsizetype size) -> qsizetype {
+        const std::size_t count = std::min({piece, std::size_t(size), input.size() - at});
+        std::memcpy(data, input.data() + at, count);
+        at += count;
+        return qsizetype(count);
+    };
+    std::ostringstream out, err;
+    SessionResult result;
+    result.Status = LspSession(read, out, err);
+
+    LspMessageReader reader;
+    const std::string written = out.str();
+    reader.Feed(written.data(), qsizetype(written.size()));
+    while (const auto message = reader.Next()) {
+        EXPECT_TRUE(message->Error.isEmpty()) << message->Error.toStdString();
+        result.Bodies.push_back(message->Body.toStdString());
+    }
+    EXPECT_EQ(reader.Buffered(), 0) << "the server's output ends in the middle of a message";
+    return result;
+}
+
+std::string Transcript(const SessionResult& result)
+{
+    std::string text;
+    for (const std::string& body : result.Bodies) text += body + "\n";
+    return text + "status " + std::to_string(static_cast<int>(result.Status)) + "\n";
+}
+
+std::vector<std::string> SessionNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(SessionDir))
+        if (entry.path().extension() == ".session") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RecordedLspSession : public testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(RecordedLspSession, AnswersAsRecorded)
+{
+    const std::string name = GetParam();
+    const std::string transcript = Transcript(RunSession(ClientBytes(ReadFile(SessionDir / (name + ".session")))));
+    const fs::path expected = SessionDir / (name + ".expected");
+    if (std::getenv("Q5_UPDATE_GOLDEN")) {
+        std::ofstream(expected, std::ios::binary | std::ios::trunc) << transcript;
+        GTEST_SKIP() << "rewrote " << expected;
+    }
+    EXPECT_EQ(transcript, ReadFile(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RecordedLspSession, testing::ValuesIn(SessionNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// A document of 50 MB is kept in step and answered, but not analysed; the server goes on.
+TEST(LspLargeDocument, IsKeptButNotAnalysed)
+{
+    std::string text;
+    text.reserve(50 * 1024 * 1024 + 64);
+    while (text.size() < 50u * 1024 * 1024) text += "LOOP: MOVI R1, 5 ; a line that repeats\\n";
+    const auto request = [](int id, const char* method, const char* extra) {
+        return Frame(std::string(R"({"jsonrpc":"2.0","id":)") + std::to_string(id) + R"(,"method":")" + method
+                     + R"(","params":{"textDocument":{"uri":"file:///big.asm"})" + extra + "}}");
+    };
+    const std::string input =
+        Frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})")
+        + Frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///big.asm","version":1,"text":")"
+                + text + "\"}}}")
+        + Frame(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///big.asm","version":2},"contentChanges":[{"range":{"start":{"line":0,"character":0},"end":{"line":1310000,"character":0}},"text":""}]}})")
+        + request(2, "textDocument/hover", R"(,"position":{"line":0,"character":7})")
+        + request(3, "textDocument/semanticTokens/full", "")
+        + Frame(R"({"jsonrpc":"2.0","id":4,"method":"shutdown"})") + Frame(R"({"jsonrpc":"2.0","method":"exit"})");
+
+    const SessionResult result = RunSession(input, 1024 * 1024);
+    ASSERT_EQ(result.Bodies.size(), 6u);
+    EXPECT_NE(result.Bodies[1].find("Datei zu groß"), std::string::npos);
+    // After the change the document is small enough again: the diagnostics are the assembler's.
+    EXPECT_NE(result.Bodies[2].find(R"("diagnostics":[{"code":0)"), std::string::npos);
+    EXPECT_NE(result.Bodies[3].find("MOVI Rd, imm"), std::string::npos);
+    EXPECT_EQ(result.Status, ExitStatus::Success);
+}
+
+TEST(LspCommandLine, TakesNoArgumentsButHelp)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(RunQ5({"lsp", "--help"}, out, err), ExitStatus::Success);
+    EXPECT_NE(out.str().find("Usage: q5 lsp"), std::string::npos);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunQ5({"lsp", "prog.asm"}, out2, err2), ExitStatus::UsageOrFile);
+    EXPECT_EQ(err2.str(), "q5: q5 lsp takes no operands: 'prog.asm'\n");
+    std::ostringstream out3, err3;
+    EXPECT_EQ(RunQ5({"--help"}, out3, err3), ExitStatus::Success);
+    EXPECT_NE(out3.str().find("q5 lsp"), std::string::npos);
+}
