@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes the seeds of the cli and emulator fuzz targets from the golden sources and the
-# examples, in each target's input form. Run from the top folder: fuzz/make-seeds.sh PATH/TO/q5
+# examples, and those of the lsp target from the recorded sessions, in each target's input
+# form. Run from the top folder: fuzz/make-seeds.sh PATH/TO/q5
 set -euo pipefail
 q5=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rm -rf fuzz/seeds/cli fuzz/seeds/emulator
-mkdir -p fuzz/seeds/cli fuzz/seeds/emulator
+rm -rf fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp
+mkdir -p fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp
 
 # The cli target's input: the argument count, each argument ended by a NUL byte, the source.
 cli_seed() {
@@ -83,4 +84,19 @@ for source in examples/*.asm; do
         cli_seed "fuzz/seeds/cli/$name-$count" "$source" "${words[@]}"
         emulator_seed "fuzz/seeds/emulator/$name-$count" "$source" "${words[@]}"
     done < <(grep -o 'q5 .*' "$source" | sed 's/^q5 //')
+done
+
+# The lsp target's input: the piece size byte, then the session's bytes as the client sends
+# them (tests/lsp/README.md: each line framed, RAW lines as they are).
+export LC_ALL=C
+for session in tests/lsp/*.session; do
+    name=$(basename "$session" .session)
+    {
+        printf 'A'
+        while IFS= read -r line; do
+            [[ -z $line || $line == '#'* ]] && continue
+            if [[ $line == 'RAW '* ]]; then printf '%b' "${line#RAW }"; continue; fi
+            printf 'Content-Length: %d\r\n\r\n%s' "${#line}" "$line"
+        done < "$session"
+    } > "fuzz/seeds/lsp/$name"
 done
