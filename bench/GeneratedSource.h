@@ -13,14 +13,10 @@ inline QStringList GenerateSource(int lines)
     const int groups = lines / 9;
     for (int g = 0; g < groups; ++g) {
         if (g % 400 == 399) source << QStringLiteral("        .ORG $100");
-        source << QStringLiteral("G%1:    MOVI R1, TOP").arg(g)
-               << QStringLiteral("        .LOCAL")
-               << QStringLiteral("@LOOP:  SUBI R1, 1 ; count down")
-               << QStringLiteral("        BT @DONE")
-               << QStringLiteral("        BF @LOOP")
-               << QStringLiteral("@DATA:  .DEFW 1, @LOOP+2, G%1").arg(g + 1)
-               << QStringLiteral("@DONE:  .ENDLOCAL")
-               << QStringLiteral("T%1:    .ASCII \"ab\"").arg(g)
+        source << QStringLiteral("G%1:    MOVI R1, TOP").arg(g) << QStringLiteral("        .LOCAL")
+               << QStringLiteral("@LOOP:  SUBI R1, 1 ; count down") << QStringLiteral("        BT @DONE")
+               << QStringLiteral("        BF @LOOP") << QStringLiteral("@DATA:  .DEFW 1, @LOOP+2, G%1").arg(g + 1)
+               << QStringLiteral("@DONE:  .ENDLOCAL") << QStringLiteral("T%1:    .ASCII \"ab\"").arg(g)
                << QStringLiteral("        BR G%1").arg(g);
     }
     source << QStringLiteral("G%1:    HALT").arg(groups);

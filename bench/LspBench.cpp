@@ -49,9 +49,9 @@ void PublishDiagnosticsAfterChange(benchmark::State& state)
     };
     deliver(Framed({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", QJsonObject{}}}));
     const QString text = GenerateSource(int(state.range(0))).join(u'\n');
-    deliver(Framed(Notification(
-        "textDocument/didOpen",
-        {{"textDocument", QJsonObject{{"uri", "file:///bench.asm"}, {"version", 1}, {"text", text}}}})));
+    deliver(Framed(
+        Notification("textDocument/didOpen",
+                     {{"textDocument", QJsonObject{{"uri", "file:///bench.asm"}, {"version", 1}, {"text", text}}}})));
 
     const QByteArray insert = Framed(Change(2, true));
     const QByteArray remove = Framed(Change(3, false));

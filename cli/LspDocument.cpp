@@ -56,8 +56,8 @@ bool ApplyContentChange(QString& text, const QJsonObject& change)
     }
     const QJsonObject range = change.value(u"range").toObject();
     std::int64_t startLine = 0, startCharacter = 0, endLine = 0, endCharacter = 0;
-    if (!ReadPosition(range.value(u"start"), startLine, startCharacter)
-        || !ReadPosition(range.value(u"end"), endLine, endCharacter))
+    if (!ReadPosition(range.value(u"start"), startLine, startCharacter) ||
+        !ReadPosition(range.value(u"end"), endLine, endCharacter))
         return false;
     const qsizetype start = OffsetOf(text, startLine, startCharacter);
     const qsizetype end = OffsetOf(text, endLine, endCharacter);

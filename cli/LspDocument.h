@@ -20,8 +20,8 @@ struct LspDocument {
 
     QString Text;
     std::int64_t Version = 0;
-    QStringList Lines;                          // as the assembler reads them
-    std::optional<q5::SourceAnalysis> Analysis; // none when the text is too large
+    QStringList Lines;                           // as the assembler reads them
+    std::optional<q5::SourceAnalysis> Analysis;  // none when the text is too large
 
     // Splits the text into lines and analyses it.
     void Analyse(const q5::OptionSet& options);

@@ -17,8 +17,8 @@ public:
     static constexpr std::int64_t MaxBodyBytes = std::int64_t{128} * 1024 * 1024;
 
     struct Message {
-        QByteArray Body;  // the body; empty when Error is set
-        QByteArray Error; // a header block that was dropped, or a body skipped, and why
+        QByteArray Body;   // the body; empty when Error is set
+        QByteArray Error;  // a header block that was dropped, or a body skipped, and why
     };
 
     // Takes the next bytes of the stream.
@@ -35,9 +35,9 @@ private:
     void Compact();
 
     QByteArray m_buffer;
-    qsizetype m_start = 0;            // where unread bytes begin in m_buffer
-    std::int64_t m_bodyLength = -1;   // -1: reading headers
-    std::int64_t m_skipping = 0;      // bytes of an oversized body still to drop
-    std::int64_t m_headerLength = -1; // the length the current header block named; -2 unusable
-    bool m_inHeaderBlock = false;     // a non-empty header line has been read
+    qsizetype m_start = 0;             // where unread bytes begin in m_buffer
+    std::int64_t m_bodyLength = -1;    // -1: reading headers
+    std::int64_t m_skipping = 0;       // bytes of an oversized body still to drop
+    std::int64_t m_headerLength = -1;  // the length the current header block named; -2 unusable
+    bool m_inHeaderBlock = false;      // a non-empty header line has been read
 };

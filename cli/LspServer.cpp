@@ -100,10 +100,11 @@ void LspServer::HandleRequest(const QJsonValue& id, const QString& method, const
     if (method == u"initialize") {
         m_initialized = true;
         ReadOptions(params.value(u"initializationOptions").toObject(), m_options);
-        Respond(id, QJsonObject{{QStringLiteral("capabilities"), Capabilities()},
-                                {QStringLiteral("serverInfo"),
-                                 QJsonObject{{QStringLiteral("name"), QStringLiteral("q5")},
-                                             {QStringLiteral("version"), QStringLiteral(Q5_VERSION)}}}});
+        Respond(id,
+                QJsonObject{{QStringLiteral("capabilities"), Capabilities()},
+                            {QStringLiteral("serverInfo"),
+                             QJsonObject{{QStringLiteral("name"), QStringLiteral("q5")},
+                                         {QStringLiteral("version"), QStringLiteral(Q5_VERSION)}}}});
         return;
     }
     if (!m_initialized) {
@@ -224,7 +225,8 @@ void LspServer::Publish(const QString& uri, const LspDocument& document)
 
 void LspServer::Respond(const QJsonValue& id, const QJsonValue& result)
 {
-    const QJsonObject message{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id},
+    const QJsonObject message{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                              {QStringLiteral("id"), id},
                               {QStringLiteral("result"), result}};
     m_send(QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
@@ -232,7 +234,8 @@ void LspServer::Respond(const QJsonValue& id, const QJsonValue& result)
 void LspServer::RespondError(const QJsonValue& id, int code, const QString& message)
 {
     const QJsonObject error{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
-    const QJsonObject response{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), id},
+    const QJsonObject response{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                               {QStringLiteral("id"), id},
                                {QStringLiteral("error"), error}};
     m_send(QJsonDocument(response).toJson(QJsonDocument::Compact));
 }
@@ -240,6 +243,7 @@ void LspServer::RespondError(const QJsonValue& id, int code, const QString& mess
 void LspServer::Notify(const QString& method, const QJsonObject& params)
 {
     const QJsonObject message{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                              {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
+                              {QStringLiteral("method"), method},
+                              {QStringLiteral("params"), params}};
     m_send(QJsonDocument(message).toJson(QJsonDocument::Compact));
 }

@@ -50,8 +50,7 @@ void AddMnemonics(std::vector<Completion>& items)
 
 void AddOperands(const SourceAnalysis& analysis, std::int32_t line, std::vector<Completion>& items)
 {
-    for (int r = 0; r <= 15; ++r)
-        items.push_back({QStringLiteral("R%1").arg(r), CompletionKind::Register, {}});
+    for (int r = 0; r <= 15; ++r) items.push_back({QStringLiteral("R%1").arg(r), CompletionKind::Register, {}});
     items.push_back({QStringLiteral("SP"), CompletionKind::Register, QStringLiteral("nach .EXTOP, nur mit MOV")});
 
     // A symbol is offered where a lookup of its name from this line finds it.
@@ -60,9 +59,9 @@ void AddOperands(const SourceAnalysis& analysis, std::int32_t line, std::vector<
     for (int i = 0; i < int(symbols.size()); ++i) {
         const Symbol& symbol = symbols[i];
         if (analysis.Symbols.Find(symbol.Name, blocks) != i) continue;
-        items.push_back({symbol.Name, symbol.IsLabel ? CompletionKind::Label : CompletionKind::Equate,
-                         QStringLiteral("$") + Hex4(symbol.Value) + QStringLiteral(", Zeile ")
-                             + QString::number(symbol.Line)});
+        items.push_back(
+            {symbol.Name, symbol.IsLabel ? CompletionKind::Label : CompletionKind::Equate,
+             QStringLiteral("$") + Hex4(symbol.Value) + QStringLiteral(", Zeile ") + QString::number(symbol.Line)});
     }
 }
 

@@ -9,7 +9,7 @@ namespace q5 {
 enum class CompletionKind : std::uint8_t { Mnemonic, Directive, Register, Label, Equate };
 
 struct Completion {
-    QString Text;    // as the assembler stores it: upper case
+    QString Text;  // as the assembler stores it: upper case
     CompletionKind Kind = CompletionKind::Mnemonic;
     QString Detail;  // operand form, or the symbol's value and line
 };

@@ -46,8 +46,8 @@ QString SymbolText(const SourceAnalysis& analysis, const SourceToken& token)
     if (symbol.Name.startsWith(u'@'))
         kind = symbol.Scope > 0 ? QStringLiteral("Lokales Label (Block %1) ").arg(symbol.Scope)
                                 : QStringLiteral("Lokales Label (außerhalb der Blöcke) ");
-    return kind + symbol.Name + QStringLiteral("\nWert: ") + QString::number(symbol.Value) + QStringLiteral(" ($")
-           + Hex4(symbol.Value) + QStringLiteral(")\nDefiniert in Zeile ") + QString::number(symbol.Line);
+    return kind + symbol.Name + QStringLiteral("\nWert: ") + QString::number(symbol.Value) + QStringLiteral(" ($") +
+        Hex4(symbol.Value) + QStringLiteral(")\nDefiniert in Zeile ") + QString::number(symbol.Line);
 }
 
 }  // namespace

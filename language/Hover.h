@@ -7,9 +7,9 @@
 namespace q5 {
 
 struct HoverText {
-    std::int32_t Line = 0;   // 1-based
-    ColumnSpan Columns = {}; // the token explained
-    QString Text;            // German, plain text, lines separated by \n
+    std::int32_t Line = 0;    // 1-based
+    ColumnSpan Columns = {};  // the token explained
+    QString Text;             // German, plain text, lines separated by \n
 };
 
 // For a mnemonic or directive its operand form, encoding and explanation; for a label its

@@ -8,16 +8,13 @@ namespace q5 {
 
 namespace {
 
-bool IsSeparator(const QString& token)
-{
-    return token == u"," || token == u"(" || token == u")" || token == u"+";
-}
+bool IsSeparator(const QString& token) { return token == u"," || token == u"(" || token == u")" || token == u"+"; }
 
 // The directives whose operand field the assembler never examines.
 bool IgnoresOperands(int mnemonic)
 {
-    return mnemonic == DirectiveEND || mnemonic == DirectiveLOCAL || mnemonic == DirectiveENDLOCAL
-           || mnemonic == DirectiveEXTOP;
+    return mnemonic == DirectiveEND || mnemonic == DirectiveLOCAL || mnemonic == DirectiveENDLOCAL ||
+        mnemonic == DirectiveEXTOP;
 }
 
 // Whether the first operand of the statement is a register.
@@ -115,9 +112,9 @@ void AddOperands(LineWalk& walk, LineScanner& scanner, const MnemonicSlot& slot,
             previous = token;
             continue;
         }
-        const bool registerSlot = (first && FirstOperandIsRegister(slot, mnemonic))
-                                  || (previous == u"," && slot.Format == InstructionFormat::TwoRegisters)
-                                  || (previous == u"(" && slot.Format == InstructionFormat::LoadStore);
+        const bool registerSlot = (first && FirstOperandIsRegister(slot, mnemonic)) ||
+            (previous == u"," && slot.Format == InstructionFormat::TwoRegisters) ||
+            (previous == u"(" && slot.Format == InstructionFormat::LoadStore);
         if (registerSlot && RegisterNumber(token) != NoRegister)
             walk.Add(columns, TokenKind::Register);
         else if (!registerSlot)
@@ -130,8 +127,7 @@ void AddOperands(LineWalk& walk, LineScanner& scanner, const MnemonicSlot& slot,
 }  // namespace
 
 ClassifiedLine ClassifyLine(const QString& sourceLine, std::int32_t lineNumber, const MnemonicTable& mnemonics,
-                            const SymbolTable& symbols, const LocalBlockState& blocks,
-                            std::vector<SourceToken>& tokens)
+                            const SymbolTable& symbols, const LocalBlockState& blocks, std::vector<SourceToken>& tokens)
 {
     ClassifiedLine result;
     if (sourceLine.isEmpty()) return result;

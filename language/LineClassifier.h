@@ -1,8 +1,8 @@
 #pragma once
 
 #include "assembler/SymbolTable.h"
-#include "language/SourceTokens.h"
 #include "isa/Mnemonics.h"
+#include "language/SourceTokens.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 namespace q5 {
 
 struct SourceLocation {
-    std::int32_t Line = 0;    // 1-based
+    std::int32_t Line = 0;  // 1-based
     ColumnSpan Columns = {};
 };
 

@@ -74,8 +74,8 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
     analysis.Tokens.reserve(lines.size() * 4);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         LineTokens range{std::int32_t(analysis.Tokens.size()), 0, blocks};
-        const ClassifiedLine line = ClassifyLine(lines[i], std::int32_t(i + 1), assembler.Mnemonics,
-                                                 analysis.Symbols, blocks, analysis.Tokens);
+        const ClassifiedLine line =
+            ClassifyLine(lines[i], std::int32_t(i + 1), assembler.Mnemonics, analysis.Symbols, blocks, analysis.Tokens);
         range.Count = std::int32_t(analysis.Tokens.size()) - range.First;
         analysis.Lines.push_back(range);
         if (line.LabelIsDuplicate) continue;

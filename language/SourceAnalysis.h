@@ -19,10 +19,10 @@ constexpr std::int32_t Pass1Abort = -1;
 // One error as the assemble command would report it, with the columns of the token at
 // fault. The pass-1 abort is a diagnostic of its own after pass 1's errors.
 struct Diagnostic {
-    std::int32_t Line = 0;     // 1-based
+    std::int32_t Line = 0;  // 1-based
     ColumnSpan Columns = {};
     std::int32_t Code = Pass1Abort;  // the error code
-    QString Text;              // German, as the error list shows it after "Fehler in Zeile N: "
+    QString Text;                    // German, as the error list shows it after "Fehler in Zeile N: "
 };
 
 // Where a line's tokens lie in SourceAnalysis::Tokens, and the block state it starts in.
@@ -36,9 +36,9 @@ struct LineTokens {
 struct SourceAnalysis {
     std::vector<Diagnostic> Diagnostics;  // in the error list's order
     bool Pass1Aborted = false;
-    std::vector<SourceToken> Tokens;      // by line, then column
-    std::vector<LineTokens> Lines;        // one per source line
-    SymbolTable Symbols;                  // as pass 1 left it
+    std::vector<SourceToken> Tokens;  // by line, then column
+    std::vector<LineTokens> Lines;    // one per source line
+    SymbolTable Symbols;              // as pass 1 left it
 
     // The token at a 0-based column of a 1-based line: the one that contains it, else one
     // that ends right there (a cursor just behind a word); nullptr when none.

@@ -12,28 +12,28 @@ enum class TokenKind : std::uint8_t {
     Directive,
     Register,
     Number,
-    MalformedNumber,      // looks like a number but the assembler refuses it
-    Label,                // a label defined on this line
-    LocalLabel,           // an @ label defined on this line
+    MalformedNumber,  // looks like a number but the assembler refuses it
+    Label,            // a label defined on this line
+    LocalLabel,       // an @ label defined on this line
     LabelReference,
     LocalLabelReference,
-    String,               // the string of .ASCII/.ASSHO with its quotes
+    String,  // the string of .ASCII/.ASSHO with its quotes
     Comment,
 };
 
 struct SourceToken {
-    std::int32_t Line = 0;     // 1-based, as in the error list
+    std::int32_t Line = 0;  // 1-based, as in the error list
     ColumnSpan Columns = {};
     TokenKind Kind = TokenKind::Comment;
-    int Symbol = -1;           // labels and references: index in the symbol table; -1 undefined
-    int Mnemonic = 0;          // mnemonics and directives: the table position
-    std::int32_t Value = 0;    // numbers
+    int Symbol = -1;         // labels and references: index in the symbol table; -1 undefined
+    int Mnemonic = 0;        // mnemonics and directives: the table position
+    std::int32_t Value = 0;  // numbers
 };
 
 inline bool IsLabelKind(TokenKind kind)
 {
-    return kind == TokenKind::Label || kind == TokenKind::LocalLabel || kind == TokenKind::LabelReference
-           || kind == TokenKind::LocalLabelReference;
+    return kind == TokenKind::Label || kind == TokenKind::LocalLabel || kind == TokenKind::LabelReference ||
+        kind == TokenKind::LocalLabelReference;
 }
 
 inline bool IsDefinitionKind(TokenKind kind) { return kind == TokenKind::Label || kind == TokenKind::LocalLabel; }

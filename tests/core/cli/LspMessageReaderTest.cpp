@@ -7,7 +7,10 @@
 
 namespace {
 
-std::string Frame(const std::string& body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body; }
+std::string Frame(const std::string& body)
+{
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
 
 // What the reader makes of the stream fed in pieces of `piece` bytes: bodies as they are,
 // errors as "!".
@@ -30,19 +33,26 @@ TEST(LspMessageReader, CutsTheStreamIntoMessagesWhateverTheNoise)
 {
     const std::string a = R"({"id":1})";
     const std::string b = R"({"id":2,"x":"ä"})";
-    const struct { const char* name; std::string stream; std::vector<std::string> messages; } cases[] = {
+    const struct {
+        const char* name;
+        std::string stream;
+        std::vector<std::string> messages;
+    } cases[] = {
         {"two in a row", Frame(a) + Frame(b), {a, b}},
         {"other fields, any case, bare LF",
-         "content-type: application/vscode-jsonrpc; charset=utf-8\r\nCONTENT-LENGTH:  8\n\n" + a, {a}},
+         "content-type: application/vscode-jsonrpc; charset=utf-8\r\nCONTENT-LENGTH:  8\n\n" + a,
+         {a}},
         {"empty lines between messages", "\r\n\r\n" + Frame(a) + "\r\n" + Frame(b), {a, b}},
         {"a block without a length", "Content-Type: x\r\n\r\n" + Frame(a), {"!", a}},
         {"a length that is no number", "Content-Length: -4\r\n\r\n" + Frame(a), {"!", a}},
         {"a length with too many digits", "Content-Length: 9999999999999\r\n\r\n" + Frame(a), {"!", a}},
         {"a length above the limit: its body is skipped", "Content-Length: 999999999999\r\n\r\n" + Frame(a), {"!"}},
         {"a length too short: the rest runs into the next header",
-         "Content-Length: 3\r\n\r\n" + a + Frame(b), {"{\"i", b}},
+         "Content-Length: 3\r\n\r\n" + a + Frame(b),
+         {"{\"i", b}},
         {"a length too long: it costs the next message",
-         "Content-Length: 12\r\n\r\n" + a + Frame(b) + Frame(a), {a + "Cont", "!", a}},
+         "Content-Length: 12\r\n\r\n" + a + Frame(b) + Frame(a),
+         {a + "Cont", "!", a}},
         {"an empty body", "Content-Length: 0\r\n\r\n" + Frame(a), {"", a}},
     };
     for (const auto& c : cases) {

@@ -28,7 +28,10 @@ std::string ReadFile(const fs::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::string Frame(const std::string& body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body; }
+std::string Frame(const std::string& body)
+{
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
 
 std::string Unescaped(const std::string& text)
 {
@@ -131,17 +134,19 @@ TEST(LspLargeDocument, IsKeptButNotAnalysed)
     text.reserve(50 * 1024 * 1024 + 64);
     while (text.size() < 50u * 1024 * 1024) text += "LOOP: MOVI R1, 5 ; a line that repeats\\n";
     const auto request = [](int id, const char* method, const char* extra) {
-        return Frame(std::string(R"({"jsonrpc":"2.0","id":)") + std::to_string(id) + R"(,"method":")" + method
-                     + R"(","params":{"textDocument":{"uri":"file:///big.asm"})" + extra + "}}");
+        return Frame(std::string(R"({"jsonrpc":"2.0","id":)") + std::to_string(id) + R"(,"method":")" + method +
+                     R"(","params":{"textDocument":{"uri":"file:///big.asm"})" + extra + "}}");
     };
     const std::string input =
-        Frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})")
-        + Frame(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///big.asm","version":1,"text":")"
-                + text + "\"}}}")
-        + Frame(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///big.asm","version":2},"contentChanges":[{"range":{"start":{"line":0,"character":0},"end":{"line":1310000,"character":0}},"text":""}]}})")
-        + request(2, "textDocument/hover", R"(,"position":{"line":0,"character":7})")
-        + request(3, "textDocument/semanticTokens/full", "")
-        + Frame(R"({"jsonrpc":"2.0","id":4,"method":"shutdown"})") + Frame(R"({"jsonrpc":"2.0","method":"exit"})");
+        Frame(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})") +
+        Frame(
+            R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///big.asm","version":1,"text":")" +
+            text + "\"}}}") +
+        Frame(
+            R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///big.asm","version":2},"contentChanges":[{"range":{"start":{"line":0,"character":0},"end":{"line":1310000,"character":0}},"text":""}]}})") +
+        request(2, "textDocument/hover", R"(,"position":{"line":0,"character":7})") +
+        request(3, "textDocument/semanticTokens/full", "") + Frame(R"({"jsonrpc":"2.0","id":4,"method":"shutdown"})") +
+        Frame(R"({"jsonrpc":"2.0","method":"exit"})");
 
     const SessionResult result = RunSession(input, 1024 * 1024);
     ASSERT_EQ(result.Bodies.size(), 6u);

@@ -35,13 +35,16 @@ void ExpectDiagnostics(const char* source, const std::vector<Expected>& expected
 
 TEST(Diagnostics, UnderlineTheTokenAtFault)
 {
-    const struct { const char* source; std::vector<Expected> expected; } cases[] = {
+    const struct {
+        const char* source;
+        std::vector<Expected> expected;
+    } cases[] = {
         {"MOV R1, R16", {{1, RegisterExpected, "R16"}}},
         {"  mov r1 ,  x", {{1, RegisterExpected, "x"}}},
-        {"MOV R1", {{1, CommaExpected, "R1"}}},                   // nothing to underline: what lacks it
+        {"MOV R1", {{1, CommaExpected, "R1"}}},  // nothing to underline: what lacks it
         {"NOT", {{1, RegisterExpected, "NOT"}}},
         {"MOV R1, R2, R3", {{1, SyntaxError, ","}}},
-        {"ADDI R1, 16 ; note", {{1, InvalidValue, "16"}}},        // found after the comment check
+        {"ADDI R1, 16 ; note", {{1, InvalidValue, "16"}}},  // found after the comment check
         {"ADDI R1, 16 junk", {{1, SyntaxError, "junk"}, {1, InvalidValue, "16"}}},
         {"LDW R1, 40(R2)", {{1, InvalidValue, "40"}}},
         {"LDW R1, 2 R2", {{1, OpenParenExpected, "R2"}}},
@@ -49,20 +52,20 @@ TEST(Diagnostics, UnderlineTheTokenAtFault)
         {"BR", {{1, SyntaxError, "BR"}}},
         {"BR nowhere", {{1, InvalidValue, "nowhere"}}},
         {"BR 4100", {{1, InvalidOffset, "4100"}}},
-        {"TRAP 1", {{1, MnemonicExpected, "TRAP"}}},              // traps are off
+        {"TRAP 1", {{1, MnemonicExpected, "TRAP"}}},  // traps are off
         {"HALT R1", {{1, SyntaxError, "R1"}}},
         {"  FOO R1", {{1, MnemonicExpected, "FOO"}}},
-        {".DEFW 1, 2+oops, 3", {{1, SyntaxError, "oops"}}},       // the first bad term, not the end
+        {".DEFW 1, 2+oops, 3", {{1, SyntaxError, "oops"}}},  // the first bad term, not the end
         {".DEFW 1 2", {{1, SyntaxError, "2"}}},
         {".ORG $10000", {{1, InvalidValue, "$10000"}}},
         {".STACK SP", {{1, RegisterExpected, "SP"}}},
         {".ASCII Hi", {{1, InvalidString, "Hi"}, {1, Pass1Abort, "Hi"}}},
-        {"  .ASCII", {{1, InvalidString, ".ASCII"}}},             // pass 2 finds no quote at all
+        {"  .ASCII", {{1, InvalidString, ".ASCII"}}},  // pass 2 finds no quote at all
         {".ASCII \"", {{1, InvalidString, "\""}}},
         {"X: .ASCII \"Hi", {{1, InvalidString, "\"Hi"}, {1, Pass1Abort, "\"Hi"}}},
         {"L: HALT\nl: HALT", {{2, DuplicateLabel, "l"}, {2, Pass1Abort, "l"}}},
-        {"  .EQU 5\nA: .EQU LATER\nLATER: HALT", {{1, UnresolvedEqu, "5"}, {2, UnresolvedEqu, "LATER"},
-                                                 {1, Pass1Abort, "5"}}},
+        {"  .EQU 5\nA: .EQU LATER\nLATER: HALT",
+         {{1, UnresolvedEqu, "5"}, {2, UnresolvedEqu, "LATER"}, {1, Pass1Abort, "5"}}},
         {".ORG $FFFE\nHALT\nHALT", {{3, AddressTooLarge, "HALT"}, {3, Pass1Abort, "HALT"}}},
     };
     for (const auto& c : cases) ExpectDiagnostics(c.source, c.expected);

@@ -64,9 +64,12 @@ TEST(Navigation, DefinitionHonoursTheLocalBlocks)
     const QStringList lines = SourceLines(TwoBlocks);
     const SourceAnalysis analysis = AnalyseSource(lines, {});
     ASSERT_TRUE(analysis.Diagnostics.empty());
-    const struct { Where at; int definitionLine; } cases[] = {
-        {{5, "@LOOP"}, 4}, {{8, "@LOOP", 2}, 8}, {{10, "@LOOP"}, 8}, {{4, "@LOOP"}, 4},
-        {{11, "@OUT"}, 2}, {{2, "TOP"}, 1},
+    const struct {
+        Where at;
+        int definitionLine;
+    } cases[] = {
+        {{5, "@LOOP"}, 4}, {{8, "@LOOP", 2}, 8}, {{10, "@LOOP"}, 8},
+        {{4, "@LOOP"}, 4}, {{11, "@OUT"}, 2},    {{2, "TOP"}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.line);
@@ -85,8 +88,7 @@ TEST(Navigation, ReferencesStayInsideTheirBlock)
     const SourceAnalysis analysis = AnalyseSource(lines, {});
     EXPECT_EQ(Places(ReferencesAt(analysis, 5, ColumnOf(lines[4], "@LOOP"), true)),
               (std::vector<std::pair<int, qsizetype>>{{4, 0}, {5, 11}}));
-    EXPECT_EQ(Places(ReferencesAt(analysis, 8, 0, false)),
-              (std::vector<std::pair<int, qsizetype>>{{8, 11}, {10, 11}}));
+    EXPECT_EQ(Places(ReferencesAt(analysis, 8, 0, false)), (std::vector<std::pair<int, qsizetype>>{{8, 11}, {10, 11}}));
     EXPECT_TRUE(ReferencesAt(analysis, 5, ColumnOf(lines[4], "BF"), true).empty());
 }
 
@@ -96,17 +98,24 @@ TEST(Navigation, DocumentSymbolsListLabelsAndEquatesInSourceOrder)
     std::vector<std::tuple<std::string, bool, int, int>> seen;
     for (const DocumentSymbol& s : DocumentSymbols(analysis))
         seen.emplace_back(s.Name.toStdString(), s.IsEquate, s.Value, s.Definition.Line);
-    EXPECT_EQ(seen, (std::vector<std::tuple<std::string, bool, int, int>>{
-                        {"TOP", true, 5, 1}, {"@OUT", false, 0, 2}, {"@LOOP", false, 2, 4},
-                        {"@LOOP", false, 6, 8}, {"START", false, 10, 11}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::tuple<std::string, bool, int, int>>{{"TOP", true, 5, 1},
+                                                                    {"@OUT", false, 0, 2},
+                                                                    {"@LOOP", false, 2, 4},
+                                                                    {"@LOOP", false, 6, 8},
+                                                                    {"START", false, 10, 11}}));
 }
 
 TEST(Completion, OffersTheLabelsVisibleAtTheCursor)
 {
     const QStringList lines = SourceLines(TwoBlocks);
     const SourceAnalysis analysis = AnalyseSource(lines, {});
-    const struct { int line; std::vector<const char*> offered; std::vector<const char*> withheld; } cases[] = {
-        {5, {"TOP", "START", "@LOOP", "R15", "SP"}, {"@OUT"}},   // inside block 1
+    const struct {
+        int line;
+        std::vector<const char*> offered;
+        std::vector<const char*> withheld;
+    } cases[] = {
+        {5, {"TOP", "START", "@LOOP", "R15", "SP"}, {"@OUT"}},  // inside block 1
         {2, {"TOP", "@OUT", "START"}, {"@LOOP"}},               // before any block
         {11, {"@OUT", "@LOOP"}, {}},                            // after block 2: its @LOOP once
     };
@@ -123,7 +132,12 @@ TEST(Completion, OffersTheLabelsVisibleAtTheCursor)
 
 TEST(Completion, ChoosesByTheFieldAtTheCursor)
 {
-    const struct { const char* line; qsizetype column; bool mnemonics; bool registers; } cases[] = {
+    const struct {
+        const char* line;
+        qsizetype column;
+        bool mnemonics;
+        bool registers;
+    } cases[] = {
         {"", 0, true, false},
         {"  mo", 4, true, false},
         {"LOOP: ", 6, true, false},
@@ -131,9 +145,9 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
         {"  MOV ", 6, false, true},
         {"  MOV R1 ; R", 12, false, false},
         {"; MOV", 5, false, false},
-        {"X: .ASCII \"ab\" ; c", 11, false, false},   // inside the string
-        {"X: .ASCII \"ab", 13, false, false},          // inside a string not yet closed
-        {"X: .ASCII \"ab\" ", 15, false, true},       // behind it: nothing is read there
+        {"X: .ASCII \"ab\" ; c", 11, false, false},  // inside the string
+        {"X: .ASCII \"ab", 13, false, false},        // inside a string not yet closed
+        {"X: .ASCII \"ab\" ", 15, false, true},      // behind it: nothing is read there
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -150,7 +164,10 @@ TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
     const char* source = "TOP: .EQU 5\n@OUT: MOVI R1, TOP\n .LOCAL\n@L: BR @L\n .DEFW %101, -1, 70000";
     const QStringList lines = SourceLines(source);
     const SourceAnalysis analysis = AnalyseSource(lines, {});
-    const struct { Where at; const char* text; } cases[] = {
+    const struct {
+        Where at;
+        const char* text;
+    } cases[] = {
         {{2, "MOVI"}, "MOVI Rd, imm\nKodierung: 0011 0100 iiii dddd\nRd := imm, imm 0 bis 15"},
         {{4, "BR"}, "BR Ziel\nKodierung: 1000 oooo oooo oooo\nSprung zum Ziel (relativ, -2048 bis 2047 Bytes)"},
         {{1, ".EQU"}, ".EQU Wert\ngibt dem Label davor den Wert als Konstante"},
@@ -159,8 +176,9 @@ TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
         {{2, "@OUT"}, "Lokales Label (außerhalb der Blöcke) @OUT\nWert: 0 ($0000)\nDefiniert in Zeile 2"},
         {{5, "%101"}, "Zahl\nDezimal: 5\nHexadezimal: $0005\nBinär: %0000 0000 0000 0101"},
         {{5, "-1"}, "Zahl\nDezimal: -1\nHexadezimal: $FFFF\nBinär: %1111 1111 1111 1111"},
-        {{5, "70000"}, "Zahl\nDezimal: 70000\nHexadezimal: $1170\nBinär: %0001 0001 0111 0000\n"
-                       "(nur die unteren 16 Bit)"},
+        {{5, "70000"},
+         "Zahl\nDezimal: 70000\nHexadezimal: $1170\nBinär: %0001 0001 0111 0000\n"
+         "(nur die unteren 16 Bit)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.text);

@@ -31,9 +31,12 @@ Seen TokensOfLastLine(const char* source)
 
 TEST(Tokens, KindsAsTheAssemblerReadsThem)
 {
-    const struct { const char* source; Seen expected; } cases[] = {
-        {"LOOP: movi r1, $1F ; count", {{"LOOP", Label}, {"movi", Mnemonic}, {"r1", Register}, {"$1F", Number},
-                                        {"; count", Comment}}},
+    const struct {
+        const char* source;
+        Seen expected;
+    } cases[] = {
+        {"LOOP: movi r1, $1F ; count",
+         {{"LOOP", Label}, {"movi", Mnemonic}, {"r1", Register}, {"$1F", Number}, {"; count", Comment}}},
         {"; a whole line", {{"; a whole line", Comment}}},
         {"   ; after blanks", {{"; after blanks", Comment}}},
         {"  Start: HALT", {{"Start", Label}, {"HALT", Mnemonic}}},
@@ -42,8 +45,8 @@ TEST(Tokens, KindsAsTheAssemblerReadsThem)
         {"LDW R1, 4(R2)", {{"LDW", Mnemonic}, {"R1", Register}, {"4", Number}, {"R2", Register}}},
         {"STW R1, (SP)", {{"STW", Mnemonic}, {"R1", Register}, {"SP", Register}}},
         {".defw 5+3, LATER\nLATER: .EQU 2", {{"LATER", Label}, {".EQU", Directive}, {"2", Number}}},
-        {"D: .DEFW 5+D, x", {{"D", Label}, {".DEFW", Directive}, {"5", Number}, {"D", LabelReference},
-                             {"x", LabelReference}}},
+        {"D: .DEFW 5+D, x",
+         {{"D", Label}, {".DEFW", Directive}, {"5", Number}, {"D", LabelReference}, {"x", LabelReference}}},
         {".END junk", {{".END", Directive}}},  // never examined
         {".LOCAL ; c", {{".LOCAL", Directive}, {"; c", Comment}}},
         {"FOO R1, X ; c", {{"; c", Comment}}},  // nothing after an unknown mnemonic is read
@@ -57,12 +60,27 @@ TEST(Tokens, KindsAsTheAssemblerReadsThem)
 
 TEST(Tokens, NumbersInEveryNotationAndMalformedOnes)
 {
-    const struct { const char* operand; TokenKind kind; std::int32_t value; } cases[] = {
-        {"12", Number, 12}, {"-3", Number, -3}, {"X1F", Number, 31}, {"%101", Number, 5}, {"&17", Number, 15},
-        {"-$10", Number, -16}, {"$FFFF", Number, 65535}, {"0x1f", Number, 31},
-        {"$10000", MalformedNumber, 0}, {"$", MalformedNumber, 0}, {"0X", MalformedNumber, 0},
-        {"5X", MalformedNumber, 0}, {"%102", MalformedNumber, 0}, {"&8", MalformedNumber, 0},
-        {"-", MalformedNumber, 0}, {"9999999999999999999", MalformedNumber, 0},
+    const struct {
+        const char* operand;
+        TokenKind kind;
+        std::int32_t value;
+    } cases[] = {
+        {"12", Number, 12},
+        {"-3", Number, -3},
+        {"X1F", Number, 31},
+        {"%101", Number, 5},
+        {"&17", Number, 15},
+        {"-$10", Number, -16},
+        {"$FFFF", Number, 65535},
+        {"0x1f", Number, 31},
+        {"$10000", MalformedNumber, 0},
+        {"$", MalformedNumber, 0},
+        {"0X", MalformedNumber, 0},
+        {"5X", MalformedNumber, 0},
+        {"%102", MalformedNumber, 0},
+        {"&8", MalformedNumber, 0},
+        {"-", MalformedNumber, 0},
+        {"9999999999999999999", MalformedNumber, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operand);
@@ -70,9 +88,7 @@ TEST(Tokens, NumbersInEveryNotationAndMalformedOnes)
         const SourceAnalysis analysis = AnalyseSource({line}, {});
         ASSERT_EQ(analysis.Tokens.size(), 2u);
         EXPECT_EQ(analysis.Tokens[1].Kind, c.kind);
-        if (c.kind == Number) {
-            EXPECT_EQ(analysis.Tokens[1].Value, c.value);
-        }
+        if (c.kind == Number) { EXPECT_EQ(analysis.Tokens[1].Value, c.value); }
     }
 }
 
@@ -92,13 +108,16 @@ TEST(Tokens, ALabelSpelledLikeARegisterMnemonicOrNumberIsALabelWhereAValueGoes)
 
 TEST(Tokens, StringsKeepTheirSemicolonsAndQuotesOutOfTheComment)
 {
-    const struct { const char* source; Seen expected; } cases[] = {
-        {"T: .ASCII \"a;b\" ; say \"hi\"", {{"T", Label}, {".ASCII", Directive}, {"\"a;b\"", String},
-                                           {"; say \"hi\"", Comment}}},
+    const struct {
+        const char* source;
+        Seen expected;
+    } cases[] = {
+        {"T: .ASCII \"a;b\" ; say \"hi\"",
+         {{"T", Label}, {".ASCII", Directive}, {"\"a;b\"", String}, {"; say \"hi\"", Comment}}},
         {".ASSHO \"open;", {{".ASSHO", Directive}, {"\"open;", String}}},
         {".ASCII \"\"", {{".ASCII", Directive}, {"\"\"", String}}},
-        {"MOVI R1, 5 ; \"quoted\" r2", {{"MOVI", Mnemonic}, {"R1", Register}, {"5", Number},
-                                         {"; \"quoted\" r2", Comment}}},
+        {"MOVI R1, 5 ; \"quoted\" r2",
+         {{"MOVI", Mnemonic}, {"R1", Register}, {"5", Number}, {"; \"quoted\" r2", Comment}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
