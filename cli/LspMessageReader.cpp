@@ -30,7 +30,8 @@ std::int64_t LengthIn(const QByteArray& line)
 
 void LspMessageReader::Feed(const char* data, qsizetype size)
 {
-    if (m_skipping > 0) {
+    // Bytes of a skipped body are dropped as they come, once those held before them are.
+    if (m_skipping > 0 && Buffered() == 0) {
         const qsizetype dropped = qsizetype(std::min<std::int64_t>(m_skipping, size));
         m_skipping -= dropped;
         data += dropped;

@@ -105,3 +105,24 @@ TEST(LspMessageReader, SkipsAnOversizedBodyAsItArrivesAndReadsOn)
     ASSERT_TRUE(message);
     EXPECT_EQ(message->Body, "{}");
 }
+
+// The start of a skipped body may arrive with its header; what comes later is not dropped
+// ahead of it, even when no Next() came between.
+TEST(LspMessageReader, SkipsABodyThatBeganInTheHeadersPiece)
+{
+    LspMessageReader reader;
+    const std::int64_t size = LspMessageReader::MaxBodyBytes + 1;
+    const std::string first = "Content-Length: " + std::to_string(size) + "\r\n\r\n" + std::string(10, ' ');
+    reader.Feed(first.data(), qsizetype(first.size()));
+    const auto error = reader.Next();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(error->Error.isEmpty());
+
+    const std::string rest(std::size_t(size - 10), ' ');
+    reader.Feed(rest.data(), qsizetype(rest.size()));
+    const std::string next = Frame("{}");
+    reader.Feed(next.data(), qsizetype(next.size()));
+    const auto message = reader.Next();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->Body, "{}");
+}
