@@ -126,8 +126,9 @@ void AddOperands(LineWalk& walk, LineScanner& scanner, const MnemonicSlot& slot,
 
 }  // namespace
 
-ClassifiedLine ClassifyLine(const QString& sourceLine, std::int32_t lineNumber, const MnemonicTable& mnemonics,
-                            const SymbolTable& symbols, const LocalBlockState& blocks, std::vector<SourceToken>& tokens)
+ClassifiedLine ClassifyLine(const QString& sourceLine, std::int32_t lineNumber, int definedSymbol,
+                            const MnemonicTable& mnemonics, const SymbolTable& symbols, const LocalBlockState& blocks,
+                            std::vector<SourceToken>& tokens)
 {
     ClassifiedLine result;
     if (sourceLine.isEmpty()) return result;
@@ -140,12 +141,16 @@ ClassifiedLine ClassifyLine(const QString& sourceLine, std::int32_t lineNumber, 
     LineScanner scanner(UpperCaseUpToFirstQuote(sourceLine));
     QString token = scanner.NextToken();
     if (scanner.AtColon()) {
-        // Pass 1 defines labels from the wholly upper-cased line.
-        QString name = token;
-        UpperCaseCodeUnits(name, name.size());
-        const int symbol = symbols.Find(name, blocks);
-        result.LabelIsDuplicate = symbol >= 0 && symbols[symbol].Line != lineNumber;
-        walk.Add(scanner.LastToken(), name.startsWith(u'@') ? TokenKind::LocalLabel : TokenKind::Label, symbol);
+        // A label pass 1 did not define here names one defined before (a duplicate), or
+        // none; pass 1 looks it up in the wholly upper-cased line.
+        int symbol = definedSymbol;
+        if (symbol < 0) {
+            QString name = token;
+            UpperCaseCodeUnits(name, name.size());
+            symbol = symbols.Find(name, blocks);
+            result.LabelIsDuplicate = symbol >= 0;
+        }
+        walk.Add(scanner.LastToken(), token.startsWith(u'@') ? TokenKind::LocalLabel : TokenKind::Label, symbol);
         scanner.SkipColon();
         token = scanner.NextToken();
     }

@@ -19,9 +19,10 @@ struct ClassifiedLine {
 // Appends the tokens of one source line, left to right. It reads the line as pass 2 does
 // (upper case up to the first double quote, so a register or number after a quote is
 // none) and a label as pass 1 defines it (wholly upper case); symbols are looked up from
-// the local-block state the line starts in.
-ClassifiedLine ClassifyLine(const QString& sourceLine, std::int32_t lineNumber, const MnemonicTable& mnemonics,
-                            const SymbolTable& symbols, const LocalBlockState& blocks,
+// the local-block state the line starts in. `definedSymbol` is the symbol pass 1 defined on
+// this line, or -1.
+ClassifiedLine ClassifyLine(const QString& sourceLine, std::int32_t lineNumber, int definedSymbol,
+                            const MnemonicTable& mnemonics, const SymbolTable& symbols, const LocalBlockState& blocks,
                             std::vector<SourceToken>& tokens);
 
 }  // namespace q5

@@ -69,13 +69,16 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
 
     // The block state as both passes keep it; a duplicate label line is read by pass 1
     // with the label as its mnemonic, so its .LOCAL or .ENDLOCAL does not count there.
+    std::vector<int> definedOn(lines.size(), -1);
+    const std::vector<Symbol>& symbols = analysis.Symbols.All();
+    for (int i = 0; i < int(symbols.size()); ++i) definedOn[symbols[i].Line - 1] = i;
     LocalBlockState blocks;
     analysis.Lines.reserve(lines.size());
     analysis.Tokens.reserve(lines.size() * 4);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         LineTokens range{std::int32_t(analysis.Tokens.size()), 0, blocks};
-        const ClassifiedLine line =
-            ClassifyLine(lines[i], std::int32_t(i + 1), assembler.Mnemonics, analysis.Symbols, blocks, analysis.Tokens);
+        const ClassifiedLine line = ClassifyLine(lines[i], std::int32_t(i + 1), definedOn[i], assembler.Mnemonics,
+                                                 analysis.Symbols, blocks, analysis.Tokens);
         range.Count = std::int32_t(analysis.Tokens.size()) - range.First;
         analysis.Lines.push_back(range);
         if (line.LabelIsDuplicate) continue;
