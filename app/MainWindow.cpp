@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/EditorAssistant.h"
 #include "app/FindDialog.h"
 #include "assembler/Assembler.h"
 #include "dialogs/OptionSet.h"
@@ -59,6 +60,7 @@ void MainWindow::CreateLayout()
     setGeometry(WindowLeft, WindowTop, WindowWidth, WindowHeight);
     Memo1 = new SourceEditor;
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    m_assistant = new EditorAssistant(*Memo1, m_options, this);
     ListBox1 = new QListWidget;
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     // Entries are one line of text each: measuring one stands for all, where measuring every

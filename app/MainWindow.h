@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class EditorAssistant;
 class FindDialog;
 class QAction;
 class QLabel;
@@ -146,6 +147,7 @@ private:
     QLabel* StatusBar1 = nullptr;     // the status text: "Keine Fehler gefunden!", ...
     QToolBar* ToolBar1 = nullptr;
     FindDialog* Finder = nullptr;           // the "Suchen" dialog
+    EditorAssistant* m_assistant = nullptr; // colours, squiggles, tips while typing
     QAction* Neu = nullptr;                 // Datei: "Neu"
     QAction* Load1 = nullptr;               // "Öffnen"
     QAction* Save1 = nullptr;               // "Speichern"

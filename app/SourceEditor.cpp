@@ -28,6 +28,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QWidget(parent), m_scintilla(new Q
     SetUpLook();
     SetUpGutter();
     SetUpKeys();
+    SetUpLanguage();
 
     connect(m_scintilla, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
@@ -238,11 +239,20 @@ std::optional<QColor> SourceEditor::LineBackground(int line) const
 
 QWidget* SourceEditor::InputWidget() const { return m_scintilla; }
 
+QWidget* SourceEditor::TextArea() const { return m_scintilla->viewport(); }
+
 bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_scintilla->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint point = mouse->position().toPoint();
         const long position = m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMPOINT, point.x(), point.y());
+        // Ctrl+click on a label jumps to its definition; elsewhere it stays an ordinary click.
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            const long close = m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, point.x(), point.y());
+            const int line0 = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, close));
+            if (close >= 0 && GoToDefinition(line0 + 1, ColumnOf(close))) return true;
+        }
         emit MouseDown(static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)) + 1);
     }
     return QWidget::eventFilter(watched, event);

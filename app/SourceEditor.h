@@ -10,6 +10,7 @@
 #include <vector>
 
 class QsciScintilla;
+class SourceEditorLexer;
 
 // How FindText searches: the four choices of the find dialog.
 struct FindOptions {
@@ -22,6 +23,43 @@ struct FindOptions {
 // What the change bar shows for one line.
 enum class LineChange { None, Modified, Saved };
 
+// How a piece of text is coloured; the lexer has one style per value.
+enum class TextStyle : int {
+    Plain,
+    Mnemonic,
+    Directive,
+    Register,
+    Number,
+    MalformedNumber,
+    Label,           // a label defined on its line
+    LabelReference,
+    String,
+    Comment,
+};
+
+// Columns here are 0-based UTF-16 code units of one line, End exclusive.
+struct StyledSpan {
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    TextStyle Style = TextStyle::Plain;
+};
+
+// An error shown under its text while the user types; the text shows when the mouse rests on it.
+struct Squiggle {
+    int Line = 0;  // 1-based
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    QString Text;
+};
+
+// Where a jump to a definition lands.
+struct TextPlace {
+    int Line = 0;  // 1-based
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    friend bool operator==(const TextPlace&, const TextPlace&) = default;
+};
+
 // The source editor of the main window: QScintilla behind the few operations the window
 // needs. Lines are 1-based throughout. Markers stay on their lines while lines are inserted
 // or deleted above them. Line backgrounds come from one rule that is asked again whenever
@@ -30,6 +68,12 @@ class SourceEditor : public QWidget {
     Q_OBJECT
 public:
     using LineColorRule = std::function<std::optional<QColor>(int line)>;
+    // The rules of the language: asked for the line (1-based) and column (0-based) they
+    // concern, each whenever the editor needs the answer.
+    using LineStyler = std::function<void(const QString& text, int line, std::vector<StyledSpan>& spans)>;
+    using TipRule = std::function<QString(int line, qsizetype column)>;
+    using CompletionRule = std::function<QStringList(int line, qsizetype column)>;
+    using DefinitionRule = std::function<std::optional<TextPlace>(int line, qsizetype column)>;
 
     explicit SourceEditor(QWidget* parent = nullptr);
 
@@ -79,8 +123,23 @@ public:
     void Repaint();  // asks the rule again for every visible line
     std::optional<QColor> LineBackground(int line) const;  // as painted now
 
+    // Colours, squiggles, tips, completion and jumps to definitions (SourceEditorLanguage.cpp).
+    void SetLineStyler(LineStyler styler);  // restyles the whole text
+    TextStyle StyleAt(int line, qsizetype column) const;  // as painted now
+    void SetSquiggles(const std::vector<Squiggle>& squiggles);
+    std::vector<TextPlace> Squiggles() const;  // where they stand now, in text order
+    void SetTipRule(TipRule rule);
+    QString TipAt(int line, qsizetype column) const;  // what resting the mouse there shows
+    void SetCompletionRule(CompletionRule rule);
+    void ShowCompletions();  // for the word before the caret
+    QStringList CompletionsShown() const;  // empty when no list is open
+    void SetDefinitionRule(DefinitionRule rule);
+    bool GoToDefinition(int line, qsizetype column);
+    QPoint PointOf(int line, qsizetype column) const;  // in TextArea(), the character's middle
+
     // The widget that takes keys and clicks, for focus and for tests that type.
     QWidget* InputWidget() const;
+    QWidget* TextArea() const;  // where the text is drawn and clicked
 
 signals:
     void TextChanged();
@@ -93,6 +152,11 @@ private:
     void SetUpLook();
     void SetUpGutter();
     void SetUpKeys();
+    void SetUpLanguage();
+    void ShowTip(int position, int x, int y);
+    void CharAdded(int character);
+    long PositionOf(int line0, qsizetype column) const;
+    qsizetype ColumnOf(long position) const;
     void IndentSelection(bool indent);
     void TextModified(int position, int type, int linesAdded);
     void SetChange(int line0, LineChange change);
@@ -105,4 +169,10 @@ private:
     struct Painted { int Handle; int Marker; };
     std::vector<Painted> m_painted;
     std::vector<int> m_errorMarkers;  // handles, for counting per line
+    SourceEditorLexer* m_lexer = nullptr;
+    std::vector<Squiggle> m_squiggles;  // as set; indicator value k + 1 stands for entry k
+    TipRule m_tipRule;
+    CompletionRule m_completionRule;
+    QStringList m_completions;  // the list last opened
+    DefinitionRule m_definitionRule;
 };

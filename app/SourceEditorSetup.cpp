@@ -1,6 +1,7 @@
 #include "app/EditorMarkers.h"
 #include "app/ImageList.h"
 #include "app/SourceEditor.h"
+#include "app/SourceEditorLexer.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -55,6 +56,9 @@ void SourceEditor::SetUpLook()
     m_scintilla->setUtf8(true);
     m_scintilla->setEolMode(QsciScintilla::EolUnix);
     const QFont font = EditorFont(*this);
+    // The lexer brings the fonts and colours of every style, so it comes first.
+    m_lexer = new SourceEditorLexer(font, this);
+    m_scintilla->setLexer(m_lexer);
     m_scintilla->setFont(font);
     m_scintilla->setMarginsFont(font);
     m_scintilla->SendScintilla(Sci::SCI_SETFONTQUALITY, Sci::SC_EFF_QUALITY_NON_ANTIALIASED);
