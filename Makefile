@@ -48,10 +48,11 @@ run: configure
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target q5bench q5windowbench q5mainwindowbench
+	@cmake --build build-bench -j $(JOBS) --target q5bench q5windowbench q5mainwindowbench q5editorbench
 	@build-bench/bench/q5bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5windowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5mainwindowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@build-bench/bench/q5editorbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 # The fuzzers, their seeds and their corpus folders are listed in fuzz/CMakeLists.txt.
 fuzz-configure: deps

@@ -113,7 +113,6 @@ void EditorAssistant::ShowSquiggles()
     for (const Diagnostic& diagnostic : m_analysis->Diagnostics)
         squiggles.push_back({diagnostic.Line, diagnostic.Columns.Start, diagnostic.Columns.End, diagnostic.Text});
     m_editor.SetSquiggles(squiggles);
-    emit Analysed();
 }
 
 const SourceAnalysis& EditorAssistant::Current()

@@ -26,14 +26,13 @@ public:
     EditorAssistant(SourceEditor& editor, const q5::OptionSet& options, QObject* parent = nullptr);
     ~EditorAssistant() override;
 
-    bool Busy() const { return m_worker != nullptr || m_pause.isActive(); }
-
-signals:
-    void Analysed();  // the squiggles now show the text as it stands
+    // What the pause runs: the analysis of the text as it stands, then its squiggles; on a
+    // worker for a long text, whose result comes through the event loop.
+    void Analyse();
+    bool WorkerRunning() const { return m_worker != nullptr; }
 
 private:
     void TextChanged();
-    void Analyse();
     void ShowSquiggles();  // those of m_analysis
     const q5::SourceAnalysis& Current();  // analysed again first when that is quick
     void StyleLine(const QString& text, int line, std::vector<StyledSpan>& spans) const;

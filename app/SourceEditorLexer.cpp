@@ -14,17 +14,18 @@ struct Look {
     bool Italic;
 };
 
-// Dark enough to read on white and on each line background.
+// Dark enough to read on white and on the light line backgrounds. On the red of the chosen
+// error line no colour reads as well as black did; these dark ones still do.
 const Look Looks[] = {
     {TextStyle::Plain, "Text", QColor(0, 0, 0), false, false},
     {TextStyle::Mnemonic, "Befehl", QColor(0, 0, 176), true, false},
     {TextStyle::Directive, "Direktive", QColor(128, 0, 128), true, false},
-    {TextStyle::Register, "Register", QColor(0, 104, 104), false, false},
-    {TextStyle::Number, "Zahl", QColor(160, 72, 0), false, false},
-    {TextStyle::MalformedNumber, "Falsche Zahl", QColor(200, 0, 0), false, false},
+    {TextStyle::Register, "Register", QColor(0, 96, 96), false, false},
+    {TextStyle::Number, "Zahl", QColor(144, 0, 0), false, false},
+    {TextStyle::MalformedNumber, "Falsche Zahl", QColor(208, 0, 0), false, true},
     {TextStyle::Label, "Marke", QColor(96, 48, 0), true, false},
     {TextStyle::LabelReference, "Markenbezug", QColor(96, 48, 0), false, false},
-    {TextStyle::String, "Zeichenkette", QColor(150, 20, 20), false, false},
+    {TextStyle::String, "Zeichenkette", QColor(160, 0, 96), false, false},
     {TextStyle::Comment, "Kommentar", QColor(0, 120, 0), false, true},
 };
 
