@@ -133,7 +133,7 @@ void EditorAssistant::StyleLine(const QString& text, int line, std::vector<Style
     // coloured the moment it is typed.
     static const SymbolTable noSymbols;
     std::vector<SourceToken> tokens;
-    ClassifyLine(text, line, FilledMnemonicTable(), noSymbols, LocalBlockState{}, tokens);
+    ClassifyLine(text, line, -1, FilledMnemonicTable(), noSymbols, LocalBlockState{}, tokens);
     for (const SourceToken& token : tokens)
         if (token.Columns.Known()) spans.push_back({token.Columns.Start, token.Columns.End, StyleOf(token.Kind)});
 }

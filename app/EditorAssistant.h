@@ -33,7 +33,7 @@ public:
 
 private:
     void TextChanged();
-    void ShowSquiggles();  // those of m_analysis
+    void ShowSquiggles();                 // those of m_analysis
     const q5::SourceAnalysis& Current();  // analysed again first when that is quick
     void StyleLine(const QString& text, int line, std::vector<StyledSpan>& spans) const;
 

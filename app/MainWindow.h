@@ -139,6 +139,7 @@ private:
     bool m_programReady = false;  // a clean assembly of the text as it stands
     bool m_emulatorWindowOpen = false;
     QString m_openDirectory;  // where the file dialogs start: the folder of the last file opened or saved
+    EditorAssistant* m_assistant = nullptr;  // colours, squiggles, tips while typing
 
     // Components, by their designer names; the comments say what the user sees.
     SourceEditor* Memo1 = nullptr;    // the source editor
@@ -147,7 +148,6 @@ private:
     QLabel* StatusBar1 = nullptr;     // the status text: "Keine Fehler gefunden!", ...
     QToolBar* ToolBar1 = nullptr;
     FindDialog* Finder = nullptr;           // the "Suchen" dialog
-    EditorAssistant* m_assistant = nullptr; // colours, squiggles, tips while typing
     QAction* Neu = nullptr;                 // Datei: "Neu"
     QAction* Load1 = nullptr;               // "Öffnen"
     QAction* Save1 = nullptr;               // "Speichern"

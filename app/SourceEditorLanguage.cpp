@@ -32,7 +32,8 @@ void SourceEditor::SetUpLanguage()
     // Colours and squiggles change with every keystroke; nobody listens for that, and each
     // change would be one more signal through the whole visible text.
     const long events = m_scintilla->SendScintilla(Sci::SCI_GETMODEVENTMASK);
-    m_scintilla->SendScintilla(Sci::SCI_SETMODEVENTMASK, events & ~(Sci::SC_MOD_CHANGESTYLE | Sci::SC_MOD_CHANGEINDICATOR));
+    m_scintilla->SendScintilla(Sci::SCI_SETMODEVENTMASK,
+                               events & ~(Sci::SC_MOD_CHANGESTYLE | Sci::SC_MOD_CHANGEINDICATOR));
     m_scintilla->SendScintilla(Sci::SCI_INDICSETSTYLE, SquiggleIndicator, Sci::INDIC_SQUIGGLEPIXMAP);
     m_scintilla->SendScintilla(Sci::SCI_INDICSETFORE, SquiggleIndicator, SquiggleColor);
     m_scintilla->SendScintilla(Sci::SCI_INDICSETUNDER, SquiggleIndicator, 1L);

@@ -99,7 +99,7 @@ void SourceEditorLexer::StyleLine(int line0)
     startStyling(lineStart);
     long styled = lineStart;  // bytes styled so far
     qsizetype column = 0;
-    long byte = lineStart;    // the byte where `column` starts
+    long byte = lineStart;  // the byte where `column` starts
     auto advanceTo = [&](qsizetype target) {
         for (; column < target && column < text.size(); ++column) byte += Utf8Bytes(text[column]);
     };

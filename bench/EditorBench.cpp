@@ -50,7 +50,13 @@ void BM_KeystrokeInLongSource(benchmark::State& state)
     for (auto _ : state) bench.TypeAndTakeBack();
     state.SetItemsProcessed(state.iterations() * 2);
 }
-BENCHMARK(BM_KeystrokeInLongSource)->ArgName("lines")->Arg(3000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_KeystrokeInLongSource)
+    ->ArgName("lines")
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_PauseOnTheInterfaceThread(benchmark::State& state)
 {
@@ -66,7 +72,13 @@ void BM_PauseOnTheInterfaceThread(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PauseOnTheInterfaceThread)->ArgName("lines")->Arg(3000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PauseOnTheInterfaceThread)
+    ->ArgName("lines")
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

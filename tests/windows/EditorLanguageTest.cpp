@@ -11,9 +11,9 @@ class EditorLanguageTest : public QObject, public WorkbenchFixture {
     Q_OBJECT
 
     // Two blocks with a local label each, and a global label before them.
-    const QStringList m_blocks{"START:  MOVI R1, 5", "        .LOCAL", "@A:     SUBI R1, 1", "        BF @A",
-                               "        .ENDLOCAL", "        .LOCAL", "@B:     SUBI R1, 1", "        BF @B",
-                               "        .ENDLOCAL"};
+    const QStringList m_blocks{"START:  MOVI R1, 5", "        .LOCAL",    "@A:     SUBI R1, 1",
+                               "        BF @A",      "        .ENDLOCAL", "        .LOCAL",
+                               "@B:     SUBI R1, 1", "        BF @B",     "        .ENDLOCAL"};
 
     // keyClicks knows ASCII only; an umlaut comes as the text of a key.
     void TypeAnyText(const QString& text)
@@ -120,9 +120,12 @@ private slots:
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("fragment");
         QTest::addColumn<QString>("explanation");
-        QTest::newRow("mnemonic") << 1 << "MOVI" << "MOVI";
-        QTest::newRow("number") << 1 << "5" << "$0005";
-        QTest::newRow("label") << 4 << "@A" << "Zeile 3";
+        QTest::newRow("mnemonic") << 1 << "MOVI"
+                                  << "MOVI";
+        QTest::newRow("number") << 1 << "5"
+                                << "$0005";
+        QTest::newRow("label") << 4 << "@A"
+                               << "Zeile 3";
     }
     void RestingTheMouseExplainsWhatLiesUnderIt()
     {
