@@ -3,20 +3,10 @@
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
 #include "assembler/FileNames.h"
+#include "cli/OutputLine.h"
 #include "cli/SourceFile.h"
 
 using namespace q5;
-
-namespace {
-
-void WriteLine(std::ostream& stream, const QString& text)
-{
-    const QByteArray bytes = EncodeFileName(text);  // a file name in text keeps its own bytes
-    stream.write(bytes.constData(), bytes.size());
-    stream.put('\n');
-}
-
-}  // namespace
 
 ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostream& statusOut,
                         std::ostream& err)
@@ -33,15 +23,16 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
 
     // A failed output file ends the command where it failed: the error list is not shown.
     if (!outcome.FileError.isEmpty()) {
-        if (outcome.Pass2Ran) WriteLine(statusOut, outcome.StatusText);
+        if (outcome.Pass2Ran) WriteNamesLine(statusOut, outcome.StatusText);
         statusOut.flush();
-        WriteLine(err, QStringLiteral("q5: ") + outcome.FileError);
+        WriteNamesLine(err, QStringLiteral("q5: ") + outcome.FileError);
         return ExitStatus::UsageOrFile;
     }
     for (const ErrorEntry& entry : assembler.Errors.Entries)
-        WriteLine(err, fileName + u':' + QString::number(entry.Line) + QStringLiteral(": ") + ErrorText(entry.Code));
-    if (outcome.Pass1Aborted) WriteLine(err, Pass1AbortMessage.trimmed());
-    if (outcome.Pass2Ran) WriteLine(statusOut, outcome.StatusText);
+        WriteNamesLine(err,
+                       fileName + u':' + QString::number(entry.Line) + QStringLiteral(": ") + ErrorText(entry.Code));
+    if (outcome.Pass1Aborted) WriteNamesLine(err, Pass1AbortMessage.trimmed());
+    if (outcome.Pass2Ran) WriteNamesLine(statusOut, outcome.StatusText);
     // q5 run goes on exactly when the workbench would offer its emulator.
     return outcome.EmulatorOffered ? ExitStatus::Success : ExitStatus::SourceErrors;
 }

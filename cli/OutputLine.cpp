@@ -1,8 +1,23 @@
 #include "cli/OutputLine.h"
 
-void WriteLine(std::ostream& stream, const QString& text)
+#include "assembler/FileNames.h"
+
+namespace {
+
+void WriteBytesLine(std::ostream& stream, const QByteArray& bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     stream.write(bytes.constData(), bytes.size());
     stream.put('\n');
+}
+
+}  // namespace
+
+void WriteLine(std::ostream& stream, const QString& text)
+{
+    WriteBytesLine(stream, text.toUtf8());
+}
+
+void WriteNamesLine(std::ostream& stream, const QString& text)
+{
+    WriteBytesLine(stream, q5::EncodeFileName(text));
 }

@@ -66,7 +66,7 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     if (line.Run.PrintRegisters) PrintRegisters(*machine, out);
     PrintDumps(*machine, line.Run.Dumps, out);
 
-    if (pump.StepLimitReached()) return ExitStatus::StepLimit;
+    if (pump.LimitReached()) return ExitStatus::StepLimit;
     if (machine->LastStop == StopCause::EmulatorError) return ExitStatus::EmulatorError;
     return ExitStatus::Success;
 }

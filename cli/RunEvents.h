@@ -2,9 +2,8 @@
 
 #include "cli/Arguments.h"
 #include "emulator/EmulatorView.h"
-#include "emulator/EventPump.h"
+#include "emulator/ScriptedEvents.h"
 
-#include <cstdint>
 #include <ostream>
 
 namespace q5 {
@@ -29,24 +28,14 @@ private:
     TerminalStream& m_terminal;
 };
 
-// q5 run's event pump: between two instructions it ends the run at --max-steps, posts a
-// clock tick every --clock instructions and types the --input characters, one per
-// interrupt, while the interrupt enable is on. It also passes on the terminal lines
-// written since its last call, so they show soon even if the program then prints nothing.
-class RunEventPump : public q5::EventPump {
+// q5 run's event pump: --max-steps, --clock and --input as scripted events. It also passes
+// on the terminal lines written since its last call, so they show soon even if the program
+// then prints nothing.
+class RunEventPump : public q5::ScriptedEventPump {
 public:
     RunEventPump(q5::Machine& machine, const RunSettings& settings, TerminalStream& terminal);
-    std::uint64_t InstructionsBeforeEvents() override;
     void ProcessEvents() override;
-    bool StepLimitReached() const { return m_stepLimitReached; }
 
 private:
-    q5::Machine& m_machine;
-    const RunSettings& m_settings;
     TerminalStream& m_terminal;
-    std::size_t m_nextInput = 0;      // into the --input key codes
-    std::uint64_t m_executed = 0;     // instructions of this run so far
-    std::uint64_t m_sinceTick = 0;
-    std::uint64_t m_budget = 0;       // instructions granted before the current call
-    bool m_stepLimitReached = false;
 };

@@ -1,6 +1,7 @@
 #include "cli/TestCommand.h"
 
 #include "assembler/FileNames.h"
+#include "cli/OutputLine.h"
 #include "grading/Grader.h"
 #include "grading/Report.h"
 #include "grading/SubmissionFiles.h"
@@ -9,14 +10,6 @@
 using namespace q5;
 
 namespace {
-
-// Text that may hold file names keeps their bytes, as q5 asm writes them.
-void WriteText(std::ostream& stream, const QString& text)
-{
-    const QByteArray bytes = EncodeFileName(text);
-    stream.write(bytes.constData(), bytes.size());
-    stream.put('\n');
-}
 
 QString Decoded(const std::string& name) { return DecodeFileName(QByteArray::fromStdString(name)); }
 
@@ -43,14 +36,14 @@ QString SubmissionLine(const GradingRun& run, const SubmissionResult& result)
 void WriteSummary(const GradingRun& run, std::ostream& out)
 {
     const std::size_t count = run.Results.size();
-    WriteText(out,
+    WriteNamesLine(out,
               QStringLiteral("%1 Abgaben, im Mittel %2 von %3 Punkten")
                   .arg(count)
                   .arg(QString::number(MeanPoints(run), 'f', 2), PointsText(MaxPoints(run.Plan))));
     const std::vector<std::size_t> failed = FailuresByCase(run);
-    WriteText(out, QStringLiteral("Nicht bestanden je Fall:"));
+    WriteNamesLine(out, QStringLiteral("Nicht bestanden je Fall:"));
     for (std::size_t c = 0; c < failed.size(); ++c)
-        WriteText(out, QStringLiteral("  %1: %2 von %3").arg(run.Plan.Cases[c].Name).arg(failed[c]).arg(count));
+        WriteNamesLine(out, QStringLiteral("  %1: %2 von %3").arg(run.Plan.Cases[c].Name).arg(failed[c]).arg(count));
 }
 
 }  // namespace
@@ -69,7 +62,7 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
     const QString testFile = Decoded(line.File);
     const TestFileRead read = ReadTestFile(testFile);
     if (!read.Error.isEmpty()) {
-        WriteText(err, read.Error);
+        WriteNamesLine(err, read.Error);
         return ExitStatus::UsageOrFile;
     }
     if (format && IsSameFile(Decoded(settings.ReportFile), testFile)) {
@@ -81,7 +74,7 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
     for (std::size_t i = 1; i < line.Operands.size(); ++i) arguments << Decoded(line.Operands[i]);
     const SubmissionFiles submissions = FindSubmissions(arguments);
     for (const QString& folder : submissions.EmptyFolders)
-        WriteText(err, QStringLiteral("q5: ") + folder + QStringLiteral(": no .asm or .zsm files"));
+        WriteNamesLine(err, QStringLiteral("q5: ") + folder + QStringLiteral(": no .asm or .zsm files"));
     if (submissions.Files.isEmpty()) {
         err << "q5: no submission to grade\n";
         return ExitStatus::UsageOrFile;
@@ -91,7 +84,7 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
     const GradingRun run{testFile, read.Plan, results};
     bool allPassed = true;
     GradeSubmissions(read.Plan, submissions.Files, settings.Jobs, [&](SubmissionResult&& result) {
-        WriteText(out, SubmissionLine(run, result));
+        WriteNamesLine(out, SubmissionLine(run, result));
         out.flush();
         for (const CaseResult& outcome : result.Cases) allPassed = allPassed && outcome.Passed;
         results.push_back(std::move(result));
@@ -100,7 +93,7 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
 
     if (format) {
         if (const QString error = WriteReport(Decoded(settings.ReportFile), *format, run); !error.isEmpty()) {
-            WriteText(err, QStringLiteral("q5: ") + error);
+            WriteNamesLine(err, QStringLiteral("q5: ") + error);
             return ExitStatus::UsageOrFile;
         }
     }

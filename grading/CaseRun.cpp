@@ -5,7 +5,7 @@
 #include "emulator/Memory.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
-#include "grading/CasePump.h"
+#include "emulator/ScriptedEvents.h"
 #include "grading/MachineRules.h"
 
 #include <memory>
@@ -120,7 +120,7 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const CodeLis
                    const QRegularExpression* pattern)
 {
     const auto machine = std::make_unique<Machine>(plan.Options, extendedOps);
-    CasePump pump(*machine, testCase);
+    ScriptedEventPump pump(*machine, {testCase.Input, testCase.ClockEvery, testCase.Limit});
     machine->Pump = &pump;
 
     OpenEmulator(*machine, code);

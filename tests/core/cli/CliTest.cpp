@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 #include "cli/Q5Command.h"
 #include "tests/core/TempFolder.h"
+#include "tests/core/cli/CliRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,6 @@ using namespace q5;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-    ExitStatus Status;
-    std::string Out;
-    std::string Err;
-};
-
-CliRun Q5(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const ExitStatus status = RunQ5(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // A temporary folder that is the current directory while the test runs.
 class InTempDir : public TempFolderTest {

@@ -2,6 +2,7 @@
 // broken copies, the exit statuses, the usage errors and the three report formats.
 #include "cli/Q5Command.h"
 #include "tests/core/TempFolder.h"
+#include "tests/core/cli/CliRun.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -21,19 +21,6 @@ namespace {
 const fs::path Assignment = fs::path(Q5_EXAMPLES_DIR) / "summe";
 const std::string TestFile = (Assignment / "summe.json").string();
 const std::string Submissions = (Assignment / "abgaben").string();
-
-struct CliRun {
-    ExitStatus Status;
-    std::string Out;
-    std::string Err;
-};
-
-CliRun Q5(const std::vector<std::string>& args)
-{
-    std::ostringstream out, err;
-    const ExitStatus status = RunQ5(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string Submission(const char* name) { return (Assignment / "abgaben" / name).string(); }
 
