@@ -1,10 +1,13 @@
 #include "emulator/Carry.h"
 
+#include "emulator/BackStep.h"
+
 namespace q5 {
 
 void ShowCarry(Machine& machine)
 {
     if (machine.Carry == machine.LastShownCarry && !machine.ForceCarryRefresh) return;
+    RecordCarryLabel(machine);
     machine.ForceCarryRefresh = false;
     machine.LastShownCarry = machine.Carry;
     machine.View->ShowCarry();
@@ -12,6 +15,7 @@ void ShowCarry(Machine& machine)
 
 void InvertCarry(Machine& machine)
 {
+    ForgetJournal(machine);
     machine.Carry = !machine.Carry;
     ShowCarry(machine);
 }

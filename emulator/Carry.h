@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator/JournalRecords.h"
 #include "emulator/Machine.h"
 
 namespace q5 {
@@ -10,11 +11,12 @@ void ShowCarry(Machine& machine);
 // Every instruction with a carry result assigns it and shows it.
 inline void SetCarry(Machine& machine, bool carry)
 {
+    if (carry != machine.Carry) RecordCarry(machine);
     machine.Carry = carry;
     if (carry != machine.LastShownCarry || machine.ForceCarryRefresh) [[unlikely]] ShowCarry(machine);
 }
 
-// A click on the carry label.
+// A click on the carry label; a hand edit.
 void InvertCarry(Machine& machine);
 
 }  // namespace q5

@@ -1,5 +1,6 @@
 #include "emulator/EmulatorErrors.h"
 
+#include "emulator/BackStep.h"
 #include "emulator/FormatWord.h"
 #include "emulator/RunControl.h"
 
@@ -13,6 +14,8 @@ void ReportEmulatorError(Machine& machine, const QString& text, Word address, bo
     if (lines.size() >= MessageLimit) {
         // Too many errors in a row: make room, but stop so that the user looks at them.
         view.ShowMessageBox(TextMessageListFull);
+        if (machine.Journal.On)
+            for (int i = 0; i < TrimmedMessages; ++i) machine.Journal.PutText(Change::MessageTrimmed, lines[static_cast<std::size_t>(i)]);
         lines.erase(lines.begin(), lines.begin() + TrimmedMessages);
         view.MessagesRemoved(TrimmedMessages);
         stop = true;
@@ -20,6 +23,7 @@ void ReportEmulatorError(Machine& machine, const QString& text, Word address, bo
         lines.push_back(QStringLiteral("??? ") + text + QStringLiteral(" -- Adresse= ")
                         + FormatWord(*machine.Options, address) + QStringLiteral(" (")
                         + QString::number(address) + QStringLiteral(") ???"));
+        if (machine.Journal.On) machine.Journal.Put(Change::MessageAdded);
         view.MessageAdded(lines.back());
     }
     if (stop) {
@@ -36,6 +40,7 @@ void ReportInvalidInstruction(Machine& machine)
 
 void ClearMessages(Machine& machine)
 {
+    ForgetJournal(machine);
     const int count = static_cast<int>(machine.Messages.Lines.size());
     machine.Messages.Lines.clear();
     if (count > 0) machine.View->MessagesRemoved(count);

@@ -30,6 +30,7 @@ struct EmulatorView {
     virtual void RefreshAfterStep(bool /*followSource*/) {}  // PC row; IR row too with Animation
     virtual void ShowCarry() {}                            // the label shows Machine::Carry
     virtual void ShowPcReset() {}                          // "PC = 0": the PC row reads 0x0000
+    virtual void ShowCarryUnknown() {}                     // a back-step: the label reads "????" again
 
     // Memory grids. Marks are byte addresses (NoMark for none); the grid finds their cells.
     virtual void MarkMoved(MarkKind /*kind*/, std::int32_t /*from*/, std::int32_t /*to*/) {}  // Animation only
@@ -42,6 +43,10 @@ struct EmulatorView {
     virtual void TerminalCleared() {}
     virtual void TerminalLineChanged(int /*index*/) {}  // changed or added
     virtual void TerminalLinesDropped(int /*count*/) {}  // the oldest lines; later indices moved down
+    // A back-step took lines back: the newest count lines are gone, or (Restored) lines came
+    // back at the front or after a clear, so the whole text is to be shown anew.
+    virtual void TerminalLinesRemoved(int /*count*/) {}
+    virtual void TerminalRestored() {}
 
     // Controls.
     virtual void ShowInterruptEnabled(bool /*on*/) {}  // the Interrupt button follows the enable
@@ -51,6 +56,7 @@ struct EmulatorView {
     virtual void ShowMessagesWindow() {}
     virtual void MessageAdded(const QString& /*line*/) {}
     virtual void MessagesRemoved(int /*oldestCount*/) {}
+    virtual void MessagesRestored() {}  // a back-step changed the lines: show them anew
     virtual void ShowMessageBox(const QString& /*text*/) {}
     virtual void BringMessagesToFront() {}
 };

@@ -1,5 +1,6 @@
 #include "emulator/Execute.h"
 
+#include "emulator/BackStep.h"
 #include "emulator/Carry.h"
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Interrupts.h"
@@ -29,22 +30,27 @@ void ExecuteExtended(Machine& machine, Word ir)
     const unsigned x = FirstOf(ir);
     switch (SubOf(ir)) {
     case SubOf(ExtendedMovToSp):
+        RecordStackPointer(machine);
         machine.SP = machine.R[x];
         machine.View->ShowStackPointer();
         break;
     case SubOf(ExtendedMovFromSp):
+        RecordRegister(machine, x);
         machine.R[x] = machine.SP;
         ShowRegisterIfAnimated(machine, x);
         break;
     case SubOf(ExtendedPush):
         // The push stores at the untranslated SP; the pop reads through the MMU.
+        RecordStackPointer(machine);
         machine.SP = static_cast<Word>(machine.SP - 2);
         machine.View->ShowStackPointer();
         PutMem(machine, machine.SP, machine.R[x], false);
         break;
     case SubOf(ExtendedPop):
+        RecordRegister(machine, x);
         machine.R[x] = Fetch(machine, machine.SP, true);
         ShowRegisterIfAnimated(machine, x);
+        RecordStackPointer(machine);
         machine.SP = static_cast<Word>(machine.SP + 2);
         machine.View->ShowStackPointer();
         break;
@@ -58,6 +64,7 @@ void ExecuteExtended(Machine& machine, Word ir)
 // invalid sub codes), so the row is shown as after any other result.
 inline void WriteResult(Machine& machine, unsigned d, unsigned value)
 {
+    RecordRegister(machine, d);
     machine.R[d] = static_cast<Word>(value);
     ShowRegisterIfAnimated(machine, d);
 }
@@ -95,6 +102,12 @@ inline std::int16_t Signed(unsigned value)
 // indirect jump.
 [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource)
 {
+    // The journal keeps what IR and InstructionAddress held; PC before is where IR came from.
+    UndoJournal& journal = machine.Journal;
+    const bool journalOn = journal.On;
+    if (journalOn && journal.Position == journal.NextReplay) [[unlikely]] ReplayInputs(machine);
+    const Word previousIr = machine.IR;
+    const Word previousAddress = machine.InstructionAddress;
     const Word pc = machine.PC;
     const Word ir = Fetch(machine, pc, false);
     machine.IR = ir;
@@ -158,6 +171,7 @@ inline std::int16_t Signed(unsigned value)
     case OpcodeOf(BaseRRC): WriteResultAndCarry(machine, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;
 
     Q5_GROUP_CASES(BaseLDW):
+        RecordRegister(machine, d);
         machine.R[d] = Fetch(machine, memoryAddress(), true);
         ShowRegisterIfAnimated(machine, d);
         break;
@@ -165,6 +179,7 @@ inline std::int16_t Signed(unsigned value)
     Q5_GROUP_CASES(BaseEEPC): ExchangeEpc(machine); break;
     Q5_GROUP_CASES(BaseBSRI): {  // the word at the target holds the subroutine's address
         const auto entry = static_cast<Word>(machine.PC + BranchDisplacement(ir));
+        RecordRegister(machine, ReturnRegister);
         machine.R[ReturnRegister] = machine.PC;
         ShowRegisterIfAnimated(machine, ReturnRegister);
         machine.PC = Fetch(machine, entry, true);
@@ -172,6 +187,7 @@ inline std::int16_t Signed(unsigned value)
     }
     Q5_GROUP_CASES(BaseBR): branch(); break;
     Q5_GROUP_CASES(BaseJSR):
+        RecordRegister(machine, ReturnRegister);
         machine.R[ReturnRegister] = machine.PC;
         ShowRegisterIfAnimated(machine, ReturnRegister);
         branch();
@@ -197,8 +213,8 @@ inline std::int16_t Signed(unsigned value)
         StopMachine(machine, StopCause::Breakpoint);
     else if (machine.PC == machine.StepOverTarget && machine.StepOverTarget != NoStepOverTarget) [[unlikely]]
         StopMachine(machine, StopCause::StepOverReturn);
-
     if (followSource || machine.Animation) [[unlikely]] RefreshAfterStep(machine, followSource);
+    if (journalOn) journal.PutEntryEnd(previousIr, previousAddress);
 }
 
 #undef Q5_GROUP_CASES

@@ -1,6 +1,7 @@
 #include "emulator/Interrupts.h"
 
 #include "dialogs/OptionSet.h"
+#include "emulator/BackStep.h"
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Memory.h"
 #include "isa/InstructionWord.h"
@@ -20,6 +21,7 @@ void TakeInterrupt(Machine& machine)
 {
     // PC already holds the address of whatever would have come next: the word after the
     // instruction, or a taken branch's target.
+    RecordEpc(machine);
     machine.EPC = machine.PC;
     machine.View->ShowEpc();
     const OptionSet& options = *machine.Options;
@@ -29,6 +31,7 @@ void TakeInterrupt(Machine& machine)
     } else {
         machine.PC = options.IsrAddress;
     }
+    RecordPendingInterrupt(machine, NoInterrupt);
     machine.PendingInterrupt = NoInterrupt;
 }
 
@@ -38,6 +41,7 @@ void ExecuteTrap(Machine& machine, Word ir)
         ReportInvalidInstruction(machine);
         return;
     }
+    RecordPendingInterrupt(machine, static_cast<int>(FirstOf(ir)));
     machine.PendingInterrupt = static_cast<int>(FirstOf(ir));  // replaces a pending hardware request
 }
 
@@ -49,6 +53,8 @@ void ReturnFromInterrupt(Machine& machine)
 
 void ExchangeEpc(Machine& machine)
 {
+    RecordEpc(machine);
+    RecordRegister(machine, ExchangedRegister);
     std::swap(machine.EPC, machine.R[ExchangedRegister]);
     if (machine.Animation) {
         machine.View->ShowRegister(ExchangedRegister);
@@ -63,6 +69,7 @@ bool InterruptEnabled(const Machine& machine)
 
 void SetInterruptEnabled(Machine& machine, bool on)
 {
+    RecordInterruptEnable(machine, on);
     machine.InterruptEnable = on;
     machine.View->ShowInterruptEnabled(on);
 }
@@ -70,6 +77,8 @@ void SetInterruptEnabled(Machine& machine, bool on)
 bool InterruptButtonRequest(Machine& machine)
 {
     if (!machine.InterruptEnable) return false;
+    const InputRecording input(machine, InputKind::InterruptButton);
+    RecordPendingInterrupt(machine, HardwareVector);
     machine.PendingInterrupt = HardwareVector;
     PutMem(machine, InterruptCause, CauseButton, false);
     SetInterruptEnabled(machine, false);
@@ -78,6 +87,8 @@ bool InterruptButtonRequest(Machine& machine)
 
 void ClockTickRequest(Machine& machine)
 {
+    const InputRecording input(machine, InputKind::ClockTick);
+    RecordPendingInterrupt(machine, HardwareVector);
     machine.PendingInterrupt = HardwareVector;
     PutMem(machine, InterruptCause, CauseClock, false);
     SetInterruptEnabled(machine, false);
@@ -86,8 +97,10 @@ void ClockTickRequest(Machine& machine)
 bool TerminalKeyRequest(Machine& machine, std::uint8_t code)
 {
     if (!machine.InterruptEnable) return false;
+    const InputRecording input(machine, InputKind::TerminalKey, code);
     PutMem(machine, KeyData, code, false);
     PutMem(machine, InterruptCause, CauseTerminalKey, false);
+    RecordPendingInterrupt(machine, HardwareVector);
     machine.PendingInterrupt = HardwareVector;
     SetInterruptEnabled(machine, false);
     return true;

@@ -6,6 +6,7 @@
 #include "emulator/MessageList.h"
 #include "emulator/RegisterRows.h"  // the rows the view is told about
 #include "emulator/TerminalText.h"
+#include "emulator/UndoJournal.h"
 #include "isa/Word.h"
 
 #include <array>
@@ -61,6 +62,10 @@ struct Machine {
     bool Animation = false;               // the window copies its "Animation" box in
     std::uint32_t InstructionCount = 0;   // of the current Go run
     StopCause LastStop = StopCause::None;
+
+    // What each instruction changed, for back-steps (BackStep.h). Run control (Stopped,
+    // LastStop, InstructionCount, StepOverTarget, the lines) is not part of it.
+    UndoJournal Journal;
 
     // What the grids show, kept as plain data so that it moves even while nothing paints.
     bool LastShownCarry = false;

@@ -1,5 +1,6 @@
 #include "emulator/Memory.h"
 
+#include "emulator/BackStep.h"
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Terminal.h"
 
@@ -13,6 +14,7 @@ Word MmuTranslate(const Machine& machine, Word address)
 void WriteMmuRegister(Machine& machine, Word address, Word value)
 {
     const int index = (address - MmuWindowFirst) / 2;
+    RecordMmuRegister(machine, index);
     machine.MmuRegisters[index] = value;
     machine.View->ShowMmuRegister(index);
 }
@@ -24,6 +26,7 @@ Word PeekWord(const Machine& machine, Word address)
 
 void PokeWord(Machine& machine, Word address, Word value)
 {
+    ForgetJournal(machine);
     machine.Memory[MemoryIndex(address)] = value;
 }
 
@@ -61,6 +64,7 @@ void PutMemSlow(Machine& machine, Word address, Word value, bool translate)
         return;
     }
     if (address == DisplayPort) {
+        if (machine.DisplayValue != value) RecordDisplay(machine);
         machine.DisplayValue = value;
         machine.View->PaintDisplay();
         return;
@@ -70,6 +74,7 @@ void PutMemSlow(Machine& machine, Word address, Word value, bool translate)
         return;
     }
     if (address >= RamStart || machine.LoadingImage || address == KeyData || address == InterruptCause) {
+        if (machine.Memory[MemoryIndex(address)] != value) RecordMemory(machine, address);
         machine.Memory[MemoryIndex(address)] = value;
         NoteWrite(machine, address, value);
         return;

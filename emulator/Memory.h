@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/OptionSet.h"
+#include "emulator/JournalRecords.h"
 #include "emulator/Machine.h"
 #include "emulator/MemoryMarks.h"
 
@@ -14,7 +15,8 @@ Word MmuTranslate(const Machine& machine, Word address);
 void WriteMmuRegister(Machine& machine, Word address, Word value);
 
 // Memory word of a byte address by the index rule: no translation, no device, no mark,
-// no ROM check. For the window's grid editing, "Clear RAM" and q5's dumps.
+// no ROM check. For the window's grid editing, "Clear RAM" and q5's dumps. A poke is a hand
+// edit: the journal starts anew.
 Word PeekWord(const Machine& machine, Word address);
 void PokeWord(Machine& machine, Word address, Word value);
 
@@ -50,6 +52,7 @@ inline void PutMem(Machine& machine, Word address, Word value, bool translate)
         PutMemSlow(machine, address, value, translate);
         return;
     }
+    RecordMemory(machine, address);
     machine.Memory[MemoryIndex(address)] = value;
     if (machine.Animation) [[unlikely]] NoteWrite(machine, address, value);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator/JournalRecords.h"
 #include "emulator/Machine.h"
 #include "emulator/MemoryGridCells.h"
 
@@ -14,6 +15,7 @@ constexpr Word RomReadMarkLimit = 0x2000;  // operand reads from here on leave t
 inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::int32_t address)
 {
     const std::int32_t previous = mark;
+    if (previous != address) RecordMark(machine, kind, previous);
     mark = address;
     if (machine.Animation) [[unlikely]] machine.View->MarkMoved(kind, previous, address);
 }

@@ -1,9 +1,11 @@
 #include "emulator/Opening.h"
 
 #include "dialogs/OptionSet.h"
+#include "emulator/BackStep.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Memory.h"
 #include "emulator/RunControl.h"
+#include "emulator/Terminal.h"
 
 namespace q5 {
 
@@ -15,6 +17,7 @@ constexpr Word ClearRamLast = 0xA020;
 
 void ClearMmu(Machine& machine)
 {
+    ForgetJournal(machine);
     for (int i = 0; i < MmuRegisterCount; ++i) {
         machine.MmuRegisters[i] = i == 7 ? DefaultMmuPage7 : 0;
         machine.View->ShowMmuRegister(i);
@@ -64,6 +67,7 @@ void OpenEmulator(Machine& machine, const CodeList& code)
     machine.AddressLines.fill(NoLine);
     LoadProgramImage(machine, code);
     machine.LoadingImage = false;
+    ForgetJournal(machine);
     ShowLine(machine, machine.PC);
 }
 
@@ -76,6 +80,7 @@ void CloseEmulator(Machine& machine)
 
 void ResetProgramCounter(Machine& machine)
 {
+    ForgetJournal(machine);
     SetInterruptEnabled(machine, machine.Options->InterOPT);
     machine.PC = 0;
     machine.View->ShowPcReset();
@@ -86,6 +91,19 @@ void ClearRam(Machine& machine)
 {
     for (std::uint32_t address = RamStart; address <= ClearRamLast; address += 2)
         PokeWord(machine, static_cast<Word>(address), 0);
+}
+
+void ClearTerminal(Machine& machine)
+{
+    ForgetJournal(machine);
+    TerminalClear(machine);
+}
+
+void PokeRegister(Machine& machine, int row, Word value)
+{
+    ForgetJournal(machine);
+    if (row == PcRow) machine.PC = value;
+    else machine.R[static_cast<std::size_t>(row)] = value;
 }
 
 }  // namespace q5

@@ -22,11 +22,20 @@ void OpenEmulator(Machine& machine, const CodeList& code);
 // Closing the window stops a run after its current instruction.
 void CloseEmulator(Machine& machine);
 
+// The machine side of the window's buttons and cell edits. Each is a hand edit: the
+// journal of executed instructions starts anew (BackStep.h).
+
 // "PC = 0": the program restarts at 0; nothing else is reset.
 void ResetProgramCounter(Machine& machine);
 
 // "Clear RAM": the words 0x8000..0xA020. "Clear MMU": the reset values.
 void ClearRam(Machine& machine);
 void ClearMmu(Machine& machine);
+
+// "Clear Disp": the terminal empties.
+void ClearTerminal(Machine& machine);
+
+// A register row typed into the register grid: R0..R15 or PcRow.
+void PokeRegister(Machine& machine, int row, Word value);
 
 }  // namespace q5

@@ -1,6 +1,7 @@
 #include "emulator/RunControl.h"
 
 #include "emulator/Execute.h"
+#include "emulator/JournalRecords.h"
 #include "emulator/Memory.h"
 #include "isa/BaseCodes.h"
 #include "isa/InstructionWord.h"
@@ -13,6 +14,7 @@ void ForgetShownLine(Machine& machine)
 {
     if (machine.ShownLine == NoEditorLine) return;
     machine.Editor->ResetActiveLine();
+    RecordShownLine(machine, NoEditorLine);
     machine.ShownLine = NoEditorLine;
 }
 
@@ -21,6 +23,7 @@ void MarkLine(Machine& machine, Word address)
 {
     const std::int32_t line = machine.AddressLines[address];
     if (line == machine.BreakpointLine) return;
+    RecordShownLine(machine, line);
     machine.ShownLine = line;
     machine.Editor->SetActiveLine(line);
 }

@@ -1,5 +1,7 @@
 #include "emulator/Terminal.h"
 
+#include "emulator/JournalRecords.h"
+
 #include <algorithm>
 
 namespace q5 {
@@ -20,6 +22,7 @@ void DropOldestLines(Machine& machine)
     int dropped = 0;
     while (terminal.TerminalLine > 0
            && (terminal.Lines.size() > std::size_t{TerminalMaxLines} || terminal.Characters > TerminalMaxCharacters)) {
+        if (machine.Journal.On) machine.Journal.PutText(Change::TerminalDropped, terminal.Lines.front());
         terminal.Characters -= terminal.Lines.front().size();
         terminal.Lines.pop_front();
         --terminal.TerminalLine;
@@ -35,6 +38,7 @@ void DropOldestLines(Machine& machine)
 void StartLine(Machine& machine)
 {
     TerminalText& terminal = machine.Terminal;
+    if (machine.Journal.On) machine.Journal.Put(Change::TerminalNewLine);
     ++terminal.TerminalLine;
     terminal.Lines.emplace_back();
     machine.View->TerminalLineChanged(static_cast<int>(terminal.Lines.size()) - 1);
@@ -48,9 +52,14 @@ void AppendToOutputLine(Machine& machine, QStringView text)
     TerminalText& terminal = machine.Terminal;
     while (true) {
         const auto index = static_cast<std::size_t>(terminal.TerminalLine);
-        if (index >= terminal.Lines.size()) terminal.Lines.resize(index + 1);
+        while (index >= terminal.Lines.size()) {
+            if (machine.Journal.On) machine.Journal.Put(Change::TerminalLineCreated);
+            terminal.Lines.emplace_back();
+        }
         QString& line = terminal.Lines[index];
         const qsizetype fitting = std::min(text.size(), TerminalMaxLineLength - line.size());
+        if (machine.Journal.On && fitting > 0)
+            machine.Journal.Put(Change::TerminalAppended, static_cast<std::uint32_t>(fitting));
         line += text.left(fitting);
         terminal.Characters += fitting;
         text = text.mid(fitting);
@@ -65,6 +74,12 @@ void AppendToOutputLine(Machine& machine, QStringView text)
 
 void TerminalClear(Machine& machine)
 {
+    if (machine.Journal.On) {
+        const TerminalText& terminal = machine.Terminal;
+        for (const QString& line : terminal.Lines) machine.Journal.PutText(Change::TerminalClearedLine, line);
+        machine.Journal.Put(Change::TerminalCleared, static_cast<std::int32_t>(terminal.TerminalLine), terminal.Characters,
+                            terminal.DroppedLines);
+    }
     machine.Terminal = {};
     machine.View->TerminalCleared();
 }
@@ -84,6 +99,7 @@ void TerminalBackspace(Machine& machine)
     TerminalText& terminal = machine.Terminal;
     const auto index = static_cast<std::size_t>(terminal.TerminalLine);
     if (index >= terminal.Lines.size() || terminal.Lines[index].isEmpty()) return;
+    if (machine.Journal.On) machine.Journal.Put(Change::TerminalBackspaced, terminal.Lines[index].back().unicode());
     terminal.Lines[index].chop(1);
     --terminal.Characters;
     machine.View->TerminalLineChanged(terminal.TerminalLine);
@@ -103,6 +119,8 @@ int CompletedTerminalLines(const TerminalText& terminal)
 void TerminalPortWrite(Machine& machine, Word value)
 {
     const auto code = static_cast<std::uint8_t>(value & 0xFFu);
+    const bool armed = (value & StrobeBit) != 0 && (value & PrintBit) == 0;
+    if (armed != machine.TerminalArmed || (armed && code != machine.TerminalStrobeChar)) RecordTerminalHandshake(machine);
     if ((value & StrobeBit) == 0) {
         TerminalClear(machine);
         machine.TerminalArmed = false;

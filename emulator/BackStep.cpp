@@ -1,0 +1,256 @@
+#include "emulator/BackStep.h"
+
+#include "emulator/Interrupts.h"
+#include "emulator/RunControl.h"
+
+namespace q5 {
+
+namespace {
+
+// Puts back what one record says and tells the view at once; the views that show several
+// values together (the carry label, the terminal after a restore, the messages) are told
+// once at the end, when the values are final.
+class Undoing {
+public:
+    explicit Undoing(Machine& machine) : m_machine(machine), m_journal(machine.Journal), m_view(*machine.View) {}
+
+    void Record(Change tag)
+    {
+        Machine& m = m_machine;
+        const auto code = static_cast<unsigned>(tag);
+        const auto registerCode = static_cast<unsigned>(Change::Register);
+        if (code >= registerCode && code < registerCode + 16) {
+            const unsigned index = code - registerCode;
+            m.R[index] = m_journal.Pop<Word>();
+            m_view.ShowRegister(static_cast<int>(index));
+            return;
+        }
+        switch (tag) {
+        case Change::Memory: {
+            const Word value = m_journal.Pop<Word>();
+            const auto index = m_journal.Pop<std::uint16_t>();
+            m.Memory[index] = value;
+            m_view.NoteWrite(static_cast<Word>(index * 2), value);
+            break;
+        }
+        case Change::CarryWas0:
+        case Change::CarryWas1:
+            m.Carry = tag == Change::CarryWas1;
+            break;
+        case Change::CarryLabel: {
+            const auto bits = m_journal.Pop<std::uint8_t>();
+            m.LastShownCarry = (bits & 1) != 0;
+            m.ForceCarryRefresh = (bits & 2) != 0;
+            m_carryLabel = true;
+            break;
+        }
+        case Change::Epc:
+            m.EPC = m_journal.Pop<Word>();
+            m_view.ShowEpc();
+            break;
+        case Change::Sp:
+            m.SP = m_journal.Pop<Word>();
+            m_view.ShowStackPointer();
+            break;
+        case Change::Mmu: {
+            const Word value = m_journal.Pop<Word>();
+            const auto index = m_journal.Pop<std::uint8_t>();
+            m.MmuRegisters[index] = value;
+            m_view.ShowMmuRegister(index);
+            break;
+        }
+        case Change::Display:
+            m.DisplayValue = m_journal.Pop<Word>();
+            m_view.PaintDisplay();
+            break;
+        case Change::Pending:
+            m.PendingInterrupt = static_cast<int>(m_journal.Pop<std::uint8_t>()) - 1;
+            break;
+        case Change::EnableWas0:
+        case Change::EnableWas1:
+            m.InterruptEnable = tag == Change::EnableWas1;
+            m_view.ShowInterruptEnabled(m.InterruptEnable);
+            break;
+        case Change::TerminalHandshake:
+            m.TerminalStrobeChar = m_journal.Pop<std::uint8_t>();
+            m.TerminalArmed = m_journal.Pop<std::uint8_t>() != 0;
+            break;
+        case Change::Input: {
+            const auto key = m_journal.Pop<std::uint8_t>();
+            const auto kind = m_journal.Pop<InputKind>();
+            m_journal.PushReplay({m_journal.Position, kind, key});
+            break;
+        }
+        case Change::ShownLine:
+            m.ShownLine = m_journal.Pop<std::int32_t>();
+            break;
+        case Change::MessageAdded:
+            m.Messages.Lines.pop_back();
+            m_messages = true;
+            break;
+        case Change::MessageTrimmed:
+            m.Messages.Lines.push_front(m_journal.PopText());
+            m_messages = true;
+            break;
+        case Change::RomReadMark:
+        case Change::RamReadMark:
+        case Change::RamWriteMark:
+            MoveMarkBack(static_cast<MarkKind>(code - static_cast<unsigned>(Change::RomReadMark)), m_journal.Pop<Word>());
+            break;
+        case Change::RomReadMarkWasNone:
+        case Change::RamReadMarkWasNone:
+        case Change::RamWriteMarkWasNone:
+            MoveMarkBack(static_cast<MarkKind>(code - static_cast<unsigned>(Change::RomReadMarkWasNone)), NoMark);
+            break;
+        default:
+            UndoTerminal(tag);
+            break;
+        }
+    }
+
+    void ShowRest()
+    {
+        Machine& m = m_machine;
+        if (m_carryLabel) {
+            if (m.ForceCarryRefresh) m_view.ShowCarryUnknown();
+            else m_view.ShowCarry();
+        }
+        if (m_terminalRestored) m_view.TerminalRestored();
+        if (m_messages) m_view.MessagesRestored();
+        m_view.ShowRegister(PcRow);
+        m_view.ShowRegister(IrRow);
+        // The mark of a back-step is no change to take back later.
+        m_journal.On = false;
+        ShowLine(m, m.PC);
+        m_journal.On = true;
+    }
+
+private:
+    void MoveMarkBack(MarkKind kind, std::int32_t address)
+    {
+        std::int32_t& mark = kind == MarkKind::RomRead   ? m_machine.RomReadMark
+                             : kind == MarkKind::RamRead ? m_machine.RamReadMark
+                                                         : m_machine.RamWriteMark;
+        const std::int32_t from = mark;
+        mark = address;
+        m_view.MarkMoved(kind, from, address);
+    }
+
+    void UndoTerminal(Change tag)
+    {
+        TerminalText& terminal = m_machine.Terminal;
+        switch (tag) {
+        case Change::TerminalAppended: {
+            const auto count = m_journal.Pop<std::uint32_t>();
+            terminal.Lines[static_cast<std::size_t>(terminal.TerminalLine)].chop(count);
+            terminal.Characters -= count;
+            m_view.TerminalLineChanged(terminal.TerminalLine);
+            break;
+        }
+        case Change::TerminalLineCreated:
+            terminal.Lines.pop_back();
+            m_view.TerminalLinesRemoved(1);
+            break;
+        case Change::TerminalNewLine:
+            terminal.Lines.pop_back();
+            --terminal.TerminalLine;
+            m_view.TerminalLinesRemoved(1);
+            break;
+        case Change::TerminalBackspaced:
+            terminal.Lines[static_cast<std::size_t>(terminal.TerminalLine)].append(QChar(m_journal.Pop<char16_t>()));
+            ++terminal.Characters;
+            m_view.TerminalLineChanged(terminal.TerminalLine);
+            break;
+        case Change::TerminalDropped: {
+            QString line = m_journal.PopText();
+            terminal.Characters += line.size();
+            terminal.Lines.push_front(std::move(line));
+            ++terminal.TerminalLine;
+            --terminal.DroppedLines;
+            m_terminalRestored = true;
+            break;
+        }
+        case Change::TerminalClearedLine:
+            terminal.Lines.push_front(m_journal.PopText());
+            m_terminalRestored = true;
+            break;
+        case Change::TerminalCleared:
+            terminal.DroppedLines = m_journal.Pop<std::int64_t>();
+            terminal.Characters = m_journal.Pop<std::int64_t>();
+            terminal.TerminalLine = m_journal.Pop<std::int32_t>();
+            m_terminalRestored = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    Machine& m_machine;
+    UndoJournal& m_journal;
+    EmulatorView& m_view;
+    bool m_carryLabel = false;
+    bool m_terminalRestored = false;
+    bool m_messages = false;
+};
+
+}  // namespace
+
+bool CanStepBack(const Machine& machine)
+{
+    return machine.Journal.UndoableEntries() > 0;
+}
+
+BackStepResult StepBack(Machine& machine)
+{
+    UndoJournal& journal = machine.Journal;
+    if (journal.UndoableEntries() == 0)
+        return journal.Truncated() ? BackStepResult::EndReached : BackStepResult::NothingToUndo;
+    Undoing undo(machine);
+    // First the requests that arrived since the last instruction, then that instruction
+    // down to the end of the one before it, its own requests included.
+    while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
+    journal.PopTag();
+    const auto address = journal.Pop<Word>();
+    const auto ir = journal.Pop<Word>();
+    journal.PoppedEntryEnd();
+    machine.PC = machine.InstructionAddress;
+    machine.IR = ir;
+    machine.InstructionAddress = address;
+    while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
+    undo.ShowRest();
+    return BackStepResult::SteppedBack;
+}
+
+void ForgetJournal(Machine& machine)
+{
+    machine.Journal.Clear();
+}
+
+void ReplayInputs(Machine& machine)
+{
+    UndoJournal& journal = machine.Journal;
+    journal.Replaying = true;
+    ReplayInput input{};
+    while (journal.TakeReplay(input)) {
+        switch (input.Kind) {
+        case InputKind::InterruptButton: InterruptButtonRequest(machine); break;
+        case InputKind::ClockTick: ClockTickRequest(machine); break;
+        case InputKind::TerminalKey: TerminalKeyRequest(machine, input.Key); break;
+        }
+    }
+    journal.Replaying = false;
+}
+
+InputRecording::InputRecording(Machine& machine, InputKind kind, std::uint8_t key)
+    : m_journal(machine.Journal), m_top(machine.Journal.Top()), m_kind(kind), m_key(key)
+{
+    if (m_journal.On && !m_journal.Replaying) m_journal.DiscardReplay();
+}
+
+InputRecording::~InputRecording()
+{
+    // A request that changed nothing (a tick while one is pending) needs no replay.
+    if (m_journal.On && m_journal.Top() != m_top) m_journal.Put(Change::Input, m_kind, m_key);
+}
+
+}  // namespace q5

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "emulator/Machine.h"
+
+#include <cstdint>
+
+namespace q5 {
+
+// Stepping back through the journal of executed instructions.
+//
+// A back-step undoes the last instruction exactly, together with the requests (keys, clock
+// ticks, the Interrupt button) that arrived before it and those that arrived since, and
+// shows every restored value; afterwards the editor marks the line of PC, as after a single
+// step. The undone requests are kept: the next instructions executed, by a step or a run,
+// take them again at the same instructions, so a run with input and interrupts comes out the
+// same. A request the user makes meanwhile starts a new future and drops the kept ones.
+//
+// Hand edits (a register or memory cell, the carry label, "PC = 0", "Clear RAM", "Clear MMU",
+// "Clear Disp", emptying the messages window) and each opening of the window start the
+// journal anew: no back-step goes past them, so a back-step never takes back what the user
+// changed on purpose.
+
+enum class BackStepResult {
+    SteppedBack,
+    NothingToUndo,  // no instruction executed since the journal began
+    EndReached,     // the journal's oldest entries were dropped to keep it in bounds
+};
+
+BackStepResult StepBack(Machine& machine);
+bool CanStepBack(const Machine& machine);
+
+// A hand edit: forgets the journal and the kept requests.
+void ForgetJournal(Machine& machine);
+
+// Execute's part: takes the kept requests due before the next instruction.
+void ReplayInputs(Machine& machine);
+
+// Brackets a request's changes: it drops the kept requests unless it is one of them, and
+// records the request itself when it changed anything, for the replay.
+class InputRecording {
+public:
+    InputRecording(Machine& machine, InputKind kind, std::uint8_t key = 0);
+    ~InputRecording();
+    InputRecording(const InputRecording&) = delete;
+    InputRecording& operator=(const InputRecording&) = delete;
+
+private:
+    UndoJournal& m_journal;
+    const std::uint8_t* m_top;
+    InputKind m_kind;
+    std::uint8_t m_key;
+};
+
+}  // namespace q5

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace q5 {
+
+// What one record of the journal undoes. A record is its payload followed by this tag, so
+// the journal is read backwards from its top; the payload of each tag is fixed, except for
+// texts, whose length in UTF-16 units stands just below the tag.
+enum class Change : std::uint8_t {
+    EntryEnd,            // one instruction ends: IR and InstructionAddress before it
+    Register,            // + 15: R[n] before; tags Register .. Register + 15
+    Memory = Register + 16,  // word index, word before
+    CarryWas0,
+    CarryWas1,
+    CarryLabel,          // bit 0 LastShownCarry, bit 1 ForceCarryRefresh before
+    Epc,
+    Sp,
+    Mmu,                 // register index, value before
+    Display,
+    Pending,             // PendingInterrupt + 1 before
+    EnableWas0,
+    EnableWas1,
+    TerminalHandshake,   // TerminalArmed, TerminalStrobeChar before
+    TerminalAppended,    // this many characters were appended to the output line
+    TerminalLineCreated, // the output line was created at the end
+    TerminalNewLine,     // a line was started at the end
+    TerminalBackspaced,  // this character was taken off the output line
+    TerminalDropped,     // this line was dropped from the front
+    TerminalClearedLine, // a line of the text that was cleared, the last line first
+    TerminalCleared,     // TerminalLine, Characters, DroppedLines before the clear
+    MessageAdded,
+    MessageTrimmed,      // this line was trimmed from the front of the messages
+    RomReadMark,         // the mark's address before; the Was-none tags have no payload
+    RamReadMark,
+    RamWriteMark,
+    RomReadMarkWasNone,
+    RamReadMarkWasNone,
+    RamWriteMarkWasNone,
+    Input,               // a key, tick or button request arrived: InputKind, key
+    ShownLine,           // the editor line marked before
+};
+
+// The requests a run consumes between two instructions, replayed after a back-step.
+enum class InputKind : std::uint8_t { InterruptButton, ClockTick, TerminalKey };
+
+struct ReplayInput {
+    std::uint64_t Position;  // taken before the instruction with this journal position
+    InputKind Kind;
+    std::uint8_t Key;
+};
+
+// The undo journal of one machine: what each executed instruction changed, newest on top,
+// in chunks of ChunkBytes. When MaxChunks are full the oldest chunk goes, so the journal
+// never takes more than MaxChunks * ChunkBytes (60 MiB) plus its replay list; an entry of
+// typically 8 to 20 bytes keeps well over a million instructions. It knows nothing of the
+// machine: the recording and the undoing are in JournalRecords.h and BackStep.cpp.
+class UndoJournal {
+public:
+    static constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+    static constexpr std::size_t MaxChunks = 60;
+    // No record is larger: a dropped terminal line of 0x10000 UTF-16 units and its header.
+    static constexpr std::size_t MaxRecordBytes = 0x20000 + 16;
+
+    UndoJournal();
+    ~UndoJournal();
+    UndoJournal(const UndoJournal&) = delete;
+    UndoJournal& operator=(const UndoJournal&) = delete;
+
+    // Recording is off until the owner turns it on: q5 run never steps back.
+    bool On = false;
+
+    // Instructions completed since the journal began; a back-step takes one off.
+    std::uint64_t Position = 0;
+    // Position of the next replayed input, NoReplay when there is none.
+    static constexpr std::uint64_t NoReplay = ~std::uint64_t{0};
+    std::uint64_t NextReplay = NoReplay;
+    bool Replaying = false;  // inputs arriving now come from the replay list
+
+    template <typename... Payload>
+    void Put(Change tag, Payload... payload)
+    {
+        constexpr std::size_t size = (sizeof(Payload) + ... + 1);
+        std::uint8_t* at = Claim(size);
+        ((std::memcpy(at, &payload, sizeof(Payload)), at += sizeof(Payload)), ...);
+        *at = static_cast<std::uint8_t>(tag);
+    }
+    void PutText(Change tag, const QString& text);
+    void PutEntryEnd(std::uint16_t ir, std::uint16_t instructionAddress)
+    {
+        Put(Change::EntryEnd, ir, instructionAddress);
+        NoteEntryEnd();
+    }
+
+    // Reading from the top. TopTag may be called only while HasRecords.
+    bool HasRecords() const { return m_top != m_chunkBegin || m_chunks.size() > 1; }
+    Change PopTag();
+    template <typename T> T Pop()
+    {
+        T value;
+        m_top -= sizeof(T);
+        std::memcpy(&value, m_top, sizeof(T));
+        return value;
+    }
+    QString PopText();
+    bool AtEntryEnd();            // the top record ends an entry (or the journal is empty)
+    void PoppedEntryEnd();        // after PopTag gave EntryEnd
+
+    // Entries that a back-step can still undo, and whether older ones were dropped.
+    std::uint64_t UndoableEntries() const;
+    bool Truncated() const { return m_truncated; }
+    // Moves with every record written, so comparing it tells whether anything was recorded.
+    const std::uint8_t* Top() const { return m_top; }
+    std::size_t BytesHeld() const { return m_chunks.size() * ChunkBytes; }
+
+    // The replay list: inputs of undone entries, the next one at the back.
+    void PushReplay(ReplayInput input);
+    bool TakeReplay(ReplayInput& input);  // the next input due at Position
+    void DiscardReplay();
+
+    void Clear();
+
+private:
+    struct Chunk {
+        std::unique_ptr<std::uint8_t[]> Bytes;
+        std::size_t Used = 0;          // while it is not the top chunk
+        std::uint64_t Entries = 0;     // EntryEnd records in it
+        std::ptrdiff_t FirstEntryEnd = -1;  // offset just after its first EntryEnd record
+    };
+
+    std::uint8_t* Claim(std::size_t size)
+    {
+        if (static_cast<std::size_t>(m_chunkEnd - m_top) < size) [[unlikely]] NextChunk();
+        std::uint8_t* at = m_top;
+        m_top += size;
+        return at;
+    }
+    void NextChunk();
+    void DropOldestChunks();
+    void NoteEntryEnd();
+    void LeaveEmptyTopChunk();
+
+    std::vector<Chunk> m_chunks;  // oldest first; the last is the top chunk
+    std::unique_ptr<std::uint8_t[]> m_spare;  // kept so that stepping to and fro at a chunk edge allocates nothing
+    std::uint8_t* m_chunkBegin = nullptr;
+    std::uint8_t* m_chunkEnd = nullptr;
+    std::uint8_t* m_top = nullptr;
+    std::uint64_t m_entries = 0;
+    bool m_truncated = false;
+    std::vector<ReplayInput> m_replay;
+};
+
+}  // namespace q5
