@@ -1,5 +1,6 @@
 #include "bench/StopAfterPump.h"
 #include "dialogs/OptionSet.h"
+#include "emulator/BackStep.h"
 #include "emulator/Execute.h"
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
@@ -47,11 +48,13 @@ void BM_ExecuteOne(benchmark::State& state)
 }
 BENCHMARK(BM_ExecuteOne);
 
-// Go as q5 run makes it: the run loop with an event pump that rarely has work.
+// Go as q5 run makes it: the run loop with an event pump that rarely has work; with the
+// argument 1 the journal records every instruction, as in the workbench.
 void BM_GoRun(benchmark::State& state)
 {
     Headless bench;
     Machine& machine = *bench.Cpu;
+    if (state.range(0) != 0) StartJournal(machine);
     StopAfter pump(machine, InstructionsPerIteration);
     machine.Pump = &pump;
     for (auto _ : state) {
@@ -60,6 +63,6 @@ void BM_GoRun(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
 }
-BENCHMARK(BM_GoRun);
+BENCHMARK(BM_GoRun)->ArgName("journal")->Arg(0)->Arg(1);
 
 }  // namespace

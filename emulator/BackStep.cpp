@@ -210,13 +210,11 @@ BackStepResult StepBack(Machine& machine)
     // down to the end of the one before it, its own requests included.
     while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
     journal.PopTag();
-    const auto address = journal.Pop<Word>();
-    const auto ir = journal.Pop<Word>();
+    machine.PC = journal.Pop<Word>();  // the instruction's own address
+    journal.Pop<Word>();
     journal.PoppedEntryEnd();
-    machine.PC = machine.InstructionAddress;
-    machine.IR = ir;
-    machine.InstructionAddress = address;
     while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
+    journal.PeekEntryEnd(machine.IR, machine.InstructionAddress);
     undo.ShowRest();
     return BackStepResult::SteppedBack;
 }
@@ -224,6 +222,13 @@ BackStepResult StepBack(Machine& machine)
 void ForgetJournal(Machine& machine)
 {
     machine.Journal.Clear();
+    if (machine.Journal.On) machine.Journal.PutBase(machine.IR, machine.InstructionAddress);
+}
+
+void StartJournal(Machine& machine)
+{
+    machine.Journal.On = true;
+    ForgetJournal(machine);
 }
 
 void ReplayInputs(Machine& machine)

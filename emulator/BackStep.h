@@ -29,6 +29,9 @@ enum class BackStepResult {
 BackStepResult StepBack(Machine& machine);
 bool CanStepBack(const Machine& machine);
 
+// Turns recording on; the first back-step can go back to this state.
+void StartJournal(Machine& machine);
+
 // A hand edit: forgets the journal and the kept requests.
 void ForgetJournal(Machine& machine);
 

@@ -1,6 +1,7 @@
 #include "emulator/Carry.h"
 
 #include "emulator/BackStep.h"
+#include "emulator/JournalRecords.h"
 
 namespace q5 {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "emulator/JournalRecords.h"
 #include "emulator/Machine.h"
 
 namespace q5 {
@@ -8,10 +7,10 @@ namespace q5 {
 // Rewrites the carry label when its text changes, or once after each opening.
 void ShowCarry(Machine& machine);
 
-// Every instruction with a carry result assigns it and shows it.
+// Every instruction with a carry result assigns it and shows it; the instruction has
+// recorded the old carry in the journal.
 inline void SetCarry(Machine& machine, bool carry)
 {
-    if (carry != machine.Carry) RecordCarry(machine);
     machine.Carry = carry;
     if (carry != machine.LastShownCarry || machine.ForceCarryRefresh) [[unlikely]] ShowCarry(machine);
 }

@@ -60,19 +60,28 @@ void ExecuteExtended(Machine& machine, Word ir)
     }
 }
 
+// Execute comes in two copies, with and without the journal, chosen once per batch, so
+// the run without it pays nothing for the records of results.
+template <bool Journaled> inline void RecordResult(Machine& machine, unsigned d)
+{
+    if constexpr (Journaled) RecordRegisterReserved(machine, d);
+}
+
 // Groups 2 and 3 write their result into R[d] also when it is unchanged (compares,
 // invalid sub codes), so the row is shown as after any other result.
-inline void WriteResult(Machine& machine, unsigned d, unsigned value)
+template <bool Journaled> inline void WriteResult(Machine& machine, unsigned d, unsigned value)
 {
-    RecordRegister(machine, d);
+    RecordResult<Journaled>(machine, d);
     machine.R[d] = static_cast<Word>(value);
     ShowRegisterIfAnimated(machine, d);
 }
 
-inline void WriteResultAndCarry(Machine& machine, unsigned d, unsigned value, bool carry)
+template <bool Journaled> inline void WriteResultAndCarry(Machine& machine, unsigned d, unsigned value, bool carry)
 {
+    if constexpr (Journaled)
+        if (carry != machine.Carry) RecordCarryReserved(machine);
     SetCarry(machine, carry);
-    WriteResult(machine, d, value);
+    WriteResult<Journaled>(machine, d, value);
 }
 
 inline Word ShiftRightArithmetic(unsigned value, unsigned count)
@@ -100,14 +109,15 @@ inline std::int16_t Signed(unsigned value)
 
 // One dispatch on the high byte (group and sub) keeps the common instructions to a single
 // indirect jump.
-[[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource)
+template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource)
 {
-    // The journal keeps what IR and InstructionAddress held; PC before is where IR came from.
     UndoJournal& journal = machine.Journal;
-    const bool journalOn = journal.On;
-    if (journalOn && journal.Position == journal.NextReplay) [[unlikely]] ReplayInputs(machine);
-    const Word previousIr = machine.IR;
-    const Word previousAddress = machine.InstructionAddress;
+    if constexpr (Journaled) {
+        if (journal.StartNeedsWork()) [[unlikely]] {
+            journal.Reserve();
+            if (journal.Position == journal.NextReplay) ReplayInputs(machine);
+        }
+    }
     const Word pc = machine.PC;
     const Word ir = Fetch(machine, pc, false);
     machine.IR = ir;
@@ -129,49 +139,49 @@ inline std::int16_t Signed(unsigned value)
     Q5_GROUP_CASES(BasePRDEZ): ExecutePrintOperation(machine, ir); break;  // group 0
     Q5_GROUP_CASES(ExtendedPush): ExecuteExtended(machine, ir); break;  // group 1
 
-    case OpcodeOf(BaseMOV): WriteResult(machine, d, S()); break;
-    case OpcodeOf(BaseADDU): WriteResult(machine, d, D() + S()); break;
+    case OpcodeOf(BaseMOV): WriteResult<Journaled>(machine, d, S()); break;
+    case OpcodeOf(BaseADDU): WriteResult<Journaled>(machine, d, D() + S()); break;
     case OpcodeOf(BaseADDC): {
         const unsigned sum = D() + S() + C();
-        WriteResultAndCarry(machine, d, sum, sum > 0xFFFFu);
+        WriteResultAndCarry<Journaled>(machine, d, sum, sum > 0xFFFFu);
         break;
     }
-    case OpcodeOf(BaseSUBU): WriteResult(machine, d, D() - S()); break;
-    case OpcodeOf(BaseAND): WriteResult(machine, d, D() & S()); break;
-    case OpcodeOf(BaseOR): WriteResult(machine, d, D() | S()); break;
-    case OpcodeOf(BaseXOR): WriteResult(machine, d, D() ^ S()); break;
-    case OpcodeOf(BaseNOT): WriteResult(machine, d, ~D()); break;
-    case OpcodeOf(BaseLSL): WriteResult(machine, d, D() << (S() & 15u)); break;
-    case OpcodeOf(BaseLSR): WriteResult(machine, d, D() >> (S() & 15u)); break;
-    case OpcodeOf(BaseASR): WriteResult(machine, d, ShiftRightArithmetic(D(), S() & 15u)); break;
-    case OpcodeOf(BaseSUBC): WriteResultAndCarry(machine, d, D() - S() - C(), D() < S() + C()); break;  // the borrow
-    case OpcodeOf(BaseLSLC): WriteResultAndCarry(machine, d, D() << 1, (D() & 0x8000u) != 0); break;
-    case OpcodeOf(BaseLSRC): WriteResultAndCarry(machine, d, D() >> 1, (D() & 1u) != 0); break;
-    case OpcodeOf(BaseASRC): WriteResultAndCarry(machine, d, (D() >> 1) | (D() & 0x8000u), (D() & 1u) != 0); break;
+    case OpcodeOf(BaseSUBU): WriteResult<Journaled>(machine, d, D() - S()); break;
+    case OpcodeOf(BaseAND): WriteResult<Journaled>(machine, d, D() & S()); break;
+    case OpcodeOf(BaseOR): WriteResult<Journaled>(machine, d, D() | S()); break;
+    case OpcodeOf(BaseXOR): WriteResult<Journaled>(machine, d, D() ^ S()); break;
+    case OpcodeOf(BaseNOT): WriteResult<Journaled>(machine, d, ~D()); break;
+    case OpcodeOf(BaseLSL): WriteResult<Journaled>(machine, d, D() << (S() & 15u)); break;
+    case OpcodeOf(BaseLSR): WriteResult<Journaled>(machine, d, D() >> (S() & 15u)); break;
+    case OpcodeOf(BaseASR): WriteResult<Journaled>(machine, d, ShiftRightArithmetic(D(), S() & 15u)); break;
+    case OpcodeOf(BaseSUBC): WriteResultAndCarry<Journaled>(machine, d, D() - S() - C(), D() < S() + C()); break;  // the borrow
+    case OpcodeOf(BaseLSLC): WriteResultAndCarry<Journaled>(machine, d, D() << 1, (D() & 0x8000u) != 0); break;
+    case OpcodeOf(BaseLSRC): WriteResultAndCarry<Journaled>(machine, d, D() >> 1, (D() & 1u) != 0); break;
+    case OpcodeOf(BaseASRC): WriteResultAndCarry<Journaled>(machine, d, (D() >> 1) | (D() & 0x8000u), (D() & 1u) != 0); break;
     case OpcodeOf(UnusedRegisterOpcode):
     case OpcodeOf(UnusedImmediateOpcode):
         ReportInvalidInstruction(machine);
-        WriteResult(machine, d, D());
+        WriteResult<Journaled>(machine, d, D());
         break;
 
-    case OpcodeOf(BaseCMPE): WriteResultAndCarry(machine, d, D(), D() == S()); break;
-    case OpcodeOf(BaseCMPNE): WriteResultAndCarry(machine, d, D(), D() != S()); break;
-    case OpcodeOf(BaseCMPGT): WriteResultAndCarry(machine, d, D(), Signed(D()) > Signed(S())); break;
-    case OpcodeOf(BaseCMPLT): WriteResultAndCarry(machine, d, D(), Signed(D()) < Signed(S())); break;
-    case OpcodeOf(BaseMOVI): WriteResult(machine, d, imm); break;
-    case OpcodeOf(BaseADDI): WriteResult(machine, d, D() + imm); break;
-    case OpcodeOf(BaseSUBI): WriteResult(machine, d, D() - imm); break;
-    case OpcodeOf(BaseANDI): WriteResult(machine, d, D() & imm); break;
-    case OpcodeOf(BaseLSLI): WriteResult(machine, d, D() << imm); break;
-    case OpcodeOf(BaseLSRI): WriteResult(machine, d, D() >> imm); break;
-    case OpcodeOf(BaseBSETI): WriteResult(machine, d, D() | (1u << imm)); break;
-    case OpcodeOf(BaseBCLRI): WriteResult(machine, d, D() & ~(1u << imm)); break;
-    case OpcodeOf(BaseCMPEI): WriteResultAndCarry(machine, d, D(), D() == imm); break;
-    case OpcodeOf(BaseRLC): WriteResultAndCarry(machine, d, (D() << 1) | C(), (D() & 0x8000u) != 0); break;
-    case OpcodeOf(BaseRRC): WriteResultAndCarry(machine, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;
+    case OpcodeOf(BaseCMPE): WriteResultAndCarry<Journaled>(machine, d, D(), D() == S()); break;
+    case OpcodeOf(BaseCMPNE): WriteResultAndCarry<Journaled>(machine, d, D(), D() != S()); break;
+    case OpcodeOf(BaseCMPGT): WriteResultAndCarry<Journaled>(machine, d, D(), Signed(D()) > Signed(S())); break;
+    case OpcodeOf(BaseCMPLT): WriteResultAndCarry<Journaled>(machine, d, D(), Signed(D()) < Signed(S())); break;
+    case OpcodeOf(BaseMOVI): WriteResult<Journaled>(machine, d, imm); break;
+    case OpcodeOf(BaseADDI): WriteResult<Journaled>(machine, d, D() + imm); break;
+    case OpcodeOf(BaseSUBI): WriteResult<Journaled>(machine, d, D() - imm); break;
+    case OpcodeOf(BaseANDI): WriteResult<Journaled>(machine, d, D() & imm); break;
+    case OpcodeOf(BaseLSLI): WriteResult<Journaled>(machine, d, D() << imm); break;
+    case OpcodeOf(BaseLSRI): WriteResult<Journaled>(machine, d, D() >> imm); break;
+    case OpcodeOf(BaseBSETI): WriteResult<Journaled>(machine, d, D() | (1u << imm)); break;
+    case OpcodeOf(BaseBCLRI): WriteResult<Journaled>(machine, d, D() & ~(1u << imm)); break;
+    case OpcodeOf(BaseCMPEI): WriteResultAndCarry<Journaled>(machine, d, D(), D() == imm); break;
+    case OpcodeOf(BaseRLC): WriteResultAndCarry<Journaled>(machine, d, (D() << 1) | C(), (D() & 0x8000u) != 0); break;
+    case OpcodeOf(BaseRRC): WriteResultAndCarry<Journaled>(machine, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;
 
     Q5_GROUP_CASES(BaseLDW):
-        RecordRegister(machine, d);
+        RecordResult<Journaled>(machine, d);
         machine.R[d] = Fetch(machine, memoryAddress(), true);
         ShowRegisterIfAnimated(machine, d);
         break;
@@ -179,7 +189,7 @@ inline std::int16_t Signed(unsigned value)
     Q5_GROUP_CASES(BaseEEPC): ExchangeEpc(machine); break;
     Q5_GROUP_CASES(BaseBSRI): {  // the word at the target holds the subroutine's address
         const auto entry = static_cast<Word>(machine.PC + BranchDisplacement(ir));
-        RecordRegister(machine, ReturnRegister);
+        RecordResult<Journaled>(machine, ReturnRegister);
         machine.R[ReturnRegister] = machine.PC;
         ShowRegisterIfAnimated(machine, ReturnRegister);
         machine.PC = Fetch(machine, entry, true);
@@ -187,7 +197,7 @@ inline std::int16_t Signed(unsigned value)
     }
     Q5_GROUP_CASES(BaseBR): branch(); break;
     Q5_GROUP_CASES(BaseJSR):
-        RecordRegister(machine, ReturnRegister);
+        RecordResult<Journaled>(machine, ReturnRegister);
         machine.R[ReturnRegister] = machine.PC;
         ShowRegisterIfAnimated(machine, ReturnRegister);
         branch();
@@ -214,7 +224,9 @@ inline std::int16_t Signed(unsigned value)
     else if (machine.PC == machine.StepOverTarget && machine.StepOverTarget != NoStepOverTarget) [[unlikely]]
         StopMachine(machine, StopCause::StepOverReturn);
     if (followSource || machine.Animation) [[unlikely]] RefreshAfterStep(machine, followSource);
-    if (journalOn) journal.PutEntryEnd(previousIr, previousAddress);
+    // From the locals: reading IR and InstructionAddress back from the machine would wait
+    // for the two stores above.
+    if constexpr (Journaled) journal.PutEntryEnd(ir, pc);
 }
 
 #undef Q5_GROUP_CASES
@@ -223,13 +235,18 @@ inline std::int16_t Signed(unsigned value)
 
 void ExecuteOne(Machine& machine, bool followSource)
 {
-    Execute(machine, followSource);
+    if (machine.Journal.On) Execute<true>(machine, followSource);
+    else Execute<false>(machine, followSource);
 }
 
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
     std::uint64_t executed = 0;
-    for (; executed < budget && !machine.Stopped; ++executed) Execute(machine, false);
+    // A handler may turn the journal on or off, but only between batches.
+    if (machine.Journal.On)
+        for (; executed < budget && !machine.Stopped; ++executed) Execute<true>(machine, false);
+    else
+        for (; executed < budget && !machine.Stopped; ++executed) Execute<false>(machine, false);
     // Nothing reads the count during a batch, so it is added once at its end.
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);
     return executed;

@@ -10,9 +10,15 @@ namespace q5 {
 // that change on almost every instruction (a register, a memory word, a mark) are recorded
 // without comparing old and new, the rare ones only when they differ.
 
+// Only within an instruction, whose start reserved the room (UndoJournal::Reserve).
+inline void RecordRegisterReserved(Machine& machine, unsigned index)
+{
+    machine.Journal.PutReserved(static_cast<Change>(static_cast<unsigned>(Change::Register) + index), machine.R[index]);
+}
+
 inline void RecordRegister(Machine& machine, unsigned index)
 {
-    if (machine.Journal.On) machine.Journal.Put(static_cast<Change>(static_cast<unsigned>(Change::Register) + index), machine.R[index]);
+    if (machine.Journal.On) RecordRegisterReserved(machine, index);
 }
 
 inline void RecordMemory(Machine& machine, Word address)
@@ -22,9 +28,10 @@ inline void RecordMemory(Machine& machine, Word address)
     machine.Journal.Put(Change::Memory, index, machine.Memory[index]);
 }
 
-inline void RecordCarry(Machine& machine)
+// Within an instruction, as RecordRegisterReserved.
+inline void RecordCarryReserved(Machine& machine)
 {
-    if (machine.Journal.On) machine.Journal.Put(machine.Carry ? Change::CarryWas1 : Change::CarryWas0);
+    machine.Journal.PutReserved(machine.Carry ? Change::CarryWas1 : Change::CarryWas0);
 }
 
 inline void RecordCarryLabel(Machine& machine)

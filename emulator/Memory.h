@@ -22,7 +22,7 @@ void PokeWord(Machine& machine, Word address, Word value);
 
 // Moves the read marks as the grids show them: any RAM read with a cell, operand reads
 // in the first 8 KiB of ROM.
-inline void NoteRead(Machine& machine, Word address, bool operandRead)
+[[gnu::always_inline]] inline void NoteRead(Machine& machine, Word address, bool operandRead)
 {
     if (address >= RamStart) {
         if (HasRamCell(address)) MoveMark(machine, MarkKind::RamRead, machine.RamReadMark, address);
@@ -38,7 +38,7 @@ Word FetchSlow(Machine& machine, Word address, bool operandRead);
 void PutMemSlow(Machine& machine, Word address, Word value, bool translate);
 
 // operandRead is true for data and operand reads, false for instruction and vector fetches.
-inline Word Fetch(Machine& machine, Word address, bool operandRead)
+[[gnu::always_inline]] inline Word Fetch(Machine& machine, Word address, bool operandRead)
 {
     if ((address & 1u) != 0 || machine.Options->MMUopt) [[unlikely]]
         return FetchSlow(machine, address, operandRead);
@@ -46,7 +46,7 @@ inline Word Fetch(Machine& machine, Word address, bool operandRead)
     return machine.Memory[MemoryIndex(address)];
 }
 
-inline void PutMem(Machine& machine, Word address, Word value, bool translate)
+[[gnu::always_inline]] inline void PutMem(Machine& machine, Word address, Word value, bool translate)
 {
     if ((address & 1u) != 0 || address < RamStart || machine.Options->MMUopt) [[unlikely]] {
         PutMemSlow(machine, address, value, translate);

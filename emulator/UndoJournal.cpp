@@ -38,33 +38,26 @@ bool UndoJournal::AtEntryEnd()
     return !HasRecords() || m_top[-1] == static_cast<std::uint8_t>(Change::EntryEnd);
 }
 
-void UndoJournal::NoteEntryEnd()
-{
-    Chunk& chunk = m_chunks.back();
-    if (chunk.Entries++ == 0) chunk.FirstEntryEnd = m_top - m_chunkBegin;
-    ++m_entries;
-    ++Position;
-}
-
 void UndoJournal::PoppedEntryEnd()
 {
-    Chunk& chunk = m_chunks.back();
-    if (--chunk.Entries == 0) chunk.FirstEntryEnd = -1;
-    --m_entries;
     --Position;
 }
 
 std::uint64_t UndoJournal::UndoableEntries() const
 {
-    // Once chunks were dropped, the oldest entry left may have lost its first records: the
-    // first entry end marks where complete entries begin.
-    if (!m_truncated) return m_entries;
-    return m_entries > 0 ? m_entries - 1 : 0;
+    // The oldest entry end is the floor: the base record, or once chunks were dropped the
+    // end of an entry whose first records may be gone.
+    const std::uint64_t entries = m_entries + TopEntries();
+    return entries > 0 ? entries - 1 : 0;
 }
 
 void UndoJournal::NextChunk()
 {
-    if (!m_chunks.empty()) m_chunks.back().Used = static_cast<std::size_t>(m_top - m_chunkBegin);
+    if (!m_chunks.empty()) {
+        m_chunks.back().Used = static_cast<std::size_t>(m_top - m_chunkBegin);
+        m_chunks.back().Entries = TopEntries();
+        m_entries += TopEntries();
+    }
     if (m_chunks.size() >= MaxChunks) {
         m_entries -= m_chunks.front().Entries;
         m_spare = std::move(m_chunks.front().Bytes);
@@ -77,14 +70,19 @@ void UndoJournal::NextChunk()
     m_chunkBegin = m_chunks.back().Bytes.get();
     m_chunkEnd = m_chunkBegin + ChunkBytes;
     m_top = m_chunkBegin;
+    m_topOffset = -static_cast<std::int64_t>(Position);
     if (m_truncated) DropOldestChunks();
+    UpdateStartLimit();
 }
 
 // Chunks without an entry end below the top chunk hold only the middle of an entry whose
 // start is gone: nothing in them can be undone.
 void UndoJournal::DropOldestChunks()
 {
-    while (m_chunks.size() > 1 && m_chunks.front().Entries == 0) m_chunks.erase(m_chunks.begin());
+    while (m_chunks.size() > 1 && m_chunks.front().Entries == 0) {
+        m_spare = std::move(m_chunks.front().Bytes);
+        m_chunks.erase(m_chunks.begin());
+    }
 }
 
 void UndoJournal::LeaveEmptyTopChunk()
@@ -95,13 +93,24 @@ void UndoJournal::LeaveEmptyTopChunk()
         m_chunkBegin = m_chunks.back().Bytes.get();
         m_chunkEnd = m_chunkBegin + ChunkBytes;
         m_top = m_chunkBegin + m_chunks.back().Used;
+        m_topOffset = static_cast<std::int64_t>(m_chunks.back().Entries) - static_cast<std::int64_t>(Position);
+        m_entries -= m_chunks.back().Entries;
+        UpdateStartLimit();
     }
+}
+
+void UndoJournal::UpdateStartLimit()
+{
+    m_startLimit = NextReplay != NoReplay || m_chunkEnd == nullptr
+                       ? 0
+                       : reinterpret_cast<std::uintptr_t>(m_chunkEnd) - InstructionRoom + 1;
 }
 
 void UndoJournal::PushReplay(ReplayInput input)
 {
     m_replay.push_back(input);
     NextReplay = input.Position;
+    UpdateStartLimit();
 }
 
 bool UndoJournal::TakeReplay(ReplayInput& input)
@@ -110,6 +119,7 @@ bool UndoJournal::TakeReplay(ReplayInput& input)
     input = m_replay.back();
     m_replay.pop_back();
     NextReplay = m_replay.empty() ? NoReplay : m_replay.back().Position;
+    UpdateStartLimit();
     return true;
 }
 
@@ -117,6 +127,7 @@ void UndoJournal::DiscardReplay()
 {
     m_replay.clear();
     NextReplay = NoReplay;
+    UpdateStartLimit();
 }
 
 void UndoJournal::Clear()
@@ -127,6 +138,7 @@ void UndoJournal::Clear()
     }
     m_chunkBegin = m_chunkEnd = m_top = nullptr;
     m_entries = 0;
+    m_topOffset = 0;
     m_truncated = false;
     Position = 0;
     DiscardReplay();

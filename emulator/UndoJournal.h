@@ -13,7 +13,7 @@ namespace q5 {
 // the journal is read backwards from its top; the payload of each tag is fixed, except for
 // texts, whose length in UTF-16 units stands just below the tag.
 enum class Change : std::uint8_t {
-    EntryEnd,            // one instruction ends: IR and InstructionAddress before it
+    EntryEnd,            // an instruction ended: IR and InstructionAddress after it
     Register,            // + 15: R[n] before; tags Register .. Register + 15
     Memory = Register + 16,  // word index, word before
     CarryWas0,
@@ -82,19 +82,56 @@ public:
     std::uint64_t NextReplay = NoReplay;
     bool Replaying = false;  // inputs arriving now come from the replay list
 
+    typedef std::uint64_t UnalignedWord __attribute__((aligned(1)));
+
     template <typename... Payload>
     void Put(Change tag, Payload... payload)
     {
         constexpr std::size_t size = (sizeof(Payload) + ... + 1);
-        std::uint8_t* at = Claim(size);
-        ((std::memcpy(at, &payload, sizeof(Payload)), at += sizeof(Payload)), ...);
-        *at = static_cast<std::uint8_t>(tag);
+        if constexpr (size <= sizeof(UnalignedWord)) {
+            Claim(0);  // leaves InstructionRoom, enough for the eight bytes
+            PutReserved(tag, payload...);
+        } else {
+            Write(Claim(size), tag, payload...);
+        }
+    }
+    // The records of one instruction's own work (its result register, carry and end) take
+    // room that Reserve and every checked Put leave free, so they skip the test.
+    static constexpr std::size_t InstructionRoom = 32;
+    // At an instruction's start: one test covers both the room and a replay that is due.
+    bool StartNeedsWork() const { return reinterpret_cast<std::uintptr_t>(m_top) >= m_startLimit; }
+    void Reserve()
+    {
+        if (static_cast<std::size_t>(m_chunkEnd - m_top) < InstructionRoom) [[unlikely]] NextChunk();
+    }
+    // Written as one store of eight bytes, which the reserved room allows. A typed store,
+    // unlike memcpy's, cannot change m_top, so the compiler keeps m_top in a register
+    // from one record to the next instead of waiting for it in memory.
+    template <typename... Payload>
+    void PutReserved(Change tag, Payload... payload)
+    {
+        constexpr std::size_t size = (sizeof(Payload) + ... + 1);
+        static_assert(size <= sizeof(UnalignedWord));
+        std::uint8_t bytes[sizeof(UnalignedWord)] = {};
+        Write(bytes, tag, payload...);
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, sizeof(word));
+        *reinterpret_cast<UnalignedWord*>(m_top) = word;
+        m_top += size;
     }
     void PutText(Change tag, const QString& text);
+    // The end of an instruction holds IR and InstructionAddress as it left them: what the
+    // next instruction's back-step restores. The journal starts with such a record (Base)
+    // for the state it began in; it counts as no instruction.
     void PutEntryEnd(std::uint16_t ir, std::uint16_t instructionAddress)
     {
+        PutReserved(Change::EntryEnd, ir, instructionAddress);
+        ++Position;
+    }
+    void PutBase(std::uint16_t ir, std::uint16_t instructionAddress)
+    {
         Put(Change::EntryEnd, ir, instructionAddress);
-        NoteEntryEnd();
+        ++m_topOffset;
     }
 
     // Reading from the top. TopTag may be called only while HasRecords.
@@ -110,6 +147,12 @@ public:
     QString PopText();
     bool AtEntryEnd();            // the top record ends an entry (or the journal is empty)
     void PoppedEntryEnd();        // after PopTag gave EntryEnd
+    // The payload of the entry end on top, left in place.
+    void PeekEntryEnd(std::uint16_t& ir, std::uint16_t& instructionAddress) const
+    {
+        std::memcpy(&ir, m_top - 5, sizeof(ir));
+        std::memcpy(&instructionAddress, m_top - 3, sizeof(instructionAddress));
+    }
 
     // Entries that a back-step can still undo, and whether older ones were dropped.
     std::uint64_t UndoableEntries() const;
@@ -117,6 +160,7 @@ public:
     // Moves with every record written, so comparing it tells whether anything was recorded.
     const std::uint8_t* Top() const { return m_top; }
     std::size_t BytesHeld() const { return m_chunks.size() * ChunkBytes; }
+    std::size_t BytesUsed() const { return (m_chunks.empty() ? 0 : (m_chunks.size() - 1) * ChunkBytes) + static_cast<std::size_t>(m_top - m_chunkBegin); }
 
     // The replay list: inputs of undone entries, the next one at the back.
     void PushReplay(ReplayInput input);
@@ -126,23 +170,30 @@ public:
     void Clear();
 
 private:
+    // Below the top chunk; the top chunk's count is TopEntries().
     struct Chunk {
         std::unique_ptr<std::uint8_t[]> Bytes;
-        std::size_t Used = 0;          // while it is not the top chunk
-        std::uint64_t Entries = 0;     // EntryEnd records in it
-        std::ptrdiff_t FirstEntryEnd = -1;  // offset just after its first EntryEnd record
+        std::size_t Used = 0;
+        std::uint64_t Entries = 0;  // EntryEnd records in it
     };
 
+    template <typename... Payload>
+    static void Write(std::uint8_t* at, Change tag, Payload... payload)
+    {
+        ((std::memcpy(at, &payload, sizeof(Payload)), at += sizeof(Payload)), ...);
+        *at = static_cast<std::uint8_t>(tag);
+    }
     std::uint8_t* Claim(std::size_t size)
     {
-        if (static_cast<std::size_t>(m_chunkEnd - m_top) < size) [[unlikely]] NextChunk();
+        if (static_cast<std::size_t>(m_chunkEnd - m_top) < size + InstructionRoom) [[unlikely]] NextChunk();
         std::uint8_t* at = m_top;
         m_top += size;
         return at;
     }
     void NextChunk();
+    void UpdateStartLimit();
+    std::uint64_t TopEntries() const { return Position + static_cast<std::uint64_t>(m_topOffset); }
     void DropOldestChunks();
-    void NoteEntryEnd();
     void LeaveEmptyTopChunk();
 
     std::vector<Chunk> m_chunks;  // oldest first; the last is the top chunk
@@ -150,7 +201,9 @@ private:
     std::uint8_t* m_chunkBegin = nullptr;
     std::uint8_t* m_chunkEnd = nullptr;
     std::uint8_t* m_top = nullptr;
-    std::uint64_t m_entries = 0;
+    std::uint64_t m_entries = 0;     // in the chunks below the top one
+    std::int64_t m_topOffset = 0;    // TopEntries() - Position: one test less per instruction
+    std::uintptr_t m_startLimit = 0; // StartNeedsWork from here on; 0 while a replay waits
     bool m_truncated = false;
     std::vector<ReplayInput> m_replay;
 };
