@@ -1,0 +1,139 @@
+#include "MachineFixture.h"
+#include "ShownValues.h"
+
+#include "emulator/BackStep.h"
+#include "emulator/Carry.h"
+#include "emulator/EmulatorErrors.h"
+#include "emulator/Execute.h"
+#include "emulator/Interrupts.h"
+#include "emulator/Memory.h"
+#include "emulator/RunControl.h"
+
+#include <functional>
+
+using namespace q5;
+
+namespace {
+
+constexpr Word Nop = 0x2000;  // MOV R0, R0
+
+// An endless loop that loads, adds, stores and compares a RAM word, eight instructions a
+// round: the kind of entry most programs make.
+const std::vector<Word> LoopWords = {0x3481, 0x38C1, 0x4012, 0x2132, 0x5012, 0x3513, 0x3053, 0xA002, 0x2624, 0x8FF0};
+
+std::unique_ptr<Machine> OpenedMachine(const OptionSet& options, const bool& extendedOps, bool journal)
+{
+    auto machine = std::make_unique<Machine>(options, extendedOps);
+    machine->Journal.On = journal;
+    CodeList code{{0, true, 0}};
+    for (std::size_t i = 0; i < LoopWords.size(); ++i) code.push_back({LoopWords[i], false, static_cast<Word>(i + 1)});
+    OpenEmulator(*machine, code);
+    return machine;
+}
+
+void Execute(Machine& machine, std::uint64_t count)
+{
+    machine.Stopped = false;
+    ExecuteWhileRunning(machine, count, false);
+    machine.Stopped = true;
+}
+
+// The journal stays within its bound over a long run, reaches back well over a million
+// instructions, and says so when a back-step meets the dropped part; every back-step on
+// the way was exact.
+TEST(BackStepBound, AMillionInstructionsBackWithinTheBound)
+{
+    const OptionSet options;
+    const bool extendedOps = false;
+    constexpr std::uint64_t Executed = 12'000'000;
+    auto machine = OpenedMachine(options, extendedOps, true);
+    Execute(*machine, Executed);
+    EXPECT_LE(machine->Journal.BytesHeld(), 64'000'000u);
+    EXPECT_TRUE(machine->Journal.Truncated());
+    const std::uint64_t reach = machine->Journal.UndoableEntries();
+    EXPECT_GE(reach, 1'000'000u);
+
+    std::uint64_t steps = 0;
+    while (StepBack(*machine) == BackStepResult::SteppedBack) ++steps;
+    EXPECT_EQ(steps, reach);
+    EXPECT_EQ(StepBack(*machine), BackStepResult::EndReached);
+    EXPECT_FALSE(CanStepBack(*machine));
+
+    auto fresh = OpenedMachine(options, extendedOps, false);
+    Execute(*fresh, Executed - reach);
+    EXPECT_EQ(MachineDifference(*machine, *fresh, {true, false}), "");  // only a back-step marks a line
+}
+
+using BackStepTest = MachineTest;
+
+// Each hand edit starts the journal anew, so no back-step takes back what the user did.
+TEST_F(BackStepTest, HandEditsStartTheJournalAnew)
+{
+    const std::vector<std::pair<std::string, std::function<void(Machine&)>>> edits = {
+        {"a memory cell", [](Machine& m) { PokeWord(m, 0x8000, 7); }},
+        {"a register", [](Machine& m) { PokeRegister(m, 3, 7); }},
+        {"the PC", [](Machine& m) { PokeRegister(m, PcRow, 4); }},
+        {"the carry label", [](Machine& m) { InvertCarry(m); }},
+        {"PC = 0", [](Machine& m) { ResetProgramCounter(m); }},
+        {"Clear RAM", [](Machine& m) { ClearRam(m); }},
+        {"Clear MMU", [](Machine& m) { ClearMmu(m); }},
+        {"Clear Disp", [](Machine& m) { ClearTerminal(m); }},
+        {"emptying the messages", [](Machine& m) { ClearMessages(m); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        StartJournal(M);
+        Open(LoopWords);
+        EXPECT_EQ(StepBack(M), BackStepResult::NothingToUndo);
+        Step(M);
+        Step(M);
+        EXPECT_TRUE(CanStepBack(M));
+        edit(M);
+        EXPECT_FALSE(CanStepBack(M));
+        const Word pc = M.PC;
+        EXPECT_EQ(StepBack(M), BackStepResult::NothingToUndo);
+        EXPECT_EQ(M.PC, pc);
+        Step(M);
+        EXPECT_EQ(StepBack(M), BackStepResult::SteppedBack);
+        EXPECT_EQ(M.PC, pc);
+    }
+}
+
+// A key typed after a back-step makes a new future: the key that the undone instructions
+// had taken is not replayed.
+TEST_F(BackStepTest, ARequestAfterABackStepDropsTheReplay)
+{
+    Options.InterOPT = true;
+    Options.IsrAddress = 0x0100;
+    StartJournal(M);
+    Open({Nop, Nop, Nop, Nop, Nop});
+    Step(M);
+    ASSERT_TRUE(TerminalKeyRequest(M, 'a'));
+    Step(M);  // the interrupt is taken at its end
+    EXPECT_EQ(M.PC, 0x0100);
+
+    // Replayed: the same key at the same instruction.
+    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
+    EXPECT_EQ(M.PC, 0x0002);
+    EXPECT_EQ(PeekWord(M, KeyData), 0);
+    EXPECT_EQ(M.PendingInterrupt, NoInterrupt);
+    EXPECT_TRUE(InterruptEnabled(M));
+    Step(M);
+    EXPECT_EQ(M.PC, 0x0100);
+    EXPECT_EQ(PeekWord(M, KeyData), 'a');
+
+    // A new key instead.
+    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
+    EXPECT_EQ(M.PC, 0);
+    Step(M);
+    ASSERT_TRUE(TerminalKeyRequest(M, 'b'));
+    Step(M);
+    EXPECT_EQ(M.PC, 0x0100);
+    EXPECT_EQ(PeekWord(M, KeyData), 'b');
+    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
+    Step(M);
+    EXPECT_EQ(PeekWord(M, KeyData), 'b');
+}
+
+}  // namespace
