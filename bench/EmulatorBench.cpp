@@ -5,6 +5,7 @@
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
+#include "emulator/Terminal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,5 +65,50 @@ void BM_GoRun(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
 }
 BENCHMARK(BM_GoRun)->ArgName("journal")->Arg(0)->Arg(1);
+
+}  // namespace
+
+namespace {
+
+// A back-step in a long run with the journal full, and the step that replays it.
+void BM_StepBackAndReplay(benchmark::State& state)
+{
+    Headless bench;
+    Machine& machine = *bench.Cpu;
+    StartJournal(machine);
+    StopAfter pump(machine, 20'000'000);
+    machine.Pump = &pump;
+    Run(machine);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(StepBack(machine));
+        Step(machine);
+    }
+}
+BENCHMARK(BM_StepBackAndReplay);
+
+// The costliest back-step: over the instruction that cleared a terminal holding its whole
+// scrollback (TerminalMaxCharacters), which comes back line by line. With the clear itself.
+void BM_StepBackOverTerminalClear(benchmark::State& state)
+{
+    OptionSet options;
+    bool extendedOps = false;
+    auto cpu = std::make_unique<Machine>(options, extendedOps);
+    Machine& machine = *cpu;
+    OpenEmulator(machine, {{0x0000, true, 0}, {0x5010, false, 1}});  // STW R0, 0(R1)
+    const QString line(TerminalMaxCharacters / TerminalMaxLines, QLatin1Char('x'));
+    for (int i = 0; i < TerminalMaxLines; ++i) {
+        TerminalAppend(machine, line);
+        TerminalNewLine(machine);
+    }
+    machine.R[0] = 0;               // a clear
+    machine.R[1] = TerminalPort;
+    StartJournal(machine);
+    for (auto _ : state) {
+        Step(machine);
+        benchmark::DoNotOptimize(StepBack(machine));
+    }
+    state.counters["characters"] = static_cast<double>(machine.Terminal.Characters);
+}
+BENCHMARK(BM_StepBackOverTerminalClear)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,6 +59,13 @@ void MessagesWindow::RemoveOldest(int count)
     for (int i = 0; i < count && EWL->count() > 0; ++i) delete EWL->takeItem(0);
 }
 
+void MessagesWindow::ShowLines(const QStringList& lines)
+{
+    EWL->clear();
+    EWL->addItems(lines);
+    EWL->scrollToBottom();
+}
+
 void MessagesWindow::ShowInFront()
 {
     show();

@@ -15,6 +15,7 @@ public:
 
     void AddLine(const QString& line);
     void RemoveOldest(int count);
+    void ShowLines(const QStringList& lines);  // all of them anew, after a back-step
     void ShowInFront();
     QStringList Lines() const;
 

@@ -53,6 +53,7 @@ public:
     void RefreshAfterStep(bool followSource) override;
     void ShowCarry() override;
     void ShowPcReset() override;
+    void ShowCarryUnknown() override;
     void MarkMoved(q5::MarkKind kind, std::int32_t from, std::int32_t to) override;
     void NoteWrite(q5::Word address, q5::Word value) override;
     void ShowMmuRegister(int index) override;
@@ -61,11 +62,14 @@ public:
     void TerminalCleared() override;
     void TerminalLineChanged(int index) override;
     void TerminalLinesDropped(int count) override;
+    void TerminalLinesRemoved(int count) override;
+    void TerminalRestored() override;
     void ShowInterruptEnabled(bool on) override;
     void SetStepButtonsEnabled(bool on) override;
     void ShowMessagesWindow() override;
     void MessageAdded(const QString& line) override;
     void MessagesRemoved(int oldestCount) override;
+    void MessagesRestored() override;
     void ShowMessageBox(const QString& text) override;
     void BringMessagesToFront() override;
 

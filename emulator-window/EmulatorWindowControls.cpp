@@ -8,7 +8,6 @@
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
-#include "emulator/Terminal.h"
 #include "emulator/TerminalKeys.h"
 
 #include <QCheckBox>
@@ -115,7 +114,7 @@ void EmulatorWindow::Button1Click()
 
 void EmulatorWindow::Timer1Timer() { ClockTickRequest(m_machine); }
 
-void EmulatorWindow::Button5Click() { TerminalClear(m_machine); }
+void EmulatorWindow::Button5Click() { ClearTerminal(m_machine); }
 
 void EmulatorWindow::ErrswiClick() { m_machine.BreakOnError = !m_machine.BreakOnError; }
 

@@ -34,6 +34,8 @@ void EmulatorWindow::ShowCarry() { carrylab->setText(m_machine.Carry ? QStringLi
 
 void EmulatorWindow::ShowPcReset() { regis->ShowPcReset(); }
 
+void EmulatorWindow::ShowCarryUnknown() { carrylab->setText(QStringLiteral("????")); }
+
 void EmulatorWindow::MarkMoved(MarkKind kind, std::int32_t from, std::int32_t to)
 {
     if (from == to) return;
@@ -59,6 +61,10 @@ void EmulatorWindow::TerminalLineChanged(int index) { Terminal->LineChanged(inde
 
 void EmulatorWindow::TerminalLinesDropped(int count) { Terminal->LinesDropped(count); }
 
+void EmulatorWindow::TerminalLinesRemoved(int) { Terminal->Reload(); }
+
+void EmulatorWindow::TerminalRestored() { Terminal->Reload(); }
+
 void EmulatorWindow::ShowInterruptEnabled(bool on) { IntBut->setEnabled(on); }
 
 void EmulatorWindow::SetStepButtonsEnabled(bool on)
@@ -80,6 +86,11 @@ void EmulatorWindow::MessageAdded(const QString& line)
 void EmulatorWindow::MessagesRemoved(int oldestCount)
 {
     if (m_messages) m_messages->RemoveOldest(oldestCount);
+}
+
+void EmulatorWindow::MessagesRestored()
+{
+    if (m_messages) m_messages->ShowLines(QStringList(m_machine.Messages.Lines.begin(), m_machine.Messages.Lines.end()));
 }
 
 void EmulatorWindow::ShowMessageBox(const QString& text) { m_dialogs.Tell(this, text, MessageIcon::None); }

@@ -57,6 +57,12 @@ void TerminalMemo::Cleared()
     PostFlush();
 }
 
+void TerminalMemo::Reload()
+{
+    Cleared();
+    if (!m_text.Lines.empty()) LineChanged(0);
+}
+
 void TerminalMemo::PostFlush()
 {
     if (m_flushPosted) return;

@@ -22,6 +22,7 @@ public:
     void LineChanged(int index);
     void LinesDropped(int count);
     void Cleared();
+    void Reload();  // a back-step changed lines other than the output line: all anew
     void Flush();  // shows the changes now; also run by the event loop after the first one
 
     // "RO?": a writable terminal passes typed characters to the program.

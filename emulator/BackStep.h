@@ -15,7 +15,7 @@ namespace q5 {
 // take them again at the same instructions, so a run with input and interrupts comes out the
 // same. A request the user makes meanwhile starts a new future and drops the kept ones.
 //
-// Hand edits (a register or memory cell, the carry label, "PC = 0", "Clear RAM", "Clear MMU",
+// Hand edits (a register row by WriteRegisterRow or a memory cell, the carry label, "PC = 0", "Clear RAM", "Clear MMU",
 // "Clear Disp", emptying the messages window) and each opening of the window start the
 // journal anew: no back-step goes past them, so a back-step never takes back what the user
 // changed on purpose.

@@ -99,11 +99,4 @@ void ClearTerminal(Machine& machine)
     TerminalClear(machine);
 }
 
-void PokeRegister(Machine& machine, int row, Word value)
-{
-    ForgetJournal(machine);
-    if (row == PcRow) machine.PC = value;
-    else machine.R[static_cast<std::size_t>(row)] = value;
-}
-
 }  // namespace q5

@@ -35,7 +35,4 @@ void ClearMmu(Machine& machine);
 // "Clear Disp": the terminal empties.
 void ClearTerminal(Machine& machine);
 
-// A register row typed into the register grid: R0..R15 or PcRow.
-void PokeRegister(Machine& machine, int row, Word value);
-
 }  // namespace q5

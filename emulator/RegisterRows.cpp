@@ -1,5 +1,6 @@
 #include "emulator/RegisterRows.h"
 
+#include "emulator/BackStep.h"
 #include "emulator/Machine.h"
 
 namespace q5 {
@@ -31,6 +32,7 @@ Word RegisterOfRow(const Machine& machine, int row)
 bool WriteRegisterRow(Machine& machine, int row, Word value)
 {
     if (!RegisterRowWritable(row)) return false;
+    ForgetJournal(machine);  // a hand edit
     if (row == PcRow)
         machine.PC = value;
     else

@@ -1,12 +1,14 @@
 // Runs memory images on the emulator for a bounded number of instructions, with random
-// options, interrupt requests, a breakpoint line and step-over runs. Any crash, sanitizer
-// report, hang or runaway memory use is a finding.
+// options, interrupt requests, a breakpoint line and step-over runs, then steps back and
+// forward again through the journal. Any crash, sanitizer report, hang or runaway memory
+// use is a finding, and so is a replay that does not bring back the machine it undid.
 //
 // Input: a header of ten bytes (options, ISR address, the interrupt schedule, the key, the
 // breakpoint, the run pattern, the fill, the load address), then the image's words, low byte
 // first, loaded from the load address on. fuzz/seeds/emulator holds the examples and the
 // golden programs in this form (fuzz/make-seeds.sh).
 #include "dialogs/OptionSet.h"
+#include "emulator/BackStep.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
@@ -14,8 +16,10 @@
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 using namespace q5;
@@ -68,6 +72,31 @@ struct CheckingView : EmulatorView {
     }
 };
 
+// What a back-step and its replay must bring back.
+struct Snapshot {
+    explicit Snapshot(const Machine& m)
+        : R(m.R), PC(m.PC), IR(m.IR), EPC(m.EPC), SP(m.SP), Carry(m.Carry), Memory(m.Memory), Mmu(m.MmuRegisters),
+          Display(m.DisplayValue), Lines(m.Terminal.Lines), TerminalLine(m.Terminal.TerminalLine),
+          Messages(m.Messages.Lines), Pending(m.PendingInterrupt), Enable(m.InterruptEnable),
+          Marks{m.RomReadMark, m.RamReadMark, m.RamWriteMark}
+    {
+    }
+    bool operator==(const Snapshot&) const = default;
+
+    std::array<Word, 16> R;
+    Word PC, IR, EPC, SP;
+    bool Carry;
+    std::array<Word, MemoryWords> Memory;
+    std::array<Word, MmuRegisterCount> Mmu;
+    Word Display;
+    std::deque<QString> Lines;
+    int TerminalLine;
+    std::deque<QString> Messages;
+    int Pending;
+    bool Enable;
+    std::array<std::int32_t, 3> Marks;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -96,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     machine->View = &view;
     machine->Pump = &pump;
     machine->Animation = (flags & 64) != 0;
+    machine->Journal.On = true;
 
     OpenEmulator(*machine, code);
     // Header byte 7 chooses how the words the input does not cover look: zero, or random
@@ -120,5 +150,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (pump.Left > 0) --pump.Left;
         if ((flags & 128) != 0) ResetProgramCounter(*machine);
     }
+
+    // Back as far as the input's length says, and forward again: the kept requests come
+    // back at their instructions, so the machine must be the one before the back-steps.
+    const auto before = std::make_unique<Snapshot>(*machine);
+    const std::size_t wanted = (size * 37 + data[3]) % 4096;
+    std::size_t back = 0;
+    while (back < wanted && StepBack(*machine) == BackStepResult::SteppedBack) ++back;
+    for (std::size_t i = 0; i < back; ++i) Step(*machine);
+    if (!(Snapshot(*machine) == *before)) __builtin_trap();
     return 0;
 }

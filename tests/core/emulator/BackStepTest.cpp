@@ -7,6 +7,7 @@
 #include "emulator/Execute.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Memory.h"
+#include "emulator/RegisterRows.h"
 #include "emulator/RunControl.h"
 
 #include <functional>
@@ -71,8 +72,8 @@ TEST_F(BackStepTest, HandEditsStartTheJournalAnew)
 {
     const std::vector<std::pair<std::string, std::function<void(Machine&)>>> edits = {
         {"a memory cell", [](Machine& m) { PokeWord(m, 0x8000, 7); }},
-        {"a register", [](Machine& m) { PokeRegister(m, 3, 7); }},
-        {"the PC", [](Machine& m) { PokeRegister(m, PcRow, 4); }},
+        {"a register", [](Machine& m) { WriteRegisterRow(m, 3, 7); }},
+        {"the PC", [](Machine& m) { WriteRegisterRow(m, PcRow, 4); }},
         {"the carry label", [](Machine& m) { InvertCarry(m); }},
         {"PC = 0", [](Machine& m) { ResetProgramCounter(m); }},
         {"Clear RAM", [](Machine& m) { ClearRam(m); }},
