@@ -151,12 +151,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((flags & 128) != 0) ResetProgramCounter(*machine);
     }
 
-    // Back as far as the input's length says, and forward again: the kept requests come
-    // back at their instructions, so the machine must be the one before the back-steps.
+    // A last Go as long as the input's length says, with its requests; then back over all
+    // of it and forward again by single steps. The kept requests come back at their
+    // instructions, so the machine must be the one before the back-steps. (Only this run:
+    // a step-over's look at the next word may report an error outside any instruction, and
+    // that is taken back but not replayed.)
+    pump.Left = 1 + (size * 37 + data[3]) % 512;
+    Run(*machine);
     const auto before = std::make_unique<Snapshot>(*machine);
-    const std::size_t wanted = (size * 37 + data[3]) % 4096;
     std::size_t back = 0;
-    while (back < wanted && StepBack(*machine) == BackStepResult::SteppedBack) ++back;
+    while (back < machine->InstructionCount && StepBack(*machine) == BackStepResult::SteppedBack) ++back;
     for (std::size_t i = 0; i < back; ++i) Step(*machine);
     if (!(Snapshot(*machine) == *before)) __builtin_trap();
     return 0;
