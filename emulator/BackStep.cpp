@@ -108,6 +108,15 @@ public:
         }
     }
 
+    void Result(std::uint8_t bits, Word old)
+    {
+        if ((bits & ResultCarryChanged) != 0) m_machine.Carry = (bits & ResultOldCarry) != 0;
+        if ((bits & ResultRecorded) == 0) return;
+        const unsigned index = bits & ResultRegisterMask;
+        m_machine.R[index] = old;
+        m_view.ShowRegister(static_cast<int>(index));
+    }
+
     void ShowRest()
     {
         Machine& m = m_machine;
@@ -209,9 +218,13 @@ BackStepResult StepBack(Machine& machine)
     // First the requests that arrived since the last instruction, then that instruction
     // down to the end of the one before it, its own requests included.
     while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
-    journal.PopTag();
+    const Change end = journal.PopTag();
     machine.PC = journal.Pop<Word>();  // the instruction's own address
     journal.Pop<Word>();
+    if (end == Change::EntryEndWithResult) {
+        const auto bits = journal.Pop<std::uint8_t>();
+        undo.Result(bits, journal.Pop<Word>());
+    }
     journal.PoppedEntryEnd();
     while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
     journal.PeekEntryEnd(machine.IR, machine.InstructionAddress);

@@ -61,27 +61,38 @@ void ExecuteExtended(Machine& machine, Word ir)
 }
 
 // Execute comes in two copies, with and without the journal, chosen once per batch, so
-// the run without it pays nothing for the records of results.
-template <bool Journaled> inline void RecordResult(Machine& machine, unsigned d)
+// the run without it pays nothing for the records of results. With it, the old value of
+// the result register and the carry travel to the entry end and go into the journal with
+// it as one record: one store and one move of the journal's top per instruction.
+struct PendingResult {
+    Word Old = 0;
+    std::uint8_t Bits = 0;  // ResultBits: register index, carry changed, old carry
+};
+
+template <bool Journaled> inline void RecordResult(Machine& machine, PendingResult& result, unsigned d)
 {
-    if constexpr (Journaled) RecordRegisterReserved(machine, d);
+    if constexpr (Journaled) {
+        result.Old = machine.R[d];
+        result.Bits = static_cast<std::uint8_t>(result.Bits | ResultRecorded | d);
+    }
 }
 
 // Groups 2 and 3 write their result into R[d] also when it is unchanged (compares,
 // invalid sub codes), so the row is shown as after any other result.
-template <bool Journaled> inline void WriteResult(Machine& machine, unsigned d, unsigned value)
+template <bool Journaled> inline void WriteResult(Machine& machine, PendingResult& result, unsigned d, unsigned value)
 {
-    RecordResult<Journaled>(machine, d);
+    RecordResult<Journaled>(machine, result, d);
     machine.R[d] = static_cast<Word>(value);
     ShowRegisterIfAnimated(machine, d);
 }
 
-template <bool Journaled> inline void WriteResultAndCarry(Machine& machine, unsigned d, unsigned value, bool carry)
+template <bool Journaled>
+inline void WriteResultAndCarry(Machine& machine, PendingResult& result, unsigned d, unsigned value, bool carry)
 {
     if constexpr (Journaled)
-        if (carry != machine.Carry) RecordCarryReserved(machine);
+        if (carry != machine.Carry) result.Bits = static_cast<std::uint8_t>(ResultCarryChanged | (machine.Carry ? ResultOldCarry : 0));
     SetCarry(machine, carry);
-    WriteResult<Journaled>(machine, d, value);
+    WriteResult<Journaled>(machine, result, d, value);
 }
 
 inline Word ShiftRightArithmetic(unsigned value, unsigned count)
@@ -112,6 +123,7 @@ inline std::int16_t Signed(unsigned value)
 template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource)
 {
     UndoJournal& journal = machine.Journal;
+    PendingResult result;
     if constexpr (Journaled) {
         if (journal.StartNeedsWork()) [[unlikely]] {
             journal.Reserve();
@@ -139,49 +151,49 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
     Q5_GROUP_CASES(BasePRDEZ): ExecutePrintOperation(machine, ir); break;  // group 0
     Q5_GROUP_CASES(ExtendedPush): ExecuteExtended(machine, ir); break;  // group 1
 
-    case OpcodeOf(BaseMOV): WriteResult<Journaled>(machine, d, S()); break;
-    case OpcodeOf(BaseADDU): WriteResult<Journaled>(machine, d, D() + S()); break;
+    case OpcodeOf(BaseMOV): WriteResult<Journaled>(machine, result, d, S()); break;
+    case OpcodeOf(BaseADDU): WriteResult<Journaled>(machine, result, d, D() + S()); break;
     case OpcodeOf(BaseADDC): {
         const unsigned sum = D() + S() + C();
-        WriteResultAndCarry<Journaled>(machine, d, sum, sum > 0xFFFFu);
+        WriteResultAndCarry<Journaled>(machine, result, d, sum, sum > 0xFFFFu);
         break;
     }
-    case OpcodeOf(BaseSUBU): WriteResult<Journaled>(machine, d, D() - S()); break;
-    case OpcodeOf(BaseAND): WriteResult<Journaled>(machine, d, D() & S()); break;
-    case OpcodeOf(BaseOR): WriteResult<Journaled>(machine, d, D() | S()); break;
-    case OpcodeOf(BaseXOR): WriteResult<Journaled>(machine, d, D() ^ S()); break;
-    case OpcodeOf(BaseNOT): WriteResult<Journaled>(machine, d, ~D()); break;
-    case OpcodeOf(BaseLSL): WriteResult<Journaled>(machine, d, D() << (S() & 15u)); break;
-    case OpcodeOf(BaseLSR): WriteResult<Journaled>(machine, d, D() >> (S() & 15u)); break;
-    case OpcodeOf(BaseASR): WriteResult<Journaled>(machine, d, ShiftRightArithmetic(D(), S() & 15u)); break;
-    case OpcodeOf(BaseSUBC): WriteResultAndCarry<Journaled>(machine, d, D() - S() - C(), D() < S() + C()); break;  // the borrow
-    case OpcodeOf(BaseLSLC): WriteResultAndCarry<Journaled>(machine, d, D() << 1, (D() & 0x8000u) != 0); break;
-    case OpcodeOf(BaseLSRC): WriteResultAndCarry<Journaled>(machine, d, D() >> 1, (D() & 1u) != 0); break;
-    case OpcodeOf(BaseASRC): WriteResultAndCarry<Journaled>(machine, d, (D() >> 1) | (D() & 0x8000u), (D() & 1u) != 0); break;
+    case OpcodeOf(BaseSUBU): WriteResult<Journaled>(machine, result, d, D() - S()); break;
+    case OpcodeOf(BaseAND): WriteResult<Journaled>(machine, result, d, D() & S()); break;
+    case OpcodeOf(BaseOR): WriteResult<Journaled>(machine, result, d, D() | S()); break;
+    case OpcodeOf(BaseXOR): WriteResult<Journaled>(machine, result, d, D() ^ S()); break;
+    case OpcodeOf(BaseNOT): WriteResult<Journaled>(machine, result, d, ~D()); break;
+    case OpcodeOf(BaseLSL): WriteResult<Journaled>(machine, result, d, D() << (S() & 15u)); break;
+    case OpcodeOf(BaseLSR): WriteResult<Journaled>(machine, result, d, D() >> (S() & 15u)); break;
+    case OpcodeOf(BaseASR): WriteResult<Journaled>(machine, result, d, ShiftRightArithmetic(D(), S() & 15u)); break;
+    case OpcodeOf(BaseSUBC): WriteResultAndCarry<Journaled>(machine, result, d, D() - S() - C(), D() < S() + C()); break;  // the borrow
+    case OpcodeOf(BaseLSLC): WriteResultAndCarry<Journaled>(machine, result, d, D() << 1, (D() & 0x8000u) != 0); break;
+    case OpcodeOf(BaseLSRC): WriteResultAndCarry<Journaled>(machine, result, d, D() >> 1, (D() & 1u) != 0); break;
+    case OpcodeOf(BaseASRC): WriteResultAndCarry<Journaled>(machine, result, d, (D() >> 1) | (D() & 0x8000u), (D() & 1u) != 0); break;
     case OpcodeOf(UnusedRegisterOpcode):
     case OpcodeOf(UnusedImmediateOpcode):
         ReportInvalidInstruction(machine);
-        WriteResult<Journaled>(machine, d, D());
+        WriteResult<Journaled>(machine, result, d, D());
         break;
 
-    case OpcodeOf(BaseCMPE): WriteResultAndCarry<Journaled>(machine, d, D(), D() == S()); break;
-    case OpcodeOf(BaseCMPNE): WriteResultAndCarry<Journaled>(machine, d, D(), D() != S()); break;
-    case OpcodeOf(BaseCMPGT): WriteResultAndCarry<Journaled>(machine, d, D(), Signed(D()) > Signed(S())); break;
-    case OpcodeOf(BaseCMPLT): WriteResultAndCarry<Journaled>(machine, d, D(), Signed(D()) < Signed(S())); break;
-    case OpcodeOf(BaseMOVI): WriteResult<Journaled>(machine, d, imm); break;
-    case OpcodeOf(BaseADDI): WriteResult<Journaled>(machine, d, D() + imm); break;
-    case OpcodeOf(BaseSUBI): WriteResult<Journaled>(machine, d, D() - imm); break;
-    case OpcodeOf(BaseANDI): WriteResult<Journaled>(machine, d, D() & imm); break;
-    case OpcodeOf(BaseLSLI): WriteResult<Journaled>(machine, d, D() << imm); break;
-    case OpcodeOf(BaseLSRI): WriteResult<Journaled>(machine, d, D() >> imm); break;
-    case OpcodeOf(BaseBSETI): WriteResult<Journaled>(machine, d, D() | (1u << imm)); break;
-    case OpcodeOf(BaseBCLRI): WriteResult<Journaled>(machine, d, D() & ~(1u << imm)); break;
-    case OpcodeOf(BaseCMPEI): WriteResultAndCarry<Journaled>(machine, d, D(), D() == imm); break;
-    case OpcodeOf(BaseRLC): WriteResultAndCarry<Journaled>(machine, d, (D() << 1) | C(), (D() & 0x8000u) != 0); break;
-    case OpcodeOf(BaseRRC): WriteResultAndCarry<Journaled>(machine, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;
+    case OpcodeOf(BaseCMPE): WriteResultAndCarry<Journaled>(machine, result, d, D(), D() == S()); break;
+    case OpcodeOf(BaseCMPNE): WriteResultAndCarry<Journaled>(machine, result, d, D(), D() != S()); break;
+    case OpcodeOf(BaseCMPGT): WriteResultAndCarry<Journaled>(machine, result, d, D(), Signed(D()) > Signed(S())); break;
+    case OpcodeOf(BaseCMPLT): WriteResultAndCarry<Journaled>(machine, result, d, D(), Signed(D()) < Signed(S())); break;
+    case OpcodeOf(BaseMOVI): WriteResult<Journaled>(machine, result, d, imm); break;
+    case OpcodeOf(BaseADDI): WriteResult<Journaled>(machine, result, d, D() + imm); break;
+    case OpcodeOf(BaseSUBI): WriteResult<Journaled>(machine, result, d, D() - imm); break;
+    case OpcodeOf(BaseANDI): WriteResult<Journaled>(machine, result, d, D() & imm); break;
+    case OpcodeOf(BaseLSLI): WriteResult<Journaled>(machine, result, d, D() << imm); break;
+    case OpcodeOf(BaseLSRI): WriteResult<Journaled>(machine, result, d, D() >> imm); break;
+    case OpcodeOf(BaseBSETI): WriteResult<Journaled>(machine, result, d, D() | (1u << imm)); break;
+    case OpcodeOf(BaseBCLRI): WriteResult<Journaled>(machine, result, d, D() & ~(1u << imm)); break;
+    case OpcodeOf(BaseCMPEI): WriteResultAndCarry<Journaled>(machine, result, d, D(), D() == imm); break;
+    case OpcodeOf(BaseRLC): WriteResultAndCarry<Journaled>(machine, result, d, (D() << 1) | C(), (D() & 0x8000u) != 0); break;
+    case OpcodeOf(BaseRRC): WriteResultAndCarry<Journaled>(machine, result, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;
 
     Q5_GROUP_CASES(BaseLDW):
-        RecordResult<Journaled>(machine, d);
+        RecordResult<Journaled>(machine, result, d);
         machine.R[d] = Fetch(machine, memoryAddress(), true);
         ShowRegisterIfAnimated(machine, d);
         break;
@@ -189,7 +201,7 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
     Q5_GROUP_CASES(BaseEEPC): ExchangeEpc(machine); break;
     Q5_GROUP_CASES(BaseBSRI): {  // the word at the target holds the subroutine's address
         const auto entry = static_cast<Word>(machine.PC + BranchDisplacement(ir));
-        RecordResult<Journaled>(machine, ReturnRegister);
+        RecordResult<Journaled>(machine, result, ReturnRegister);
         machine.R[ReturnRegister] = machine.PC;
         ShowRegisterIfAnimated(machine, ReturnRegister);
         machine.PC = Fetch(machine, entry, true);
@@ -197,7 +209,7 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
     }
     Q5_GROUP_CASES(BaseBR): branch(); break;
     Q5_GROUP_CASES(BaseJSR):
-        RecordResult<Journaled>(machine, ReturnRegister);
+        RecordResult<Journaled>(machine, result, ReturnRegister);
         machine.R[ReturnRegister] = machine.PC;
         ShowRegisterIfAnimated(machine, ReturnRegister);
         branch();
@@ -226,7 +238,10 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
     if (followSource || machine.Animation) [[unlikely]] RefreshAfterStep(machine, followSource);
     // From the locals: reading IR and InstructionAddress back from the machine would wait
     // for the two stores above.
-    if constexpr (Journaled) journal.PutEntryEnd(ir, pc);
+    if constexpr (Journaled) {
+        if (result.Bits != 0) journal.PutEntryEndWithResult(result.Old, result.Bits, ir, pc);
+        else journal.PutEntryEnd(ir, pc);
+    }
 }
 
 #undef Q5_GROUP_CASES

@@ -28,12 +28,6 @@ inline void RecordMemory(Machine& machine, Word address)
     machine.Journal.Put(Change::Memory, index, machine.Memory[index]);
 }
 
-// Within an instruction, as RecordRegisterReserved.
-inline void RecordCarryReserved(Machine& machine)
-{
-    machine.Journal.PutReserved(machine.Carry ? Change::CarryWas1 : Change::CarryWas0);
-}
-
 inline void RecordCarryLabel(Machine& machine)
 {
     if (!machine.Journal.On) return;

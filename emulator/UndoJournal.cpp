@@ -35,7 +35,8 @@ QString UndoJournal::PopText()
 bool UndoJournal::AtEntryEnd()
 {
     LeaveEmptyTopChunk();
-    return !HasRecords() || m_top[-1] == static_cast<std::uint8_t>(Change::EntryEnd);
+    return !HasRecords() || m_top[-1] == static_cast<std::uint8_t>(Change::EntryEnd)
+           || m_top[-1] == static_cast<std::uint8_t>(Change::EntryEndWithResult);
 }
 
 void UndoJournal::PoppedEntryEnd()

@@ -44,7 +44,14 @@ enum class Change : std::uint8_t {
     RamWriteMarkWasNone,
     Input,               // a key, tick or button request arrived: InputKind, key
     ShownLine,           // the editor line marked before
+    EntryEndWithResult,  // an entry end, and before it R[n] and the carry: old R[n], ResultBits
 };
+
+// The bits of EntryEndWithResult that say what it restores besides IR and PC.
+constexpr std::uint8_t ResultRegisterMask = 0x0F;
+constexpr std::uint8_t ResultRecorded = 0x10;      // R[n] was written
+constexpr std::uint8_t ResultCarryChanged = 0x20;
+constexpr std::uint8_t ResultOldCarry = 0x40;
 
 // The requests a run consumes between two instructions, replayed after a back-step.
 enum class InputKind : std::uint8_t { InterruptButton, ClockTick, TerminalKey };
@@ -126,6 +133,11 @@ public:
     void PutEntryEnd(std::uint16_t ir, std::uint16_t instructionAddress)
     {
         PutReserved(Change::EntryEnd, ir, instructionAddress);
+        ++Position;
+    }
+    void PutEntryEndWithResult(std::uint16_t old, std::uint8_t bits, std::uint16_t ir, std::uint16_t instructionAddress)
+    {
+        PutReserved(Change::EntryEndWithResult, old, bits, ir, instructionAddress);
         ++Position;
     }
     void PutBase(std::uint16_t ir, std::uint16_t instructionAddress)
