@@ -33,10 +33,6 @@ public:
             m_view.NoteWrite(static_cast<Word>(index * 2), value);
             break;
         }
-        case Change::CarryWas0:
-        case Change::CarryWas1:
-            m.Carry = tag == Change::CarryWas1;
-            break;
         case Change::CarryLabel: {
             const auto bits = m_journal.Pop<std::uint8_t>();
             m.LastShownCarry = (bits & 1) != 0;

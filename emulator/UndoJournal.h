@@ -16,8 +16,6 @@ enum class Change : std::uint8_t {
     EntryEnd,            // an instruction ended: IR and InstructionAddress after it
     Register,            // + 15: R[n] before; tags Register .. Register + 15
     Memory = Register + 16,  // word index, word before
-    CarryWas0,
-    CarryWas1,
     CarryLabel,          // bit 0 LastShownCarry, bit 1 ForceCarryRefresh before
     Epc,
     Sp,
