@@ -59,9 +59,7 @@ public:
             m.DisplayValue = m_journal.Pop<Word>();
             m_view.PaintDisplay();
             break;
-        case Change::Pending:
-            m.PendingInterrupt = static_cast<int>(m_journal.Pop<std::uint8_t>()) - 1;
-            break;
+        case Change::Pending: m.PendingInterrupt = static_cast<int>(m_journal.Pop<std::uint8_t>()) - 1; break;
         case Change::EnableWas0:
         case Change::EnableWas1:
             m.InterruptEnable = tag == Change::EnableWas1;
@@ -77,9 +75,7 @@ public:
             m_journal.PushReplay({m_journal.Position, kind, key});
             break;
         }
-        case Change::ShownLine:
-            m.ShownLine = m_journal.Pop<std::int32_t>();
-            break;
+        case Change::ShownLine: m.ShownLine = m_journal.Pop<std::int32_t>(); break;
         case Change::MessageAdded:
             m.Messages.Lines.pop_back();
             m_messages = true;
@@ -91,16 +87,15 @@ public:
         case Change::RomReadMark:
         case Change::RamReadMark:
         case Change::RamWriteMark:
-            MoveMarkBack(static_cast<MarkKind>(code - static_cast<unsigned>(Change::RomReadMark)), m_journal.Pop<Word>());
+            MoveMarkBack(static_cast<MarkKind>(code - static_cast<unsigned>(Change::RomReadMark)),
+                         m_journal.Pop<Word>());
             break;
         case Change::RomReadMarkWasNone:
         case Change::RamReadMarkWasNone:
         case Change::RamWriteMarkWasNone:
             MoveMarkBack(static_cast<MarkKind>(code - static_cast<unsigned>(Change::RomReadMarkWasNone)), NoMark);
             break;
-        default:
-            UndoTerminal(tag);
-            break;
+        default: UndoTerminal(tag); break;
         }
     }
 
@@ -117,8 +112,10 @@ public:
     {
         Machine& m = m_machine;
         if (m_carryLabel) {
-            if (m.ForceCarryRefresh) m_view.ShowCarryUnknown();
-            else m_view.ShowCarry();
+            if (m.ForceCarryRefresh)
+                m_view.ShowCarryUnknown();
+            else
+                m_view.ShowCarry();
         }
         if (m_terminalRestored) m_view.TerminalRestored();
         if (m_messages) m_view.MessagesRestored();
@@ -133,9 +130,9 @@ public:
 private:
     void MoveMarkBack(MarkKind kind, std::int32_t address)
     {
-        std::int32_t& mark = kind == MarkKind::RomRead   ? m_machine.RomReadMark
-                             : kind == MarkKind::RamRead ? m_machine.RamReadMark
-                                                         : m_machine.RamWriteMark;
+        std::int32_t& mark = kind == MarkKind::RomRead ? m_machine.RomReadMark
+            : kind == MarkKind::RamRead                ? m_machine.RamReadMark
+                                                       : m_machine.RamWriteMark;
         const std::int32_t from = mark;
         mark = address;
         m_view.MarkMoved(kind, from, address);
@@ -185,8 +182,7 @@ private:
             terminal.TerminalLine = m_journal.Pop<std::int32_t>();
             m_terminalRestored = true;
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -200,10 +196,7 @@ private:
 
 }  // namespace
 
-bool CanStepBack(const Machine& machine)
-{
-    return machine.Journal.UndoableEntries() > 0;
-}
+bool CanStepBack(const Machine& machine) { return machine.Journal.UndoableEntries() > 0; }
 
 BackStepResult StepBack(Machine& machine)
 {

@@ -48,7 +48,8 @@ inline void RecordStackPointer(Machine& machine)
 inline void RecordMmuRegister(Machine& machine, int index)
 {
     if (machine.Journal.On)
-        machine.Journal.Put(Change::Mmu, static_cast<std::uint8_t>(index), machine.MmuRegisters[static_cast<std::size_t>(index)]);
+        machine.Journal.Put(Change::Mmu, static_cast<std::uint8_t>(index),
+                            machine.MmuRegisters[static_cast<std::size_t>(index)]);
 }
 
 inline void RecordDisplay(Machine& machine)
@@ -71,7 +72,8 @@ inline void RecordInterruptEnable(Machine& machine, bool next)
 inline void RecordTerminalHandshake(Machine& machine)
 {
     if (machine.Journal.On)
-        machine.Journal.Put(Change::TerminalHandshake, static_cast<std::uint8_t>(machine.TerminalArmed), machine.TerminalStrobeChar);
+        machine.Journal.Put(Change::TerminalHandshake, static_cast<std::uint8_t>(machine.TerminalArmed),
+                            machine.TerminalStrobeChar);
 }
 
 inline void RecordShownLine(Machine& machine, std::int32_t next)
@@ -87,7 +89,8 @@ inline void RecordMark(Machine& machine, MarkKind kind, std::int32_t previous)
     if (previous == NoMark)
         machine.Journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMarkWasNone) + offset));
     else
-        machine.Journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMark) + offset), static_cast<Word>(previous));
+        machine.Journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMark) + offset),
+                            static_cast<Word>(previous));
 }
 
 }  // namespace q5

@@ -35,14 +35,11 @@ QString UndoJournal::PopText()
 bool UndoJournal::AtEntryEnd()
 {
     LeaveEmptyTopChunk();
-    return !HasRecords() || m_top[-1] == static_cast<std::uint8_t>(Change::EntryEnd)
-           || m_top[-1] == static_cast<std::uint8_t>(Change::EntryEndWithResult);
+    return !HasRecords() || m_top[-1] == static_cast<std::uint8_t>(Change::EntryEnd) ||
+        m_top[-1] == static_cast<std::uint8_t>(Change::EntryEndWithResult);
 }
 
-void UndoJournal::PoppedEntryEnd()
-{
-    --Position;
-}
+void UndoJournal::PoppedEntryEnd() { --Position; }
 
 std::uint64_t UndoJournal::UndoableEntries() const
 {
@@ -103,8 +100,8 @@ void UndoJournal::LeaveEmptyTopChunk()
 void UndoJournal::UpdateStartLimit()
 {
     m_startLimit = NextReplay != NoReplay || m_chunkEnd == nullptr
-                       ? 0
-                       : reinterpret_cast<std::uintptr_t>(m_chunkEnd) - InstructionRoom + 1;
+        ? 0
+        : reinterpret_cast<std::uintptr_t>(m_chunkEnd) - InstructionRoom + 1;
 }
 
 void UndoJournal::PushReplay(ReplayInput input)

@@ -13,28 +13,28 @@ namespace q5 {
 // the journal is read backwards from its top; the payload of each tag is fixed, except for
 // texts, whose length in UTF-16 units stands just below the tag.
 enum class Change : std::uint8_t {
-    EntryEnd,            // an instruction ended: IR and InstructionAddress after it
-    Register,            // + 15: R[n] before; tags Register .. Register + 15
+    EntryEnd,                // an instruction ended: IR and InstructionAddress after it
+    Register,                // + 15: R[n] before; tags Register .. Register + 15
     Memory = Register + 16,  // word index, word before
-    CarryLabel,          // bit 0 LastShownCarry, bit 1 ForceCarryRefresh before
+    CarryLabel,              // bit 0 LastShownCarry, bit 1 ForceCarryRefresh before
     Epc,
     Sp,
-    Mmu,                 // register index, value before
+    Mmu,  // register index, value before
     Display,
-    Pending,             // PendingInterrupt + 1 before
+    Pending,  // PendingInterrupt + 1 before
     EnableWas0,
     EnableWas1,
-    TerminalHandshake,   // TerminalArmed, TerminalStrobeChar before
-    TerminalAppended,    // this many characters were appended to the output line
-    TerminalLineCreated, // the output line was created at the end
-    TerminalNewLine,     // a line was started at the end
-    TerminalBackspaced,  // this character was taken off the output line
-    TerminalDropped,     // this line was dropped from the front
-    TerminalClearedLine, // a line of the text that was cleared, the last line first
-    TerminalCleared,     // TerminalLine, Characters, DroppedLines before the clear
+    TerminalHandshake,    // TerminalArmed, TerminalStrobeChar before
+    TerminalAppended,     // this many characters were appended to the output line
+    TerminalLineCreated,  // the output line was created at the end
+    TerminalNewLine,      // a line was started at the end
+    TerminalBackspaced,   // this character was taken off the output line
+    TerminalDropped,      // this line was dropped from the front
+    TerminalClearedLine,  // a line of the text that was cleared, the last line first
+    TerminalCleared,      // TerminalLine, Characters, DroppedLines before the clear
     MessageAdded,
-    MessageTrimmed,      // this line was trimmed from the front of the messages
-    RomReadMark,         // the mark's address before; the Was-none tags have no payload
+    MessageTrimmed,  // this line was trimmed from the front of the messages
+    RomReadMark,     // the mark's address before; the Was-none tags have no payload
     RamReadMark,
     RamWriteMark,
     RomReadMarkWasNone,
@@ -47,7 +47,7 @@ enum class Change : std::uint8_t {
 
 // The bits of EntryEndWithResult that say what it restores besides IR and PC.
 constexpr std::uint8_t ResultRegisterMask = 0x0F;
-constexpr std::uint8_t ResultRecorded = 0x10;      // R[n] was written
+constexpr std::uint8_t ResultRecorded = 0x10;  // R[n] was written
 constexpr std::uint8_t ResultCarryChanged = 0x20;
 constexpr std::uint8_t ResultOldCarry = 0x40;
 
@@ -89,8 +89,7 @@ public:
 
     typedef std::uint64_t UnalignedWord __attribute__((aligned(1)));
 
-    template <typename... Payload>
-    void Put(Change tag, Payload... payload)
+    template <typename... Payload> void Put(Change tag, Payload... payload)
     {
         constexpr std::size_t size = (sizeof(Payload) + ... + 1);
         if constexpr (size <= sizeof(UnalignedWord)) {
@@ -107,13 +106,13 @@ public:
     bool StartNeedsWork() const { return reinterpret_cast<std::uintptr_t>(m_top) >= m_startLimit; }
     void Reserve()
     {
-        if (static_cast<std::size_t>(m_chunkEnd - m_top) < InstructionRoom) [[unlikely]] NextChunk();
+        if (static_cast<std::size_t>(m_chunkEnd - m_top) < InstructionRoom) [[unlikely]]
+            NextChunk();
     }
     // Written as one store of eight bytes, which the reserved room allows. A typed store,
     // unlike memcpy's, cannot change m_top, so the compiler keeps m_top in a register
     // from one record to the next instead of waiting for it in memory.
-    template <typename... Payload>
-    void PutReserved(Change tag, Payload... payload)
+    template <typename... Payload> void PutReserved(Change tag, Payload... payload)
     {
         constexpr std::size_t size = (sizeof(Payload) + ... + 1);
         static_assert(size <= sizeof(UnalignedWord));
@@ -155,8 +154,8 @@ public:
         return value;
     }
     QString PopText();
-    bool AtEntryEnd();            // the top record ends an entry (or the journal is empty)
-    void PoppedEntryEnd();        // after PopTag gave EntryEnd
+    bool AtEntryEnd();      // the top record ends an entry (or the journal is empty)
+    void PoppedEntryEnd();  // after PopTag gave EntryEnd
     // The payload of the entry end on top, left in place.
     void PeekEntryEnd(std::uint16_t& ir, std::uint16_t& instructionAddress) const
     {
@@ -170,7 +169,11 @@ public:
     // Moves with every record written, so comparing it tells whether anything was recorded.
     const std::uint8_t* Top() const { return m_top; }
     std::size_t BytesHeld() const { return m_chunks.size() * ChunkBytes; }
-    std::size_t BytesUsed() const { return (m_chunks.empty() ? 0 : (m_chunks.size() - 1) * ChunkBytes) + static_cast<std::size_t>(m_top - m_chunkBegin); }
+    std::size_t BytesUsed() const
+    {
+        return (m_chunks.empty() ? 0 : (m_chunks.size() - 1) * ChunkBytes) +
+            static_cast<std::size_t>(m_top - m_chunkBegin);
+    }
 
     // The replay list: inputs of undone entries, the next one at the back.
     void PushReplay(ReplayInput input);
@@ -187,15 +190,15 @@ private:
         std::uint64_t Entries = 0;  // EntryEnd records in it
     };
 
-    template <typename... Payload>
-    static void Write(std::uint8_t* at, Change tag, Payload... payload)
+    template <typename... Payload> static void Write(std::uint8_t* at, Change tag, Payload... payload)
     {
         ((std::memcpy(at, &payload, sizeof(Payload)), at += sizeof(Payload)), ...);
         *at = static_cast<std::uint8_t>(tag);
     }
     std::uint8_t* Claim(std::size_t size)
     {
-        if (static_cast<std::size_t>(m_chunkEnd - m_top) < size + InstructionRoom) [[unlikely]] NextChunk();
+        if (static_cast<std::size_t>(m_chunkEnd - m_top) < size + InstructionRoom) [[unlikely]]
+            NextChunk();
         std::uint8_t* at = m_top;
         m_top += size;
         return at;
@@ -206,14 +209,14 @@ private:
     void DropOldestChunks();
     void LeaveEmptyTopChunk();
 
-    std::vector<Chunk> m_chunks;  // oldest first; the last is the top chunk
+    std::vector<Chunk> m_chunks;              // oldest first; the last is the top chunk
     std::unique_ptr<std::uint8_t[]> m_spare;  // kept so that stepping to and fro at a chunk edge allocates nothing
     std::uint8_t* m_chunkBegin = nullptr;
     std::uint8_t* m_chunkEnd = nullptr;
     std::uint8_t* m_top = nullptr;
-    std::uint64_t m_entries = 0;     // in the chunks below the top one
-    std::int64_t m_topOffset = 0;    // TopEntries() - Position: one test less per instruction
-    std::uintptr_t m_startLimit = 0; // StartNeedsWork from here on; 0 while a replay waits
+    std::uint64_t m_entries = 0;      // in the chunks below the top one
+    std::int64_t m_topOffset = 0;     // TopEntries() - Position: one test less per instruction
+    std::uintptr_t m_startLimit = 0;  // StartNeedsWork from here on; 0 while a replay waits
     bool m_truncated = false;
     std::vector<ReplayInput> m_replay;
 };

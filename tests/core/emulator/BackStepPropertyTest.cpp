@@ -21,8 +21,8 @@ TEST(BackStepProperty, BackStepsEqualAShorterRunAndReplayEqualsTheRun)
         std::mt19937 random(seed * 7919u);
         const auto n = std::uniform_int_distribution<std::uint64_t>(1, 300)(random);
         const auto k = std::uniform_int_distribution<std::uint64_t>(1, n)(random);
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", N " + std::to_string(n) + ", k " + std::to_string(k)
-                     + (program.Go ? ", Go" : ", steps"));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", N " + std::to_string(n) + ", k " + std::to_string(k) +
+                     (program.Go ? ", Go" : ", steps"));
 
         RandomRun run(program, true);
         run.RunTo(n);

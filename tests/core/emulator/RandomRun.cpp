@@ -13,6 +13,7 @@ namespace {
 
 // Every instruction, the invalid encodings of groups 2 and 3 and the print and extended
 // forms; TRAP, RFI and HALT less often, so that programs get somewhere.
+// clang-format off
 constexpr Word Bases[] = {
     BaseMOV, BaseADDU, BaseADDC, BaseSUBU, BaseAND, BaseOR, BaseXOR, BaseNOT, BaseLSL, BaseLSR, BaseASR,
     BaseSUBC, BaseLSLC, BaseLSRC, BaseASRC, BaseCMPE, BaseCMPNE, BaseCMPGT, BaseCMPLT, BaseMOVI, BaseADDI,
@@ -20,12 +21,13 @@ constexpr Word Bases[] = {
     UnusedRegisterOpcode, UnusedImmediateOpcode, BaseLDW, BaseLDW, BaseSTW, BaseSTW, BaseSTW, BaseEEPC,
     BaseBSRI, BaseBR, BaseJSR, BaseBT, BaseBF, BaseJMP, BasePRDEZ, BasePRHEX, BasePRSTR, BasePRNEWLINE,
     ExtendedMovToSp, ExtendedMovFromSp, ExtendedPush, ExtendedPop, BaseTRAP, BaseRFI, BaseHALT};
+// clang-format on
 
 // Registers the programs start with: the device page (terminal, display, key, cause and
 // the MMU window lie within sub 0..15 words of 0x7000), RAM, an odd address, the two
 // halves of a terminal handshake, a branch-free jump target.
 constexpr std::array<Word, 16> StartRegisters = {0,      0x7000, 0x8000, 0x8001, 0x0241, 0x0341, 0x020A, 0x030A,
-                                                  0x0010, 0x8010, 0x0008, 0xFFFF, 0x0208, 0x0308, 0x1234, 0x0040};
+                                                 0x0010, 0x8010, 0x0008, 0xFFFF, 0x0208, 0x0308, 0x1234, 0x0040};
 
 Word RandomWord(std::mt19937& random)
 {
@@ -35,13 +37,21 @@ Word RandomWord(std::mt19937& random)
     // Groups 4 and up keep the sub field for their operands; a branch goes a short way.
     const unsigned fields = random() & 0x0FFFu;
     switch (GroupOf(base)) {
-    case GroupOf(BaseBR): case GroupOf(BaseJSR): case GroupOf(BaseBT): case GroupOf(BaseBF): case GroupOf(BaseBSRI):
-        return static_cast<Word>(base | (static_cast<unsigned>(std::uniform_int_distribution<int>(-12, 12)(random)) & 0x0FFFu));
-    case GroupOf(BaseLDW): case GroupOf(BaseSTW): case GroupOf(BaseEEPC): case GroupOf(BaseJMP):
-    case GroupOf(BaseTRAP): case GroupOf(BaseRFI): case GroupOf(BaseHALT):
-        return static_cast<Word>(base | fields);
-    default:
-        return static_cast<Word>(base | (fields & 0x00FFu));
+    case GroupOf(BaseBR):
+    case GroupOf(BaseJSR):
+    case GroupOf(BaseBT):
+    case GroupOf(BaseBF):
+    case GroupOf(BaseBSRI):
+        return static_cast<Word>(
+            base | (static_cast<unsigned>(std::uniform_int_distribution<int>(-12, 12)(random)) & 0x0FFFu));
+    case GroupOf(BaseLDW):
+    case GroupOf(BaseSTW):
+    case GroupOf(BaseEEPC):
+    case GroupOf(BaseJMP):
+    case GroupOf(BaseTRAP):
+    case GroupOf(BaseRFI):
+    case GroupOf(BaseHALT): return static_cast<Word>(base | fields);
+    default: return static_cast<Word>(base | (fields & 0x00FFu));
     }
 }
 
@@ -68,7 +78,8 @@ RandomProgram::RandomProgram(std::uint32_t seed)
 
     // Short strings for .PRSTR and words to load: printable characters and some zeros.
     for (int i = 0; i < 64; ++i)
-        RamWords.push_back(chance(15) ? Word{0} : static_cast<Word>(std::uniform_int_distribution<int>(0x20, 0x7E)(random)));
+        RamWords.push_back(chance(15) ? Word{0}
+                                      : static_cast<Word>(std::uniform_int_distribution<int>(0x20, 0x7E)(random)));
     Registers = StartRegisters;
     for (Word& value : Registers)
         if (chance(20)) value = static_cast<Word>(random());
@@ -94,7 +105,8 @@ RandomRun::RandomRun(const RandomProgram& program, bool journal)
     machine.Animation = program.Animation;
     machine.Journal.On = journal;
     CodeList code{{0, true, 0}};
-    for (std::size_t i = 0; i < program.Words.size(); ++i) code.push_back({program.Words[i], false, static_cast<Word>(i + 1)});
+    for (std::size_t i = 0; i < program.Words.size(); ++i)
+        code.push_back({program.Words[i], false, static_cast<Word>(i + 1)});
     OpenEmulator(machine, code);
     machine.R = program.Registers;
     std::copy(program.RamWords.begin(), program.RamWords.end(), machine.Memory.begin() + MemoryIndex(RamStart));

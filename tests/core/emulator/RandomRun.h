@@ -31,10 +31,10 @@ struct RandomProgram {
     bool BreakOnError = false;
     bool Go = false;  // run by Go in batches instead of single steps
     std::int32_t BreakpointLine = q5::NoEditorLine;
-    std::vector<q5::Word> Words;      // loaded from address 0, line i + 1 for word i
-    std::vector<q5::Word> RamWords;   // stored from 0x8000 on before the run
+    std::vector<q5::Word> Words;     // loaded from address 0, line i + 1 for word i
+    std::vector<q5::Word> RamWords;  // stored from 0x8000 on before the run
     std::array<q5::Word, 16> Registers{};
-    std::vector<Request> Requests;    // in the order they arrive
+    std::vector<Request> Requests;  // in the order they arrive
     std::uint32_t BatchSeed = 0;
 };
 

@@ -40,7 +40,8 @@ void ShownValues::Load(const Machine& machine)
 {
     M = &machine;
     for (int row = 0; row < 20; ++row) Rows[static_cast<std::size_t>(row)] = RowValue(machine, row);
-    CarryLabel = machine.ForceCarryRefresh ? QStringLiteral("????") : (machine.Carry ? QStringLiteral("1") : QStringLiteral("0"));
+    CarryLabel = machine.ForceCarryRefresh ? QStringLiteral("????")
+                                           : (machine.Carry ? QStringLiteral("1") : QStringLiteral("0"));
     Marks = {machine.RomReadMark, machine.RamReadMark, machine.RamWriteMark};
     Cells.assign(machine.Memory.begin(), machine.Memory.end());
     Mmu = machine.MmuRegisters;
@@ -78,7 +79,10 @@ void ShownValues::TerminalLinesDropped(int count)
     DroppedLines += count;
 }
 
-void ShownValues::TerminalLinesRemoved(int count) { TerminalLines.erase(TerminalLines.end() - count, TerminalLines.end()); }
+void ShownValues::TerminalLinesRemoved(int count)
+{
+    TerminalLines.erase(TerminalLines.end() - count, TerminalLines.end());
+}
 
 void ShownValues::TerminalRestored()
 {
@@ -100,8 +104,10 @@ std::string ShownDifference(const ShownValues& a, const ShownValues& b, Compared
     d.Check("messages", a.Messages, b.Messages);
     if (what.ActiveLine) d.Check("active line", a.ActiveLine, b.ActiveLine);
     if (what.Animated) {
-        for (std::size_t row = 0; row < a.Rows.size(); ++row) d.CheckIndexed("register row", row, a.Rows[row], b.Rows[row]);
-        for (std::size_t kind = 0; kind < a.Marks.size(); ++kind) d.CheckIndexed("mark", kind, a.Marks[kind], b.Marks[kind]);
+        for (std::size_t row = 0; row < a.Rows.size(); ++row)
+            d.CheckIndexed("register row", row, a.Rows[row], b.Rows[row]);
+        for (std::size_t kind = 0; kind < a.Marks.size(); ++kind)
+            d.CheckIndexed("mark", kind, a.Marks[kind], b.Marks[kind]);
         d.Check("memory cells", a.Cells, b.Cells);
     }
     return d.Text();

@@ -35,9 +35,15 @@ struct ShownValues : q5::EmulatorView, q5::SourceLineMarks {
     void ShowCarry() override { CarryLabel = M->Carry ? QStringLiteral("1") : QStringLiteral("0"); }
     void ShowPcReset() override { Rows[q5::PcRow] = 0; }
     void ShowCarryUnknown() override { CarryLabel = QStringLiteral("????"); }
-    void MarkMoved(q5::MarkKind kind, std::int32_t, std::int32_t to) override { Marks[static_cast<std::size_t>(kind)] = to; }
+    void MarkMoved(q5::MarkKind kind, std::int32_t, std::int32_t to) override
+    {
+        Marks[static_cast<std::size_t>(kind)] = to;
+    }
     void NoteWrite(q5::Word address, q5::Word value) override { Cells[q5::MemoryIndex(address)] = value; }
-    void ShowMmuRegister(int index) override { Mmu[static_cast<std::size_t>(index)] = M->MmuRegisters[static_cast<std::size_t>(index)]; }
+    void ShowMmuRegister(int index) override
+    {
+        Mmu[static_cast<std::size_t>(index)] = M->MmuRegisters[static_cast<std::size_t>(index)];
+    }
     void PaintDisplay() override { Display = M->DisplayValue; }
     void TerminalCleared() override;
     void TerminalLineChanged(int index) override;
