@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
+template <typename Widget> Widget* Named(Widget* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -50,7 +49,8 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent)
     middle->addWidget(direction);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* find = Named(buttons->addButton(QStringLiteral("&Suchen"), QDialogButtonBox::AcceptRole), "FindButton");
+    QPushButton* find =
+        Named(buttons->addButton(QStringLiteral("&Suchen"), QDialogButtonBox::AcceptRole), "FindButton");
     find->setDefault(true);
     buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
     // The find button searches without closing: the main window closes the dialog on a match.

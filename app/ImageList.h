@@ -6,8 +6,25 @@
 // The images of menu, tool bar and gutter, 16 by 16 pixels, in the order of the window's
 // image list.
 enum class Image {
-    Error, New, Save, Open, Copy, Paste, Cut, Find, Undo, Redo,
-    Assemble, Emulator, Delete, Manual, Info, Print, Options, Exit, SaveAs,
+    Error,
+    New,
+    Save,
+    Open,
+    Copy,
+    Paste,
+    Cut,
+    Find,
+    Undo,
+    Redo,
+    Assemble,
+    Emulator,
+    Delete,
+    Manual,
+    Info,
+    Print,
+    Options,
+    Exit,
+    SaveAs,
 };
 
 constexpr int ImageCount = 19;

@@ -44,11 +44,11 @@ bool MainWindow::RefuseLongLines(const QString& path, const QStringList& lines)
     if (tooLong == lines.cend()) return false;
     const QLocale german(QLocale::German);
     m_dialogs.Tell(this,
-                   FileMessage(path, QStringLiteral("Zeile %1 ist %2 Zeichen lang; der Editor zeigt Zeilen bis "
-                                                    "%3 Zeichen. Die Datei wurde nicht geöffnet.")
-                                         .arg(german.toString(tooLong - lines.cbegin() + 1),
-                                              german.toString(tooLong->size()),
-                                              german.toString(SourceEditor::LongestLine))),
+                   FileMessage(path,
+                               QStringLiteral("Zeile %1 ist %2 Zeichen lang; der Editor zeigt Zeilen bis "
+                                              "%3 Zeichen. Die Datei wurde nicht geöffnet.")
+                                   .arg(german.toString(tooLong - lines.cbegin() + 1), german.toString(tooLong->size()),
+                                        german.toString(SourceEditor::LongestLine))),
                    MessageIcon::Error);
     return true;
 }
@@ -141,7 +141,8 @@ bool MainWindow::SaveAs()
         const QString path = m_dialogs.ChooseFileToSave(this, m_openDirectory, name, SourceFilter, DefaultSuffix);
         if (path.isEmpty()) return false;
         name = path;
-        if (QFileInfo::exists(path) && m_dialogs.Ask(this, OverwriteQuestion, MessageIcon::Warning, false) != Answer::Yes)
+        if (QFileInfo::exists(path) &&
+            m_dialogs.Ask(this, OverwriteQuestion, MessageIcon::Warning, false) != Answer::Yes)
             continue;
         if (const QString error = WriteSource(path); !error.isEmpty()) {
             m_dialogs.Tell(this, error, MessageIcon::Error);

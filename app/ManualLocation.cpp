@@ -15,12 +15,10 @@ QUrl ManualUrl(const QString& programDir, const ManualPlaces& places)
     const auto isFile = [](const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); };
 
     const QString besideProgram = QDir::cleanPath(QDir(programDir).filePath(places.FromProgram));
-    if (!places.FromProgram.isEmpty() && isFile(besideProgram))
-        return QUrl::fromLocalFile(besideProgram);
+    if (!places.FromProgram.isEmpty() && isFile(besideProgram)) return QUrl::fromLocalFile(besideProgram);
     const bool webAddress = !places.Configured.isEmpty() && !places.Configured.isLocalFile();
     if (webAddress || (places.Configured.isLocalFile() && isFile(places.Configured.toLocalFile())))
         return places.Configured;
-    if (isFile(places.SourceCopy))
-        return QUrl::fromLocalFile(places.SourceCopy);
+    if (isFile(places.SourceCopy)) return QUrl::fromLocalFile(places.SourceCopy);
     return places.Configured;
 }

@@ -5,9 +5,9 @@
 
 // Where the manual is, given what the build recorded.
 struct ManualPlaces {
-    QString FromProgram;   // relative to the program's folder, e.g. ../share/doc/<package>/index.html
-    QUrl Configured;       // Q5_MANUAL_URL: a file or a web address
-    QString SourceCopy;    // docs/index.html in the source tree
+    QString FromProgram;  // relative to the program's folder, e.g. ../share/doc/<package>/index.html
+    QUrl Configured;      // Q5_MANUAL_URL: a file or a web address
+    QString SourceCopy;   // docs/index.html in the source tree
 };
 
 // The places the build recorded for this program.

@@ -193,8 +193,8 @@ int SourceEditor::ErrorMarkersOn(int line) const
     // Two markers of one kind on a line look like one; count the handles instead. The
     // gutter has the last word: a marker the handles lost track of still counts.
     if (!(m_scintilla->markersAtLine(line - 1) & (1u << ErrorMarkerNumber))) return 0;
-    const auto handles =
-        std::count_if(m_errorMarkers.cbegin(), m_errorMarkers.cend(), [&](int handle) { return MarkerLine(handle) == line; });
+    const auto handles = std::count_if(m_errorMarkers.cbegin(), m_errorMarkers.cend(),
+                                       [&](int handle) { return MarkerLine(handle) == line; });
     return std::max(1, static_cast<int>(handles));
 }
 
@@ -206,22 +206,24 @@ void SourceEditor::SetLineColorRule(LineColorRule rule)
 
 void SourceEditor::Repaint()
 {
-    struct Wanted { int Line0; int Marker; };
+    struct Wanted {
+        int Line0;
+        int Marker;
+    };
     std::vector<Wanted> wanted;
     if (m_lineColorRule) {
         const int first = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE));
         const int onScreen = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINESONSCREEN)) + 1;
         const int last = std::min(first + onScreen, LineCount());
         for (int line0 = first; line0 < last; ++line0)
-            if (const auto color = m_lineColorRule(line0 + 1))
-                wanted.push_back({line0, BackgroundMarkerFor(*color)});
+            if (const auto color = m_lineColorRule(line0 + 1)) wanted.push_back({line0, BackgroundMarkerFor(*color)});
     }
     // Change the markers only when the picture differs: each change updates the view again,
     // which would otherwise call this without end.
     bool same = wanted.size() == m_painted.size();
     for (std::size_t i = 0; same && i < wanted.size(); ++i)
-        same = m_scintilla->markerLine(m_painted[i].Handle) == wanted[i].Line0 &&
-               m_painted[i].Marker == wanted[i].Marker;
+        same =
+            m_scintilla->markerLine(m_painted[i].Handle) == wanted[i].Line0 && m_painted[i].Marker == wanted[i].Marker;
     if (same) return;
     for (const Painted& painted : m_painted) m_scintilla->markerDeleteHandle(painted.Handle);
     m_painted.clear();
@@ -262,8 +264,7 @@ void SourceEditor::TextModified(int position, int type, int linesAdded)
 {
     if (m_loading || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))) return;
     const int first = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
-    for (int line0 = first; line0 <= first + std::max(0, linesAdded); ++line0)
-        SetChange(line0, LineChange::Modified);
+    for (int line0 = first; line0 <= first + std::max(0, linesAdded); ++line0) SetChange(line0, LineChange::Modified);
 }
 
 void SourceEditor::SetChange(int line0, LineChange change)

@@ -31,7 +31,7 @@ enum class TextStyle : int {
     Register,
     Number,
     MalformedNumber,
-    Label,           // a label defined on its line
+    Label,  // a label defined on its line
     LabelReference,
     String,
     Comment,
@@ -113,25 +113,25 @@ public:
 
     // Error markers in the marks column.
     static constexpr int MarkerGone = -1;  // MarkerLine: the marker's line was deleted
-    int AddErrorMarker(int line);  // a handle for MarkerLine
-    int MarkerLine(int handle) const;  // the line the marker stands on now, or MarkerGone
+    int AddErrorMarker(int line);          // a handle for MarkerLine
+    int MarkerLine(int handle) const;      // the line the marker stands on now, or MarkerGone
     void DeleteErrorMarkers();
     int ErrorMarkersOn(int line) const;
 
     // Line backgrounds.
     void SetLineColorRule(LineColorRule rule);
-    void Repaint();  // asks the rule again for every visible line
+    void Repaint();                                        // asks the rule again for every visible line
     std::optional<QColor> LineBackground(int line) const;  // as painted now
 
     // Colours, squiggles, tips, completion and jumps to definitions (SourceEditorLanguage.cpp).
-    void SetLineStyler(LineStyler styler);  // restyles the whole text
+    void SetLineStyler(LineStyler styler);                // restyles the whole text
     TextStyle StyleAt(int line, qsizetype column) const;  // as painted now
     void SetSquiggles(const std::vector<Squiggle>& squiggles);
     std::vector<TextPlace> Squiggles() const;  // where they stand now, in text order
     void SetTipRule(TipRule rule);
     QString TipAt(int line, qsizetype column) const;  // what resting the mouse there shows
     void SetCompletionRule(CompletionRule rule);
-    void ShowCompletions();  // for the word before the caret
+    void ShowCompletions();                // for the word before the caret
     QStringList CompletionsShown() const;  // empty when no list is open
     void SetDefinitionRule(DefinitionRule rule);
     bool GoToDefinition(int line, qsizetype column);
@@ -164,9 +164,12 @@ private:
 
     QsciScintilla* m_scintilla;
     LineColorRule m_lineColorRule;
-    bool m_loading = false;  // SetLines: the new text is no change of the user
+    bool m_loading = false;                // SetLines: the new text is no change of the user
     QHash<QRgb, int> m_backgroundMarkers;  // colour -> marker number
-    struct Painted { int Handle; int Marker; };
+    struct Painted {
+        int Handle;
+        int Marker;
+    };
     std::vector<Painted> m_painted;
     std::vector<int> m_errorMarkers;  // handles, for counting per line
     SourceEditorLexer* m_lexer = nullptr;

@@ -80,12 +80,13 @@ AssembleOutcome AssembleSource(Assembler& assembler, const QStringList& lines, c
         if (!outcome.FileError.isEmpty()) outcome.FailedStep = step;
     };
     write(options.ROMRAM_opt, OutputStep::ImageFiles, [&] { return WriteImageFiles(assembler, assembler.BaseName); });
-    write(options.Altb, OutputStep::CodeFile,
-          [&] { return WriteWholeFile(assembler.BaseName + QStringLiteral(".cod"), BuildCodeFile(assembler),
-                                     assembler.SourceFileName);
-          });
-    write(options.simuram, OutputStep::SimulationRam,
-          [&] { return WriteWholeFile(SimulationRamFileName, BuildSimulationRam(assembler), assembler.SourceFileName); });
+    write(options.Altb, OutputStep::CodeFile, [&] {
+        return WriteWholeFile(assembler.BaseName + QStringLiteral(".cod"), BuildCodeFile(assembler),
+                              assembler.SourceFileName);
+    });
+    write(options.simuram, OutputStep::SimulationRam, [&] {
+        return WriteWholeFile(SimulationRamFileName, BuildSimulationRam(assembler), assembler.SourceFileName);
+    });
     return outcome;
 }
 

@@ -2,10 +2,7 @@
 
 namespace q5 {
 
-Assembler::Assembler()
-{
-    InitMnemonicTable(Mnemonics);
-}
+Assembler::Assembler() { InitMnemonicTable(Mnemonics); }
 
 void ResetAssembler(Assembler& assembler)
 {

@@ -30,10 +30,10 @@ struct Assembler {
     SymbolTable Symbols;
     CodeList Code;
     ErrorList Errors;
-    bool ExtendedOps = false;         // set by .EXTOP; the emulator runs group 1 only then
-    std::int32_t LineNumber = 0;      // pass 2's current line, 1-based
-    std::int64_t LocationCounter = 0; // byte address; 64 bits so no count can wrap it
-    int StackRegister = 0;            // stack pointer of the two-word .PUSH/.POP
+    bool ExtendedOps = false;          // set by .EXTOP; the emulator runs group 1 only then
+    std::int32_t LineNumber = 0;       // pass 2's current line, 1-based
+    std::int64_t LocationCounter = 0;  // byte address; 64 bits so no count can wrap it
+    int StackRegister = 0;             // stack pointer of the two-word .PUSH/.POP
     LocalBlockState Blocks;
     QString SourceFileName = QStringLiteral("NoName.asm");
     QString BaseName;

@@ -188,16 +188,10 @@ void AssembleDirective(Pass2Line& line)
     }
     switch (m) {
     case DirectiveASCII:
-    case DirectiveASSHO:
-        AssembleString(line);
-        return;
-    case DirectiveSTACK:
-        AssembleStackRegister(line);
-        return;
+    case DirectiveASSHO: AssembleString(line); return;
+    case DirectiveSTACK: AssembleStackRegister(line); return;
     case DirectivePUSH:
-    case DirectivePOP:
-        AssembleStackOperation(line, m == DirectivePUSH);
-        return;
+    case DirectivePOP: AssembleStackOperation(line, m == DirectivePUSH); return;
     case DirectiveLOCAL:
         assembler.Blocks.InLocalBlock = true;
         ++assembler.Blocks.LocalBlockCount;
@@ -207,11 +201,8 @@ void AssembleDirective(Pass2Line& line)
         assembler.Blocks.InLocalBlock = false;
         ListBlockLine(assembler, line.SourceLine);
         return;
-    case DirectiveEXTOP:
-        assembler.ExtendedOps = true;
-        return;
-    default:
-        return;
+    case DirectiveEXTOP: assembler.ExtendedOps = true; return;
+    default: return;
     }
 }
 

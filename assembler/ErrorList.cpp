@@ -21,16 +21,15 @@ QString ErrorText(std::int32_t code)
     case RegisterExpected: return QStringLiteral("Register erwartet");
     case MissingOperand: return QStringLiteral("Fehlender Operand");
     case AddressTooLarge: return QStringLiteral("Adresse größer als $FFFF");
-    case ProgramTooLarge:
-        return QStringLiteral("Programm zu groß (mehr als %1 Worte)").arg(MaxPlacedWords);
+    case ProgramTooLarge: return QStringLiteral("Programm zu groß (mehr als %1 Worte)").arg(MaxPlacedWords);
     default: return QStringLiteral("?????????");  // also code 8, which never got a text
     }
 }
 
 QString ErrorEntryText(const ErrorEntry& entry)
 {
-    return QStringLiteral("Fehler in Zeile ") + QString::number(entry.Line) + QStringLiteral(": ")
-           + ErrorText(entry.Code);
+    return QStringLiteral("Fehler in Zeile ") + QString::number(entry.Line) + QStringLiteral(": ") +
+        ErrorText(entry.Code);
 }
 
 }  // namespace q5

@@ -103,9 +103,10 @@ void WriteSymbolListing(Assembler& assembler)
     AppendLine(assembler, QString());
 
     for (const Symbol& symbol : SortSymbols(assembler.Symbols)) {
-        QString line = RightAligned(symbol.Name, 12) + (symbol.IsLabel ? QStringLiteral("   ") : QStringLiteral(" = "))
-                       + RightAligned(QString::number(symbol.Value), 6) + Blanks(3) + Hex4(symbol.Value) + Blanks(3)
-                       + RightAligned(QString::number(symbol.Line), 4);
+        QString line = RightAligned(symbol.Name, 12) +
+            (symbol.IsLabel ? QStringLiteral("   ") : QStringLiteral(" = ")) +
+            RightAligned(QString::number(symbol.Value), 6) + Blanks(3) + Hex4(symbol.Value) + Blanks(3) +
+            RightAligned(QString::number(symbol.Line), 4);
         if (symbol.Scope > 0) line += Blanks(2) + RightAligned(QString::number(symbol.Scope), 6);
         AppendLine(assembler, line);
     }

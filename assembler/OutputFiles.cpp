@@ -16,8 +16,7 @@ void AppendLine(QByteArray& file, const QString& line)
 
 // Calls visit(address, word) for each word of the code list. Byte addresses advance by 2;
 // word addresses by 1, an origin's byte address halved first.
-template <typename Visit>
-void WalkCodeList(const CodeList& code, bool wordAddresses, Visit visit)
+template <typename Visit> void WalkCodeList(const CodeList& code, bool wordAddresses, Visit visit)
 {
     Word address = 0;
     for (const CodeItem& item : code) {

@@ -14,11 +14,11 @@ struct Pass1State {
     Assembler& Asm;
     std::int32_t LineCounter = 0;
     bool Abort = false;
-    bool ExtendedOps = false;  // pass 1's own view of .EXTOP, for the .PUSH/.POP sizes
+    bool ExtendedOps = false;                  // pass 1's own view of .EXTOP, for the .PUSH/.POP sizes
     int CurrentLabel = SymbolTable::NotFound;  // the latest label defined; .EQU assigns to it
-    std::int64_t PlacedWords = 0;  // words pass 2 will place, against MaxPlacedWords
-    const LineScanner* Scanner = nullptr;  // the line being sized
-    ColumnSpan MnemonicColumns = {};       // its mnemonic, at fault when it lies too high
+    std::int64_t PlacedWords = 0;              // words pass 2 will place, against MaxPlacedWords
+    const LineScanner* Scanner = nullptr;      // the line being sized
+    ColumnSpan MnemonicColumns = {};           // its mnemonic, at fault when it lies too high
 
     // At the token just read, or at the columns given.
     void Error(std::int32_t code) { Error(code, Scanner->FaultToken()); }
@@ -42,15 +42,14 @@ struct Pass1State {
     {
         if (bytes <= 0) return;
         const std::int64_t start = Asm.LocationCounter;
-        if (start < 0 || start + bytes > AddressSpaceEnd) Error(AddressTooLarge, MnemonicColumns);
-        else CountWords(bytes / 2);
+        if (start < 0 || start + bytes > AddressSpaceEnd)
+            Error(AddressTooLarge, MnemonicColumns);
+        else
+            CountWords(bytes / 2);
         Asm.LocationCounter += bytes;
     }
 
-    ParsedValue ReadValue(LineScanner& scanner)
-    {
-        return ParseValue(scanner.NextToken(), Asm.Symbols, Asm.Blocks);
-    }
+    ParsedValue ReadValue(LineScanner& scanner) { return ParseValue(scanner.NextToken(), Asm.Symbols, Asm.Blocks); }
 };
 
 // The string after .ASCII/.ASSHO as pass 1 sizes it. An unclosed string still counts the
@@ -101,9 +100,7 @@ void SizeLine(Pass1State& pass, int mnemonic, LineScanner& scanner)
         assembler.Blocks.InLocalBlock = true;
         ++assembler.Blocks.LocalBlockCount;
         return;
-    case DirectiveENDLOCAL:
-        assembler.Blocks.InLocalBlock = false;
-        return;
+    case DirectiveENDLOCAL: assembler.Blocks.InLocalBlock = false; return;
     case DirectiveDEFW: {
         std::int64_t bytes = 2;
         for (QString token = scanner.NextToken(); !IsEndOfStatement(token); token = scanner.NextToken())
@@ -119,8 +116,10 @@ void SizeLine(Pass1State& pass, int mnemonic, LineScanner& scanner)
         const std::int64_t start = assembler.LocationCounter;
         assembler.LocationCounter += 2 * std::int64_t(count.Value);
         // A block that ends exactly at 0x10000 is refused too.
-        if (assembler.LocationCounter > 0xFFFF || (count.Value > 0 && start < 0)) pass.Error(AddressTooLarge);
-        else pass.CountWords(count.Value);
+        if (assembler.LocationCounter > 0xFFFF || (count.Value > 0 && start < 0))
+            pass.Error(AddressTooLarge);
+        else
+            pass.CountWords(count.Value);
         return;
     }
     case DirectiveASCII:
@@ -142,15 +141,10 @@ void SizeLine(Pass1State& pass, int mnemonic, LineScanner& scanner)
         return;
     }
     case DirectivePUSH:
-    case DirectivePOP:
-        pass.Place(pass.ExtendedOps ? 2 : 4);
-        return;
+    case DirectivePOP: pass.Place(pass.ExtendedOps ? 2 : 4); return;
     case DirectiveSTACK:
-    case DirectiveEND:
-        return;
-    case DirectiveEXTOP:
-        pass.ExtendedOps = true;
-        return;
+    case DirectiveEND: return;
+    case DirectiveEXTOP: pass.ExtendedOps = true; return;
     default:  // instructions, print directives and unknown mnemonics alike
         pass.Place(2);
         return;

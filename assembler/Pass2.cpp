@@ -5,15 +5,9 @@
 
 namespace q5 {
 
-void Pass2Line::Error(std::int32_t code)
-{
-    Error(code, Scan.FaultToken());
-}
+void Pass2Line::Error(std::int32_t code) { Error(code, Scan.FaultToken()); }
 
-void Pass2Line::Error(std::int32_t code, ColumnSpan columns)
-{
-    Asm.Errors.Add(Asm.LineNumber, code, columns);
-}
+void Pass2Line::Error(std::int32_t code, ColumnSpan columns) { Asm.Errors.Add(Asm.LineNumber, code, columns); }
 
 void Pass2Line::EmitWord(std::int64_t word, bool error)
 {
@@ -37,10 +31,7 @@ void Pass2Line::StoreCodeItem(std::int64_t value, bool isOrigin)
     Asm.Code.push_back({static_cast<Word>(value), isOrigin, static_cast<Word>(Asm.LineNumber)});
 }
 
-ParsedValue Pass2Line::ReadValue(const QString& token) const
-{
-    return ParseValue(token, Asm.Symbols, Asm.Blocks);
-}
+ParsedValue Pass2Line::ReadValue(const QString& token) const { return ParseValue(token, Asm.Symbols, Asm.Blocks); }
 
 bool Pass2Line::CommentCheck()
 {

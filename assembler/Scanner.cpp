@@ -8,16 +8,12 @@ namespace {
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-bool IsSingleCharacterToken(QChar c)
-{
-    return c == u',' || c == u'(' || c == u'+' || c == u')' || c == u';';
-}
+bool IsSingleCharacterToken(QChar c) { return c == u',' || c == u'(' || c == u'+' || c == u')' || c == u';'; }
 
 // Characters that end a collected token. The colon ends it without being a token itself.
 bool EndsToken(QChar c)
 {
-    return c == u',' || c == u'(' || c == u')' || c == u' ' || c == u':' || c == u';' || c == u'+'
-           || c == u'\t';
+    return c == u',' || c == u'(' || c == u')' || c == u' ' || c == u':' || c == u';' || c == u'+' || c == u'\t';
 }
 
 QString UpperCasePrefix(const QString& sourceLine, qsizetype length)
@@ -29,10 +25,7 @@ QString UpperCasePrefix(const QString& sourceLine, qsizetype length)
 
 }  // namespace
 
-QString UpperCaseWholeLine(const QString& sourceLine)
-{
-    return UpperCasePrefix(sourceLine, sourceLine.size());
-}
+QString UpperCaseWholeLine(const QString& sourceLine) { return UpperCasePrefix(sourceLine, sourceLine.size()); }
 
 QString UpperCaseUpToFirstQuote(const QString& sourceLine)
 {

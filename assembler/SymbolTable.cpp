@@ -44,8 +44,7 @@ std::vector<Symbol> SortSymbols(const SymbolTable& table)
     std::stable_sort(sorted.begin(), sorted.end(), [](const Symbol& a, const Symbol& b) {
         const auto* aBegin = a.Name.utf16();
         const auto* bBegin = b.Name.utf16();
-        if (std::lexicographical_compare(aBegin, aBegin + a.Name.size(), bBegin, bBegin + b.Name.size()))
-            return true;
+        if (std::lexicographical_compare(aBegin, aBegin + a.Name.size(), bBegin, bBegin + b.Name.size())) return true;
         if (a.Name != b.Name) return false;
         return a.Scope < b.Scope;
     });

@@ -11,11 +11,11 @@ namespace q5 {
 
 // A label or equate.
 struct Symbol {
-    QString Name;              // upper case, with the leading @ of a local label
-    std::int32_t Value = 0;    // address of the definition, or the .EQU value
-    std::int32_t Line = 0;     // defining source line
-    bool IsLabel = true;       // false once .EQU gave the value
-    std::int32_t Scope = 0;    // local block number of an @ label defined inside a block; else 0
+    QString Name;            // upper case, with the leading @ of a local label
+    std::int32_t Value = 0;  // address of the definition, or the .EQU value
+    std::int32_t Line = 0;   // defining source line
+    bool IsLabel = true;     // false once .EQU gave the value
+    std::int32_t Scope = 0;  // local block number of an @ label defined inside a block; else 0
 };
 
 // Where FindSymbol looks from: the local-block state of the pass at this line.
@@ -48,8 +48,8 @@ public:
 
 private:
     std::vector<Symbol> m_symbols;
-    QHash<QString, int> m_newestGlobal;                           // ordinary names
-    QHash<std::pair<QString, std::int32_t>, int> m_newestLocal;   // @ names by scope
+    QHash<QString, int> m_newestGlobal;                          // ordinary names
+    QHash<std::pair<QString, std::int32_t>, int> m_newestLocal;  // @ names by scope
 };
 
 // Copies of all symbols, ordered by Name (UTF-16 code units, a prefix first), then Scope.

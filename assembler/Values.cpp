@@ -58,8 +58,7 @@ std::optional<std::int32_t> ParseIntegerLiteral(QStringView token)
         if (magnitude > (UINT64_MAX - digit) / base) return std::nullopt;
         magnitude = magnitude * base + digit;
     }
-    if (base == 10 && magnitude > (negative ? 0x8000000000000000ull : 0x7FFFFFFFFFFFFFFFull))
-        return std::nullopt;
+    if (base == 10 && magnitude > (negative ? 0x8000000000000000ull : 0x7FFFFFFFFFFFFFFFull)) return std::nullopt;
     const std::uint64_t bits = negative ? 0 - magnitude : magnitude;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
 }

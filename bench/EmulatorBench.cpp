@@ -22,10 +22,9 @@ namespace {
 //         CMPE R3, R5 / BT skip / XOR R4, R2
 //   skip: BR loop
 const CodeList LoopProgram = {
-    {0x0000, true, 0},
-    {0x3481, false, 1}, {0x38C1, false, 2},
-    {0x4012, false, 3}, {0x2132, false, 4}, {0x5012, false, 5}, {0x3513, false, 6},
-    {0x3053, false, 7}, {0xA002, false, 8}, {0x2624, false, 9}, {0x8FF0, false, 10},
+    {0x0000, true, 0},  {0x3481, false, 1}, {0x38C1, false, 2},  {0x4012, false, 3},
+    {0x2132, false, 4}, {0x5012, false, 5}, {0x3513, false, 6},  {0x3053, false, 7},
+    {0xA002, false, 8}, {0x2624, false, 9}, {0x8FF0, false, 10},
 };
 
 constexpr std::int64_t InstructionsPerIteration = 1 << 20;
@@ -100,7 +99,7 @@ void BM_StepBackOverTerminalClear(benchmark::State& state)
         TerminalAppend(machine, line);
         TerminalNewLine(machine);
     }
-    machine.R[0] = 0;               // a clear
+    machine.R[0] = 0;  // a clear
     machine.R[1] = TerminalPort;
     StartJournal(machine);
     for (auto _ : state) {

@@ -29,9 +29,9 @@ namespace {
 
 // Load, ALU, store, immediate, compare and branch over a RAM word, eight instructions a round.
 const QStringList LoopSource = {
-    "        MOVI R1, 8",     "        LSLI R1, 12",  "loop:   LDW R2, 0(R1)", "        ADDU R2, R3",
-    "        STW R2, 0(R1)",  "        ADDI R3, 1",   "        CMPE R3, R5",   "        BT skip",
-    "        XOR R4, R2",     "skip:   BR loop",
+    "        MOVI R1, 8",    "        LSLI R1, 12", "loop:   LDW R2, 0(R1)", "        ADDU R2, R3",
+    "        STW R2, 0(R1)", "        ADDI R3, 1",  "        CMPE R3, R5",   "        BT skip",
+    "        XOR R4, R2",    "skip:   BR loop",
 };
 
 // Prints a number and a line break every four instructions: the terminal's worst case.
@@ -103,7 +103,13 @@ void BM_WindowGo(benchmark::State& state)
     WindowRate[animation] = double(executed) / (double(nanoseconds) / 1e9);
     state.counters["instr/s"] = benchmark::Counter(double(executed), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WindowGo)->ArgName("Animation")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WindowGo)
+    ->ArgName("Animation")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // From the moment the Stop click is due to the return of the run: the click waits for the
 // end of the current time slice, then the run ends after its current instruction.
@@ -122,14 +128,20 @@ void BM_StopLatency(benchmark::State& state)
         const double late = double(clock.nsecsElapsed() - due) / 1e6;
         worst = std::max(worst, late);
     }
-    if (printing) WorstPrintingStopMilliseconds = std::max(WorstPrintingStopMilliseconds, worst);
-    else WorstStopMilliseconds[animation] = worst;
+    if (printing)
+        WorstPrintingStopMilliseconds = std::max(WorstPrintingStopMilliseconds, worst);
+    else
+        WorstStopMilliseconds[animation] = worst;
     state.counters["worst_stop_ms"] = worst;
 }
 BENCHMARK(BM_StopLatency)
     ->ArgNames({"Animation", "Printing"})
-    ->Args({0, 0})->Args({1, 0})->Args({1, 1})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 
 // From the click on "Clear Disp" until the event loop has shown the emptied terminal.
 void BM_ClearDisp(benchmark::State& state)
@@ -158,7 +170,8 @@ int main(int argc, char** argv)
 {
     if (const int status = RunOffscreenBenchmarks(argc, argv); status != 0) return status;
     if (HeadlessRate > 0 && WindowRate[0] > 0) {
-        std::printf("Go, Animation off: %.1f%% of the headless run (goal 70%%)\n", 100.0 * WindowRate[0] / HeadlessRate);
+        std::printf("Go, Animation off: %.1f%% of the headless run (goal 70%%)\n",
+                    100.0 * WindowRate[0] / HeadlessRate);
         std::printf("Go, Animation on: %.2f million instructions/s (goal 2)\n", WindowRate[1] / 1e6);
         std::printf("Stop, worst: %.1f ms with Animation off, %.1f ms on (goal 50)\n", WorstStopMilliseconds[0],
                     WorstStopMilliseconds[1]);

@@ -21,11 +21,11 @@ namespace {
 QStringList GenerateSource(int lines, int errors)
 {
     const QStringList block = {
-        QStringLiteral("        .LOCAL"),      QStringLiteral("@LOOP:  SUBI R1, 1 ; count down"),
-        QStringLiteral("        BT @DONE"),    QStringLiteral("        BF @LOOP"),
-        QStringLiteral("@DONE:  .ENDLOCAL"),   QStringLiteral("        MOVI R1, 5"),
-        QStringLiteral("        .DEFW 1, 2"),  QStringLiteral("        ADDU R2, R3"),
-        QStringLiteral("; a comment"),         QStringLiteral("        XOR R4, R2"),
+        QStringLiteral("        .LOCAL"),     QStringLiteral("@LOOP:  SUBI R1, 1 ; count down"),
+        QStringLiteral("        BT @DONE"),   QStringLiteral("        BF @LOOP"),
+        QStringLiteral("@DONE:  .ENDLOCAL"),  QStringLiteral("        MOVI R1, 5"),
+        QStringLiteral("        .DEFW 1, 2"), QStringLiteral("        ADDU R2, R3"),
+        QStringLiteral("; a comment"),        QStringLiteral("        XOR R4, R2"),
     };
     const int errorEvery = lines / errors;
     QStringList source;

@@ -10,7 +10,10 @@
 // run on the offscreen platform unless the caller chose another one.
 
 struct NoDialogs : DesktopDialogs {
-    void Tell(QWidget*, const QString& text, MessageIcon) override { qFatal("unexpected message: %s", qPrintable(text)); }
+    void Tell(QWidget*, const QString& text, MessageIcon) override
+    {
+        qFatal("unexpected message: %s", qPrintable(text));
+    }
     Answer Ask(QWidget*, const QString& text, MessageIcon, bool) override
     {
         qFatal("unexpected question: %s", qPrintable(text));

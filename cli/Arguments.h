@@ -18,7 +18,7 @@ struct DumpRequest {
 struct RunSettings {
     bool BreakOnError = false;
     std::uint64_t MaxSteps = 100000000;
-    std::vector<std::uint8_t> Input;         // key codes typed into the terminal, in order
+    std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
     bool PrintRegisters = false;
     std::vector<DumpRequest> Dumps;
@@ -34,9 +34,9 @@ enum class Subcommand { Asm, Run, Test, Lsp };
 
 struct CommandLine {
     Subcommand Command = Subcommand::Asm;
-    std::string File;        // exactly as given: the output files land next to it
+    std::string File;                   // exactly as given: the output files land next to it
     std::vector<std::string> Operands;  // every operand in order, File first (q5 test takes many)
-    q5::OptionSet Options;       // defaults, changed by the assembler and run options
+    q5::OptionSet Options;              // defaults, changed by the assembler and run options
     RunSettings Run;
     TestSettings Test;
 };

@@ -8,8 +8,7 @@
 
 using namespace q5;
 
-ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostream& statusOut,
-                        std::ostream& err)
+ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostream& statusOut, std::ostream& err)
 {
     const SourceReadResult source = ReadSourceFile(line.File);
     if (!source.Error.empty()) {

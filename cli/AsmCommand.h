@@ -12,8 +12,7 @@ struct Assembler;
 // Reads and assembles line.File as the workbench's assemble command does. The error
 // entries and the abort message go to err, then the status text to statusOut (which may
 // be err too). Returns Success when the error list is empty.
-ExitStatus AssembleFile(const CommandLine& line, q5::Assembler& assembler, std::ostream& statusOut,
-                        std::ostream& err);
+ExitStatus AssembleFile(const CommandLine& line, q5::Assembler& assembler, std::ostream& statusOut, std::ostream& err);
 
 // `q5 asm`.
 ExitStatus AsmCommand(const CommandLine& line, std::ostream& out, std::ostream& err);

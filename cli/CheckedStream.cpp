@@ -3,10 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-CheckedStream::CheckedStream(std::ostream& target) : std::ostream(nullptr), m_buffer(target)
-{
-    rdbuf(&m_buffer);
-}
+CheckedStream::CheckedStream(std::ostream& target) : std::ostream(nullptr), m_buffer(target) { rdbuf(&m_buffer); }
 
 std::string CheckedStream::Error() const
 {

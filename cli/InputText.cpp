@@ -13,7 +13,8 @@ std::string NoKeyError(const QString& character, char32_t code)
 {
     char number[16];
     std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(code));
-    return std::string("character ") + number + " '" + character.toStdString() + "' in --input has no key on the terminal";
+    return std::string("character ") + number + " '" + character.toStdString() +
+        "' in --input has no key on the terminal";
 }
 
 }  // namespace

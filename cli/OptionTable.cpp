@@ -77,6 +77,8 @@ Outcome TakeDump(const std::string& value, CommandLine& line)
     return std::nullopt;
 }
 
+// The one-line rows keep the table readable; the layout tool would unfold every lambda.
+// clang-format off
 const OptionGroup AssemblerOptions{
     "Assembler options:",
     19,
@@ -117,6 +119,7 @@ const OptionGroup RunOptions{
         {"--dump", "ADDR[:COUNT]", "print COUNT words from byte address ADDR after the run", TakeDump},
     },
 };
+// clang-format on
 
 // Largest -j: more threads than this only cost memory.
 constexpr std::uint64_t MaxJobs = 1024;

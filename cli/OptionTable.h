@@ -33,7 +33,7 @@ struct CommandRow {
     std::vector<std::string> Paragraphs;  // the help text between usage line and options
     std::vector<const OptionGroup*> Groups;
     std::vector<std::string> Operands = {"FILE"};  // the operands it needs, in order
-    bool LastOperandRepeats = false;                // q5 test: SUBMISSION...
+    bool LastOperandRepeats = false;               // q5 test: SUBMISSION...
 };
 
 // The subcommands in the order `q5 --help` lists them.

@@ -12,12 +12,6 @@ void WriteBytesLine(std::ostream& stream, const QByteArray& bytes)
 
 }  // namespace
 
-void WriteLine(std::ostream& stream, const QString& text)
-{
-    WriteBytesLine(stream, text.toUtf8());
-}
+void WriteLine(std::ostream& stream, const QString& text) { WriteBytesLine(stream, text.toUtf8()); }
 
-void WriteNamesLine(std::ostream& stream, const QString& text)
-{
-    WriteBytesLine(stream, q5::EncodeFileName(text));
-}
+void WriteNamesLine(std::ostream& stream, const QString& text) { WriteBytesLine(stream, q5::EncodeFileName(text)); }

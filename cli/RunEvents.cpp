@@ -26,15 +26,9 @@ ScriptedEvents RunEvents(const RunSettings& settings)
 
 }  // namespace
 
-void RunView::MessageAdded(const QString& line)
-{
-    WriteLine(m_err, line);
-}
+void RunView::MessageAdded(const QString& line) { WriteLine(m_err, line); }
 
-void RunView::ShowMessageBox(const QString& text)
-{
-    WriteLine(m_err, text);
-}
+void RunView::ShowMessageBox(const QString& text) { WriteLine(m_err, text); }
 
 void RunView::TerminalCleared() { m_terminal.Cleared(); }
 

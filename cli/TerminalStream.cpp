@@ -8,10 +8,7 @@
 
 using namespace q5;
 
-void TerminalStream::LinesChanged()
-{
-    WriteUpTo(CompletedTerminalLines(m_terminal));
-}
+void TerminalStream::LinesChanged() { WriteUpTo(CompletedTerminalLines(m_terminal)); }
 
 void TerminalStream::LinesDropped(int count)
 {
@@ -19,10 +16,7 @@ void TerminalStream::LinesDropped(int count)
     m_written = std::max(m_written - count, 0);
 }
 
-void TerminalStream::Cleared()
-{
-    m_written = 0;
-}
+void TerminalStream::Cleared() { m_written = 0; }
 
 void TerminalStream::Flush()
 {

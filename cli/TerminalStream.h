@@ -19,7 +19,7 @@ public:
     void LinesChanged();  // after any change of the terminal
     void LinesDropped(int count);
     void Cleared();
-    void Flush();         // passes the written lines on, if any are waiting
+    void Flush();  // passes the written lines on, if any are waiting
     void Finish();
 
 private:

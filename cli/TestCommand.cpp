@@ -37,9 +37,9 @@ void WriteSummary(const GradingRun& run, std::ostream& out)
 {
     const std::size_t count = run.Results.size();
     WriteNamesLine(out,
-              QStringLiteral("%1 Abgaben, im Mittel %2 von %3 Punkten")
-                  .arg(count)
-                  .arg(QString::number(MeanPoints(run), 'f', 2), PointsText(MaxPoints(run.Plan))));
+                   QStringLiteral("%1 Abgaben, im Mittel %2 von %3 Punkten")
+                       .arg(count)
+                       .arg(QString::number(MeanPoints(run), 'f', 2), PointsText(MaxPoints(run.Plan))));
     const std::vector<std::size_t> failed = FailuresByCase(run);
     WriteNamesLine(out, QStringLiteral("Nicht bestanden je Fall:"));
     for (std::size_t c = 0; c < failed.size(); ++c)

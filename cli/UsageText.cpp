@@ -25,10 +25,12 @@ std::string MainUsageText()
         if (i > 0) helpCommands += i + 1 == commands.size() ? " or " : ", ";
         helpCommands += "'q5 " + commands[i].Name + " --help'";
     }
-    return text + "       q5 --help | --version\n"
-                  "\n"
-                  "Assembles and runs programs for the Q5 processor, and grades submissions.\n"
-                  "Run " + helpCommands + " for the options.\n";
+    return text +
+        "       q5 --help | --version\n"
+        "\n"
+        "Assembles and runs programs for the Q5 processor, and grades submissions.\n"
+        "Run " +
+        helpCommands + " for the options.\n";
 }
 
 std::string CommandUsageText(const CommandRow& command)

@@ -56,11 +56,11 @@ QPixmap DigitPicture()
     painter.drawRoundedRect(QRectF(10, 2, 80, 96), 8, 8);
     painter.setBrush(QColor(230, 30, 30));
     const QRectF segments[] = {
-        {32, 12, 36, 8},   // top
-        {24, 20, 8, 30},   // upper left
-        {32, 46, 36, 8},   // middle
-        {68, 54, 8, 30},   // lower right
-        {32, 80, 36, 8},   // bottom
+        {32, 12, 36, 8},  // top
+        {24, 20, 8, 30},  // upper left
+        {32, 46, 36, 8},  // middle
+        {68, 54, 8, 30},  // lower right
+        {32, 80, 36, 8},  // bottom
     };
     for (const QRectF& segment : segments) painter.drawRoundedRect(segment, 3, 3);
     return pixmap;

@@ -39,8 +39,8 @@ struct DesktopDialogs : UserDialogs {
     Answer Ask(QWidget* parent, const QString& text, MessageIcon icon, bool withCancel) override;
     void Tell(QWidget* parent, const QString& text, MessageIcon icon) override;
     QString ChooseFileToOpen(QWidget* parent, const QString& directory, const QString& filter) override;
-    QString ChooseFileToSave(QWidget* parent, const QString& directory, const QString& fileName,
-                             const QString& filter, const QString& defaultSuffix) override;
+    QString ChooseFileToSave(QWidget* parent, const QString& directory, const QString& fileName, const QString& filter,
+                             const QString& defaultSuffix) override;
     bool ChoosePrinter(QWidget* parent, QPrinter& printer) override;
     bool OpenDocument(const QUrl& url) override;
 };

@@ -17,8 +17,8 @@ CellEditor::CellEditor(bool acceptsMinus, QWidget* parent) : QLineEdit(parent), 
 bool CellEditor::Accepts(QChar character, bool acceptsMinus)
 {
     const char16_t c = character.unicode();
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f') || c == u'x'
-           || c == u'X' || c == u'$' || c == u'\b' || (acceptsMinus && c == u'-');
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f') || c == u'x' || c == u'X' ||
+        c == u'$' || c == u'\b' || (acceptsMinus && c == u'-');
 }
 
 void CellEditor::keyPressEvent(QKeyEvent* event)

@@ -106,8 +106,8 @@ void EmulatorWindow::CreateControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
-    const QList<QWidget*> focusOrder = {Button2, goBut, Button4, Button5, RAM, regis, ROM, Button6, IntBut,
-                                        RAM_but, MMUGrid, MMUBut, Errswi, Terminal, Button1, Annima, Button3, ROBox};
+    const QList<QWidget*> focusOrder = {Button2, goBut,   Button4, Button5, RAM,      regis,   ROM,    Button6, IntBut,
+                                        RAM_but, MMUGrid, MMUBut,  Errswi,  Terminal, Button1, Annima, Button3, ROBox};
     for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
     connect(RAM_but, &QPushButton::clicked, this, &EmulatorWindow::RAM_butClick);

@@ -74,8 +74,8 @@ public:
     void BringMessagesToFront() override;
 
 signals:
-    void Opened();   // the editor becomes read-only, New, Open and the emulator command off
-    void Closed();   // and back
+    void Opened();                         // the editor becomes read-only, New, Open and the emulator command off
+    void Closed();                         // and back
     void StatusText(const QString& text);  // for the main window's status bar
 
 protected:
@@ -120,8 +120,8 @@ private:
     UserDialogs& m_dialogs;
     MessagesWindow* m_messages = nullptr;
     TimeSlicePump m_pump;
-    int m_runDepth = 0;      // Go and step-over runs in progress, nested ones counted
-    bool m_open = false;     // a window restored from the task bar is shown again, not opened
+    int m_runDepth = 0;   // Go and step-over runs in progress, nested ones counted
+    bool m_open = false;  // a window restored from the task bar is shown again, not opened
 
     // Components, by their designer names; the comments say what the user sees.
     RegisterGrid* regis = nullptr;     // R0..R15, PC, IR, EPC; SP with the extended instructions

@@ -62,8 +62,8 @@ void EmulatorWindow::Button6Click()
 void EmulatorWindow::FormKeyDown(QKeyEvent* event)
 {
     QWidget* focus = focusWidget();
-    const bool passesKeys = focus == nullptr || focus == this || focus == Button2 || focus == Button4
-                            || focus == Button5 || focus == Button6;
+    const bool passesKeys = focus == nullptr || focus == this || focus == Button2 || focus == Button4 ||
+        focus == Button5 || focus == Button6;
     if (!passesKeys || !m_machine.Stopped) {
         event->ignore();
         return;
@@ -77,11 +77,8 @@ void EmulatorWindow::FormKeyDown(QKeyEvent* event)
         Button6Click();
         setFocus();
         break;
-    case Qt::Key_F9:
-        RunGo();
-        break;
-    default:
-        event->ignore();
+    case Qt::Key_F9: RunGo(); break;
+    default: event->ignore();
     }
 }
 

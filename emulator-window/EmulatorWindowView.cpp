@@ -44,7 +44,10 @@ void EmulatorWindow::MarkMoved(MarkKind kind, std::int32_t from, std::int32_t to
     grid->RepaintMark(to);
 }
 
-void EmulatorWindow::NoteWrite(Word address, Word value) { (address >= RamStart ? RAM : ROM)->ShowWord(address, value); }
+void EmulatorWindow::NoteWrite(Word address, Word value)
+{
+    (address >= RamStart ? RAM : ROM)->ShowWord(address, value);
+}
 
 void EmulatorWindow::ShowMmuRegister(int index) { MMUGrid->ShowRegister(index); }
 
@@ -90,7 +93,8 @@ void EmulatorWindow::MessagesRemoved(int oldestCount)
 
 void EmulatorWindow::MessagesRestored()
 {
-    if (m_messages) m_messages->ShowLines(QStringList(m_machine.Messages.Lines.begin(), m_machine.Messages.Lines.end()));
+    if (m_messages)
+        m_messages->ShowLines(QStringList(m_machine.Messages.Lines.begin(), m_machine.Messages.Lines.end()));
 }
 
 void EmulatorWindow::ShowMessageBox(const QString& text) { m_dialogs.Tell(this, text, MessageIcon::None); }

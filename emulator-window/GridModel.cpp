@@ -7,8 +7,7 @@
 using namespace q5;
 
 GridModel::GridModel(int rows, int columns, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(rows), m_columns(columns),
-      m_cells(static_cast<std::size_t>(rows * columns))
+    : QAbstractTableModel(parent), m_rows(rows), m_columns(columns), m_cells(static_cast<std::size_t>(rows * columns))
 {
 }
 

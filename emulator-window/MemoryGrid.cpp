@@ -21,8 +21,8 @@ bool Same(const GridCell& cell, int row, int column) { return cell.Row == row &&
 }  // namespace
 
 MemoryGrid::MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidget* parent)
-    : WordGrid(half == Half::Rom ? RomGridRows : RamGridRows, MemoryGridColumns, Kind::Editable, parent),
-      m_half(half), m_machine(machine), m_dialogs(dialogs)
+    : WordGrid(half == Half::Rom ? RomGridRows : RamGridRows, MemoryGridColumns, Kind::Editable, parent), m_half(half),
+      m_machine(machine), m_dialogs(dialogs)
 {
     setObjectName(half == Half::Rom ? QStringLiteral("ROM") : QStringLiteral("RAM"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -38,8 +38,7 @@ Word MemoryGrid::AddressOf(int row, int column) const
 void MemoryGrid::FillAddresses()
 {
     const OptionSet& options = *m_machine.Options;
-    for (int row = 0; row < Cells().rowCount(); ++row)
-        Cells().SetText(row, 0, FormatWord(options, AddressOf(row, 1)));
+    for (int row = 0; row < Cells().rowCount(); ++row) Cells().SetText(row, 0, FormatWord(options, AddressOf(row, 1)));
 }
 
 bool MemoryGrid::CellOf(std::int32_t address, int& row, int& column) const
@@ -77,8 +76,8 @@ void MemoryGrid::ClearLowerWindow()
 QColor MemoryGrid::MarkColour(int row, int column) const
 {
     if (m_half == Half::Rom) {
-        const bool read = m_machine.RomReadMark != NoMark
-                          && Same(RomCellOf(static_cast<Word>(m_machine.RomReadMark)), row, column);
+        const bool read =
+            m_machine.RomReadMark != NoMark && Same(RomCellOf(static_cast<Word>(m_machine.RomReadMark)), row, column);
         return read ? ReadColour : QColor(Qt::black);
     }
     const auto marked = [&](std::int32_t mark) {

@@ -19,11 +19,11 @@ public:
 
     MemoryGrid(Half half, q5::Machine& machine, UserDialogs& dialogs, QWidget* parent);
 
-    void FillAddresses();                  // column 0, in the current number style
+    void FillAddresses();  // column 0, in the current number style
     q5::Word AddressOf(int row, int column) const;
     void ShowWord(q5::Word address, q5::Word value);  // a stored word, when its address has a cell
-    void RepaintMark(std::int32_t address);   // the cell of a mark's address, if any
-    void ClearLowerWindow();                  // "Clear RAM" empties these cells
+    void RepaintMark(std::int32_t address);           // the cell of a mark's address, if any
+    void ClearLowerWindow();                          // "Clear RAM" empties these cells
 
     void CommitCell(int row, int column, const QString& text);
 

@@ -21,7 +21,8 @@ RegisterGrid::RegisterGrid(Machine& machine, UserDialogs& dialogs, QWidget* pare
 {
     setObjectName(QStringLiteral("regis"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(this, &WordGrid::CellCommitted, this, [this](int row, int, const QString& text) { CommitRegisterCell(row, text); });
+    connect(this, &WordGrid::CellCommitted, this,
+            [this](int row, int, const QString& text) { CommitRegisterCell(row, text); });
 }
 
 void RegisterGrid::Reset(bool withStackPointer)

@@ -15,18 +15,18 @@ const QColor SegmentColour(255, 0, 0);
 }  // namespace
 
 const std::array<SevenSegmentDisplay::Segment, 7> SevenSegmentDisplay::SegmentTable = {{
-    {7, 5, true},    // top
-    {7, 25, true},   // middle
-    {7, 45, true},   // bottom
-    {5, 7, false},   // upper left
-    {5, 27, false},  // lower left
-    {25, 7, false},  // upper right
-    {25, 27, false}, // lower right
+    {7, 5, true},     // top
+    {7, 25, true},    // middle
+    {7, 45, true},    // bottom
+    {5, 7, false},    // upper left
+    {5, 27, false},   // lower left
+    {25, 7, false},   // upper right
+    {25, 27, false},  // lower right
 }};
 
 // 0..9, then A, b, C, d, E, F.
-const std::array<std::uint8_t, 16> SevenSegmentDisplay::DigitPatterns = {
-    125, 96, 55, 103, 106, 79, 95, 97, 127, 111, 123, 94, 29, 118, 31, 27};
+const std::array<std::uint8_t, 16> SevenSegmentDisplay::DigitPatterns = {125, 96,  55,  103, 106, 79,  95, 97,
+                                                                         127, 111, 123, 94,  29,  118, 31, 27};
 
 SevenSegmentDisplay::SevenSegmentDisplay(const Word& value, QWidget* parent) : QWidget(parent), m_value(value)
 {

@@ -18,7 +18,7 @@ public:
         bool Horizontal;
     };
     static constexpr int SegmentLength = 16;
-    static constexpr int DigitSpacing = 40;      // from one frame to the next
+    static constexpr int DigitSpacing = 40;  // from one frame to the next
     static constexpr int FrameWidth = 30;
     static constexpr int FrameHeight = 50;
     static const std::array<Segment, 7> SegmentTable;

@@ -144,7 +144,8 @@ void TerminalMemo::ShowChangedLines()
     if (m_shownLines < lineCount) {
         QStringList added;
         if (FirstLineBlock() + m_shownLines > 0) added.append(QString());
-        for (int index = m_shownLines; index < lineCount; ++index) added.append(ShownText(m_text.Lines[static_cast<std::size_t>(index)]));
+        for (int index = m_shownLines; index < lineCount; ++index)
+            added.append(ShownText(m_text.Lines[static_cast<std::size_t>(index)]));
         cursor = QTextCursor(doc);
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(added.join(u'\n'));

@@ -23,7 +23,7 @@ public:
     void LinesDropped(int count);
     void Cleared();
     void Reload();  // a back-step changed lines other than the output line: all anew
-    void Flush();  // shows the changes now; also run by the event loop after the first one
+    void Flush();   // shows the changes now; also run by the event loop after the first one
 
     // "RO?": a writable terminal passes typed characters to the program.
     bool Writable() const { return m_writable; }

@@ -31,7 +31,8 @@ void TimeSlicePump::ProcessEvents()
     const std::int64_t start = m_clock.nsecsElapsed();
     const std::int64_t round = std::max<std::int64_t>(start - m_sliceStart + m_lastEventsNanoseconds, 1);
     const double scale = std::clamp(static_cast<double>(SliceNanoseconds) / static_cast<double>(round), 0.25, 4.0);
-    m_budget = std::clamp(static_cast<std::uint64_t>(static_cast<double>(m_budget) * scale), SmallestBudget, LargestBudget);
+    m_budget =
+        std::clamp(static_cast<std::uint64_t>(static_cast<double>(m_budget) * scale), SmallestBudget, LargestBudget);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     m_lastEventsNanoseconds = m_clock.nsecsElapsed() - start;
 }

@@ -116,8 +116,8 @@ void WordGrid::keyPressEvent(QKeyEvent* event)
         emit CellCommitted(current.row(), current.column(), m_model->Text(current.row(), current.column()));
     // A character the cells cannot hold neither opens the editor nor reaches it.
     const QString text = event->text();
-    if (!enter && m_kind != Kind::ReadOnly && text.size() == 1 && text[0].isPrint()
-        && !CellEditor::Accepts(text[0], m_kind == Kind::EditableWithMinus)) {
+    if (!enter && m_kind != Kind::ReadOnly && text.size() == 1 && text[0].isPrint() &&
+        !CellEditor::Accepts(text[0], m_kind == Kind::EditableWithMinus)) {
         event->accept();
         return;
     }

@@ -12,7 +12,8 @@ void ShowCarry(Machine& machine);
 inline void SetCarry(Machine& machine, bool carry)
 {
     machine.Carry = carry;
-    if (carry != machine.LastShownCarry || machine.ForceCarryRefresh) [[unlikely]] ShowCarry(machine);
+    if (carry != machine.LastShownCarry || machine.ForceCarryRefresh) [[unlikely]]
+        ShowCarry(machine);
 }
 
 // A click on the carry label; a hand edit.

@@ -15,14 +15,15 @@ void ReportEmulatorError(Machine& machine, const QString& text, Word address, bo
         // Too many errors in a row: make room, but stop so that the user looks at them.
         view.ShowMessageBox(TextMessageListFull);
         if (machine.Journal.On)
-            for (int i = 0; i < TrimmedMessages; ++i) machine.Journal.PutText(Change::MessageTrimmed, lines[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < TrimmedMessages; ++i)
+                machine.Journal.PutText(Change::MessageTrimmed, lines[static_cast<std::size_t>(i)]);
         lines.erase(lines.begin(), lines.begin() + TrimmedMessages);
         view.MessagesRemoved(TrimmedMessages);
         stop = true;
     } else {
-        lines.push_back(QStringLiteral("??? ") + text + QStringLiteral(" -- Adresse= ")
-                        + FormatWord(*machine.Options, address) + QStringLiteral(" (")
-                        + QString::number(address) + QStringLiteral(") ???"));
+        lines.push_back(QStringLiteral("??? ") + text + QStringLiteral(" -- Adresse= ") +
+                        FormatWord(*machine.Options, address) + QStringLiteral(" (") + QString::number(address) +
+                        QStringLiteral(") ???"));
         if (machine.Journal.On) machine.Journal.Put(Change::MessageAdded);
         view.MessageAdded(lines.back());
     }

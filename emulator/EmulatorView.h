@@ -24,24 +24,24 @@ struct EmulatorView {
     virtual ~EmulatorView() = default;
 
     // Register grid. Rows 0..15 are R0..R15, then PcRow, IrRow, EpcRow, SpRow.
-    virtual void ShowRegister(int /*row*/) {}              // Animation only
+    virtual void ShowRegister(int /*row*/) {}  // Animation only
     virtual void ShowStackPointer() {}
     virtual void ShowEpc() {}
     virtual void RefreshAfterStep(bool /*followSource*/) {}  // PC row; IR row too with Animation
-    virtual void ShowCarry() {}                            // the label shows Machine::Carry
-    virtual void ShowPcReset() {}                          // "PC = 0": the PC row reads 0x0000
-    virtual void ShowCarryUnknown() {}                     // a back-step: the label reads "????" again
+    virtual void ShowCarry() {}                              // the label shows Machine::Carry
+    virtual void ShowPcReset() {}                            // "PC = 0": the PC row reads 0x0000
+    virtual void ShowCarryUnknown() {}                       // a back-step: the label reads "????" again
 
     // Memory grids. Marks are byte addresses (NoMark for none); the grid finds their cells.
     virtual void MarkMoved(MarkKind /*kind*/, std::int32_t /*from*/, std::int32_t /*to*/) {}  // Animation only
-    virtual void NoteWrite(Word /*address*/, Word /*value*/) {}  // Animation only
+    virtual void NoteWrite(Word /*address*/, Word /*value*/) {}                               // Animation only
     virtual void ShowMmuRegister(int /*index*/) {}
     virtual void SetGridsEditable(bool /*on*/) {}
 
     // Devices: the data is in Machine::DisplayValue and Machine::Terminal.
     virtual void PaintDisplay() {}
     virtual void TerminalCleared() {}
-    virtual void TerminalLineChanged(int /*index*/) {}  // changed or added
+    virtual void TerminalLineChanged(int /*index*/) {}   // changed or added
     virtual void TerminalLinesDropped(int /*count*/) {}  // the oldest lines; later indices moved down
     // A back-step took lines back: the newest count lines are gone, or (Restored) lines came
     // back at the front or after a clear, so the whole text is to be shown anew.

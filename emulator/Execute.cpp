@@ -18,7 +18,8 @@ constexpr int ReturnRegister = 15;  // JSR and BSRI leave the return address her
 
 inline void ShowRegisterIfAnimated(Machine& machine, unsigned row)
 {
-    if (machine.Animation) [[unlikely]] machine.View->ShowRegister(static_cast<int>(row));
+    if (machine.Animation) [[unlikely]]
+        machine.View->ShowRegister(static_cast<int>(row));
 }
 
 void ExecuteExtended(Machine& machine, Word ir)
@@ -54,9 +55,7 @@ void ExecuteExtended(Machine& machine, Word ir)
         machine.SP = static_cast<Word>(machine.SP + 2);
         machine.View->ShowStackPointer();
         break;
-    default:
-        ReportInvalidInstruction(machine);
-        break;
+    default: ReportInvalidInstruction(machine); break;
     }
 }
 
@@ -90,7 +89,8 @@ template <bool Journaled>
 inline void WriteResultAndCarry(Machine& machine, PendingResult& result, unsigned d, unsigned value, bool carry)
 {
     if constexpr (Journaled)
-        if (carry != machine.Carry) result.Bits = static_cast<std::uint8_t>(ResultCarryChanged | (machine.Carry ? ResultOldCarry : 0));
+        if (carry != machine.Carry)
+            result.Bits = static_cast<std::uint8_t>(ResultCarryChanged | (machine.Carry ? ResultOldCarry : 0));
     SetCarry(machine, carry);
     WriteResult<Journaled>(machine, result, d, value);
 }
@@ -100,10 +100,7 @@ inline Word ShiftRightArithmetic(unsigned value, unsigned count)
     return static_cast<Word>(static_cast<std::int16_t>(value) >> count);
 }
 
-inline std::int16_t Signed(unsigned value)
-{
-    return static_cast<std::int16_t>(value);
-}
+inline std::int16_t Signed(unsigned value) { return static_cast<std::int16_t>(value); }
 
 // The sixteen opcodes (group and sub) of the group of a base code, for groups whose sub
 // field is no opcode. This macro and the dispatch table below keep their hand-made layout:
@@ -226,21 +223,25 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
     }
     // clang-format on
 
-    if (machine.PendingInterrupt != NoInterrupt) [[unlikely]] TakeInterrupt(machine);
+    if (machine.PendingInterrupt != NoInterrupt) [[unlikely]]
+        TakeInterrupt(machine);
 
     // Stop tests. AddressLines holds NoLine (65535) and BreakpointLine -1 for "none";
     // compared as numbers they never match, so without a breakpoint the lookup is skipped.
-    if (machine.BreakpointLine >= 0
-        && static_cast<std::int32_t>(machine.AddressLines[machine.PC]) == machine.BreakpointLine) [[unlikely]]
+    if (machine.BreakpointLine >= 0 &&
+        static_cast<std::int32_t>(machine.AddressLines[machine.PC]) == machine.BreakpointLine) [[unlikely]]
         StopMachine(machine, StopCause::Breakpoint);
     else if (machine.PC == machine.StepOverTarget && machine.StepOverTarget != NoStepOverTarget) [[unlikely]]
         StopMachine(machine, StopCause::StepOverReturn);
-    if (followSource || machine.Animation) [[unlikely]] RefreshAfterStep(machine, followSource);
+    if (followSource || machine.Animation) [[unlikely]]
+        RefreshAfterStep(machine, followSource);
     // From the locals: reading IR and InstructionAddress back from the machine would wait
     // for the two stores above.
     if constexpr (Journaled) {
-        if (result.Bits != 0) journal.PutEntryEndWithResult(result.Old, result.Bits, ir, pc);
-        else journal.PutEntryEnd(ir, pc);
+        if (result.Bits != 0)
+            journal.PutEntryEndWithResult(result.Old, result.Bits, ir, pc);
+        else
+            journal.PutEntryEnd(ir, pc);
     }
 }
 
@@ -250,8 +251,10 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
 
 void ExecuteOne(Machine& machine, bool followSource)
 {
-    if (machine.Journal.On) Execute<true>(machine, followSource);
-    else Execute<false>(machine, followSource);
+    if (machine.Journal.On)
+        Execute<true>(machine, followSource);
+    else
+        Execute<false>(machine, followSource);
 }
 
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)

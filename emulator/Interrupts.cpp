@@ -62,10 +62,7 @@ void ExchangeEpc(Machine& machine)
     }
 }
 
-bool InterruptEnabled(const Machine& machine)
-{
-    return machine.InterruptEnable;
-}
+bool InterruptEnabled(const Machine& machine) { return machine.InterruptEnable; }
 
 void SetInterruptEnabled(Machine& machine, bool on)
 {

@@ -2,8 +2,7 @@
 
 namespace q5 {
 
-Machine::Machine(const OptionSet& options, const bool& extendedOps)
-    : Options(&options), ExtendedOps(&extendedOps)
+Machine::Machine(const OptionSet& options, const bool& extendedOps) : Options(&options), ExtendedOps(&extendedOps)
 {
     AddressLines.fill(NoLine);
     MmuRegisters[7] = DefaultMmuPage7;

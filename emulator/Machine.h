@@ -45,22 +45,22 @@ struct Machine {
 
     // Devices.
     Word DisplayValue = 0;
-    bool TerminalArmed = false;           // first half of a terminal handshake written
+    bool TerminalArmed = false;  // first half of a terminal handshake written
     std::uint8_t TerminalStrobeChar = 255;
     TerminalText Terminal;
     MessageList Messages;
-    bool InterruptEnable = false;         // the Interrupt button's enabled state
+    bool InterruptEnable = false;  // the Interrupt button's enabled state
 
     // Run control, shared with the window.
     bool Stopped = true;
-    int PendingInterrupt = NoInterrupt;   // 0 hardware, n TRAP n
+    int PendingInterrupt = NoInterrupt;  // 0 hardware, n TRAP n
     Word StepOverTarget = NoStepOverTarget;
     std::int32_t BreakpointLine = NoEditorLine;
     std::int32_t ShownLine = NoEditorLine;
     bool LoadingImage = false;
     bool BreakOnError = false;
-    bool Animation = false;               // the window copies its "Animation" box in
-    std::uint32_t InstructionCount = 0;   // of the current Go run
+    bool Animation = false;              // the window copies its "Animation" box in
+    std::uint32_t InstructionCount = 0;  // of the current Go run
     StopCause LastStop = StopCause::None;
 
     // What each instruction changed, for back-steps (BackStep.h). Run control (Stopped,
@@ -69,8 +69,8 @@ struct Machine {
 
     // What the grids show, kept as plain data so that it moves even while nothing paints.
     bool LastShownCarry = false;
-    bool ForceCarryRefresh = true;        // next ShowCarry writes the label regardless
-    std::int32_t RomReadMark = NoMark;    // byte addresses of the marked words
+    bool ForceCarryRefresh = true;      // next ShowCarry writes the label regardless
+    std::int32_t RomReadMark = NoMark;  // byte addresses of the marked words
     std::int32_t RamReadMark = NoMark;
     std::int32_t RamWriteMark = NoMark;
 

@@ -19,10 +19,7 @@ void WriteMmuRegister(Machine& machine, Word address, Word value)
     machine.View->ShowMmuRegister(index);
 }
 
-Word PeekWord(const Machine& machine, Word address)
-{
-    return machine.Memory[MemoryIndex(address)];
-}
+Word PeekWord(const Machine& machine, Word address) { return machine.Memory[MemoryIndex(address)]; }
 
 void PokeWord(Machine& machine, Word address, Word value)
 {

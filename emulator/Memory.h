@@ -54,7 +54,8 @@ void PutMemSlow(Machine& machine, Word address, Word value, bool translate);
     }
     RecordMemory(machine, address);
     machine.Memory[MemoryIndex(address)] = value;
-    if (machine.Animation) [[unlikely]] NoteWrite(machine, address, value);
+    if (machine.Animation) [[unlikely]]
+        NoteWrite(machine, address, value);
 }
 
 }  // namespace q5

@@ -28,16 +28,13 @@ constexpr std::int32_t NoEditorLine = -1;  // BreakpointLine, ShownLine: none
 constexpr std::int32_t NoMark = -1;        // read and write marks: none
 
 constexpr int MmuRegisterCount = 16;
-constexpr Word DefaultMmuPage7 = 0x7000;   // page 7 maps to itself after a reset, the rest to 0
+constexpr Word DefaultMmuPage7 = 0x7000;  // page 7 maps to itself after a reset, the rest to 0
 
 // The word index of a byte address. Only the 32768 addressable words are stored: the ROM
 // half takes indexes 0x0000..0x3FFF, the RAM half 0x4000..0x7FFF, and an odd address
 // selects the word below it. One shift, since every instruction fetch computes it.
 constexpr int MemoryWords = 0x8000;
-constexpr std::uint32_t MemoryIndex(Word address)
-{
-    return address >> 1u;
-}
+constexpr std::uint32_t MemoryIndex(Word address) { return address >> 1u; }
 
 // Logical page n is translated by MMU register n; its low 12 bits are ignored.
 constexpr Word MmuTranslateWith(Word mmuRegister, Word address)
@@ -45,9 +42,6 @@ constexpr Word MmuTranslateWith(Word mmuRegister, Word address)
     return static_cast<Word>((mmuRegister & 0xF000u) | (address & 0x0FFFu));
 }
 
-constexpr bool InMmuWindow(Word address)
-{
-    return address >= MmuWindowFirst && address <= MmuWindowLast;
-}
+constexpr bool InMmuWindow(Word address) { return address >= MmuWindowFirst && address <= MmuWindowLast; }
 
 }  // namespace q5

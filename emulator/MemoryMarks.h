@@ -17,7 +17,8 @@ inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::i
     const std::int32_t previous = mark;
     if (previous != address) RecordMark(machine, kind, previous);
     mark = address;
-    if (machine.Animation) [[unlikely]] machine.View->MarkMoved(kind, previous, address);
+    if (machine.Animation) [[unlikely]]
+        machine.View->MarkMoved(kind, previous, address);
 }
 
 }  // namespace q5

@@ -34,22 +34,14 @@ void ExecutePrintOperation(Machine& machine, Word ir)
     }
     const Word value = machine.R[FirstOf(ir)];
     switch (SecondOf(ir)) {
-    case SecondOf(BasePRDEZ):
-        TerminalAppend(machine, QString::number(static_cast<std::int16_t>(value)));
-        break;
+    case SecondOf(BasePRDEZ): TerminalAppend(machine, QString::number(static_cast<std::int16_t>(value))); break;
     case SecondOf(BasePRHEX):
         // Always "0x": the program prints this, not the emulator's number display.
         TerminalAppend(machine, QStringLiteral("0x") + Hex4(value));
         break;
-    case SecondOf(BasePRSTR):
-        TerminalAppend(machine, ReadString(machine, value));
-        break;
-    case SecondOf(BasePRNEWLINE):
-        TerminalNewLine(machine);
-        break;
-    default:
-        ReportInvalidInstruction(machine);
-        break;
+    case SecondOf(BasePRSTR): TerminalAppend(machine, ReadString(machine, value)); break;
+    case SecondOf(BasePRNEWLINE): TerminalNewLine(machine); break;
+    default: ReportInvalidInstruction(machine); break;
     }
 }
 

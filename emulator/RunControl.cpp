@@ -63,10 +63,7 @@ void RefreshAfterStep(Machine& machine, bool followSource)
     if (followSource) ShowLine(machine, machine.PC);
 }
 
-void Step(Machine& machine)
-{
-    ExecuteOne(machine, true);
-}
+void Step(Machine& machine) { ExecuteOne(machine, true); }
 
 void Run(Machine& machine)
 {
@@ -97,9 +94,6 @@ void StepOver(Machine& machine)
     machine.StepOverTarget = NoStepOverTarget;
 }
 
-void Stop(Machine& machine)
-{
-    StopMachine(machine, StopCause::StopRequest);
-}
+void Stop(Machine& machine) { StopMachine(machine, StopCause::StopRequest); }
 
 }  // namespace q5

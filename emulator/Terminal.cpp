@@ -20,8 +20,8 @@ void DropOldestLines(Machine& machine)
 {
     TerminalText& terminal = machine.Terminal;
     int dropped = 0;
-    while (terminal.TerminalLine > 0
-           && (terminal.Lines.size() > std::size_t{TerminalMaxLines} || terminal.Characters > TerminalMaxCharacters)) {
+    while (terminal.TerminalLine > 0 &&
+           (terminal.Lines.size() > std::size_t{TerminalMaxLines} || terminal.Characters > TerminalMaxCharacters)) {
         if (machine.Journal.On) machine.Journal.PutText(Change::TerminalDropped, terminal.Lines.front());
         terminal.Characters -= terminal.Lines.front().size();
         terminal.Lines.pop_front();
@@ -77,8 +77,8 @@ void TerminalClear(Machine& machine)
     if (machine.Journal.On) {
         const TerminalText& terminal = machine.Terminal;
         for (const QString& line : terminal.Lines) machine.Journal.PutText(Change::TerminalClearedLine, line);
-        machine.Journal.Put(Change::TerminalCleared, static_cast<std::int32_t>(terminal.TerminalLine), terminal.Characters,
-                            terminal.DroppedLines);
+        machine.Journal.Put(Change::TerminalCleared, static_cast<std::int32_t>(terminal.TerminalLine),
+                            terminal.Characters, terminal.DroppedLines);
     }
     machine.Terminal = {};
     machine.View->TerminalCleared();
@@ -89,10 +89,7 @@ void TerminalAppend(Machine& machine, const QString& text)
     if (!text.isEmpty()) AppendToOutputLine(machine, text);
 }
 
-void TerminalAppend(Machine& machine, QChar character)
-{
-    AppendToOutputLine(machine, QStringView(&character, 1));
-}
+void TerminalAppend(Machine& machine, QChar character) { AppendToOutputLine(machine, QStringView(&character, 1)); }
 
 void TerminalBackspace(Machine& machine)
 {
@@ -120,7 +117,8 @@ void TerminalPortWrite(Machine& machine, Word value)
 {
     const auto code = static_cast<std::uint8_t>(value & 0xFFu);
     const bool armed = (value & StrobeBit) != 0 && (value & PrintBit) == 0;
-    if (armed != machine.TerminalArmed || (armed && code != machine.TerminalStrobeChar)) RecordTerminalHandshake(machine);
+    if (armed != machine.TerminalArmed || (armed && code != machine.TerminalStrobeChar))
+        RecordTerminalHandshake(machine);
     if ((value & StrobeBit) == 0) {
         TerminalClear(machine);
         machine.TerminalArmed = false;
@@ -133,9 +131,12 @@ void TerminalPortWrite(Machine& machine, Word value)
     }
     // A print without a matching strobe just before it prints nothing.
     if (machine.TerminalArmed && code == machine.TerminalStrobeChar) {
-        if (code == CodeLineFeed || code == CodeReturn) TerminalNewLine(machine);
-        else if (code == CodeBackspace) TerminalBackspace(machine);
-        else TerminalAppend(machine, QChar(code));  // 0x80..0xFF show as U+0080..U+00FF
+        if (code == CodeLineFeed || code == CodeReturn)
+            TerminalNewLine(machine);
+        else if (code == CodeBackspace)
+            TerminalBackspace(machine);
+        else
+            TerminalAppend(machine, QChar(code));  // 0x80..0xFF show as U+0080..U+00FF
     }
     machine.TerminalArmed = false;
 }

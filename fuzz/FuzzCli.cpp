@@ -44,14 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t sourceSize = size - std::min(at, size);
 
     // A --max-steps given later in the arguments replaces this one, so it must not be larger.
-    if (!args.empty() && args[0] == "run")
-        args.insert(args.begin() + 1, "--max-steps=" + std::to_string(StepLimit));
+    if (!args.empty() && args[0] == "run") args.insert(args.begin() + 1, "--max-steps=" + std::to_string(StepLimit));
     const ParsedArguments parsed = ParseArguments(args);
     if (parsed.What == ParsedArguments::Action::Execute && parsed.Line.Run.MaxSteps > StepLimit) return -1;
 
     const InWorkFolder folder;
-    if (parsed.What == ParsedArguments::Action::Execute && writeSource)
-        WriteFile(parsed.Line.File, source, sourceSize);
+    if (parsed.What == ParsedArguments::Action::Execute && writeSource) WriteFile(parsed.Line.File, source, sourceSize);
     std::ostringstream out;
     std::ostringstream err;
     RunQ5(args, out, err);

@@ -38,7 +38,9 @@ struct ScriptedPump : EventPump {
     std::uint8_t Key;
     std::uint64_t Granted = 0;
     ScriptedPump(Machine& machine, std::uint64_t every, std::uint8_t key)
-        : Target(machine), Every(every == 0 ? InstructionLimit : every), Key(key) {}
+        : Target(machine), Every(every == 0 ? InstructionLimit : every), Key(key)
+    {
+    }
 
     std::uint64_t InstructionsBeforeEvents() override
     {
@@ -66,8 +68,8 @@ struct CheckingView : EmulatorView {
     void MarkMoved(MarkKind kind, std::int32_t, std::int32_t to) override
     {
         if (to == NoMark) return;
-        const GridCell cell = kind == MarkKind::RomRead ? RomCellOf(static_cast<Word>(to))
-                                                        : RamCellOf(static_cast<Word>(to));
+        const GridCell cell =
+            kind == MarkKind::RomRead ? RomCellOf(static_cast<Word>(to)) : RamCellOf(static_cast<Word>(to));
         if (cell.Row < 0 || cell.Column < 1 || cell.Column > 5) __builtin_trap();
     }
 };
@@ -77,8 +79,8 @@ struct Snapshot {
     explicit Snapshot(const Machine& m)
         : R(m.R), PC(m.PC), IR(m.IR), EPC(m.EPC), SP(m.SP), Carry(m.Carry), Memory(m.Memory), Mmu(m.MmuRegisters),
           Display(m.DisplayValue), Lines(m.Terminal.Lines), TerminalLine(m.Terminal.TerminalLine),
-          Messages(m.Messages.Lines), Pending(m.PendingInterrupt), Enable(m.InterruptEnable),
-          Marks{m.RomReadMark, m.RamReadMark, m.RamWriteMark}
+          Messages(m.Messages.Lines), Pending(m.PendingInterrupt),
+          Enable(m.InterruptEnable), Marks{m.RomReadMark, m.RamReadMark, m.RamWriteMark}
     {
     }
     bool operator==(const Snapshot&) const = default;
@@ -116,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Word loadAddress = static_cast<Word>(data[8] | (data[9] << 8));
     CodeList code{{0, true, 0}, {loadAddress, true, 0}};
     for (std::size_t i = HeaderBytes; i + 1 < size; i += 2)
-        code.push_back({static_cast<Word>(data[i] | (data[i + 1] << 8)), false,
-                        static_cast<Word>((i - HeaderBytes) / 2 + 1)});
+        code.push_back(
+            {static_cast<Word>(data[i] | (data[i + 1] << 8)), false, static_cast<Word>((i - HeaderBytes) / 2 + 1)});
 
     auto machine = std::make_unique<Machine>(options, extendedOps);
     CheckingView view;
@@ -137,15 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             state ^= state << 13;
             state ^= state >> 17;
             state ^= state << 5;
-            if (machine->AddressLines[address] == NoLine) PokeWord(*machine, static_cast<Word>(address), static_cast<Word>(state));
+            if (machine->AddressLines[address] == NoLine)
+                PokeWord(*machine, static_cast<Word>(address), static_cast<Word>(state));
         }
     }
     machine->BreakOnError = (flags & 32) != 0;
     machine->BreakpointLine = data[5] == 0 ? NoEditorLine : data[5] * 4;
     // Alternate Go, step-over runs and single steps until the budget is used up.
     for (int round = 0; pump.Left > 0 && round < 64; ++round) {
-        if ((data[6] >> (round % 8)) & 1) Run(*machine);
-        else StepOver(*machine);
+        if ((data[6] >> (round % 8)) & 1)
+            Run(*machine);
+        else
+            StepOver(*machine);
         Step(*machine);
         if (pump.Left > 0) --pump.Left;
         if ((flags & 128) != 0) ResetProgramCounter(*machine);

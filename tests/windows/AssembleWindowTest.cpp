@@ -17,8 +17,8 @@ class AssembleWindowTest : public QObject, public WorkbenchFixture {
     const QColor Red{255, 0, 0};
 
     // Three pass-2 errors, on lines 2, 3 and 4.
-    const QStringList m_faulty{"        MOVI R1, 5", "        FOO R1", "        MOVI R99, 1",
-                               "        LDW R1, 2 R2", "        HALT"};
+    const QStringList m_faulty{"        MOVI R1, 5", "        FOO R1", "        MOVI R99, 1", "        LDW R1, 2 R2",
+                               "        HALT"};
 
     QString StatusText() { return Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
     bool EmulatorOffered()
@@ -56,8 +56,9 @@ private slots:
         Editor().SetCaret(1, 3);
         Run("MenuAssemble");
         QCOMPARE(StatusText(), QStringLiteral("Die Datei enthält leider Fehler"));
-        QCOMPARE(ListEntries(), (QStringList{"Fehler in Zeile 2: Assemblerbefehl erwartet",
-                                             "Fehler in Zeile 3: Register erwartet", "Fehler in Zeile 4: ( erwartet"}));
+        QCOMPARE(ListEntries(),
+                 (QStringList{"Fehler in Zeile 2: Assemblerbefehl erwartet", "Fehler in Zeile 3: Register erwartet",
+                              "Fehler in Zeile 4: ( erwartet"}));
         QVERIFY(ErrorList()->isVisible());
         QVERIFY(ErrorList()->isEnabled());
         QVERIFY(!EmulatorOffered());
@@ -136,8 +137,9 @@ private slots:
     {
         QFETCH(QString, line);
         Assemble({"        HALT", line, "        HALT"});
-        QCOMPARE(ListEntries(), (QStringList{"Fehler in Zeile 2: Fehlerhafte Syntax",
-                                             "Fehler in Zeile 2: Ungültige Zahl oder undefiniertes Label"}));
+        QCOMPARE(ListEntries(),
+                 (QStringList{"Fehler in Zeile 2: Fehlerhafte Syntax",
+                              "Fehler in Zeile 2: Ungültige Zahl oder undefiniertes Label"}));
         QCOMPARE(Editor().ErrorMarkersOn(1), 0);
         QCOMPARE(Editor().ErrorMarkersOn(2), 2);
         QCOMPARE(Editor().ErrorMarkersOn(3), 0);

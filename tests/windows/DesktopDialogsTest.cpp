@@ -74,15 +74,17 @@ private slots:
                 box->close();  // what the window's close button asks for
             } else {
                 const QList<QPushButton*> all = box->findChildren<QPushButton*>();
-                const auto named = std::find_if(all.cbegin(), all.cend(), [&](QPushButton* b) { return b->text() == how; });
+                const auto named =
+                    std::find_if(all.cbegin(), all.cend(), [&](QPushButton* b) { return b->text() == how; });
                 if (named != all.cend())
                     QTest::mouseClick(*named, Qt::LeftButton);
                 else
                     box->close();  // the test fails on the captions; it must not hang
             }
         });
-        QCOMPARE(int(m_dialogs.Ask(nullptr, QStringLiteral("Änderungen speichern?"), MessageIcon::Question, withCancel)),
-                 answer);
+        QCOMPARE(
+            int(m_dialogs.Ask(nullptr, QStringLiteral("Änderungen speichern?"), MessageIcon::Question, withCancel)),
+            answer);
         QCOMPARE(title, ProgramName());
         QStringList expected{"&Ja", "&Nein"};
         if (withCancel) expected << "Abbrechen";

@@ -19,22 +19,10 @@ class EmulatorDevicesTest : public QObject, public EmulatorFixture {
 
     // Prints the words from "chars" on through the terminal port until a zero word.
     const QStringList Printer = {
-        "        BR start",
-        "ptr:    .DEFW chars",
-        "start:  MOVI R0, 0",
-        "        LDW R2, 2(R0)",
-        "        MOVI R1, 7",
-        "        LSLI R1, 12",
-        "next:   LDW R3, 0(R2)",
-        "        CMPEI R3, 0",
-        "        BT done",
-        "        BSETI R3, 9",
-        "        STW R3, 0(R1)",
-        "        BSETI R3, 8",
-        "        STW R3, 0(R1)",
-        "        ADDI R2, 2",
-        "        BR next",
-        "done:   HALT",
+        "        BR start",          "ptr:    .DEFW chars", "start:  MOVI R0, 0",    "        LDW R2, 2(R0)",
+        "        MOVI R1, 7",        "        LSLI R1, 12", "next:   LDW R3, 0(R2)", "        CMPEI R3, 0",
+        "        BT done",           "        BSETI R3, 9", "        STW R3, 0(R1)", "        BSETI R3, 8",
+        "        STW R3, 0(R1)",     "        ADDI R2, 2",  "        BR next",       "done:   HALT",
         "chars:  .ASCII \"Hello!\"",
         "        .DEFW 8",  // backspace takes the "!" back
         "        .DEFW 0",
@@ -42,16 +30,9 @@ class EmulatorDevicesTest : public QObject, public EmulatorFixture {
 
     // Echoes each key the interrupt handler at $100 finds at $7004.
     const QStringList Echo = {
-        "        MOVI R1, 7",
-        "        LSLI R1, 12",
-        "idle:   BR idle",
-        "        .ORG $100",
-        "isr:    LDW R2, 4(R1)",
-        "        BSETI R2, 9",
-        "        STW R2, 0(R1)",
-        "        BSETI R2, 8",
-        "        STW R2, 0(R1)",
-        "        RFI",
+        "        MOVI R1, 7",    "        LSLI R1, 12", "idle:   BR idle",       "        .ORG $100",
+        "isr:    LDW R2, 4(R1)", "        BSETI R2, 9", "        STW R2, 0(R1)", "        BSETI R2, 8",
+        "        STW R2, 0(R1)", "        RFI",
     };
 
     QPlainTextEdit* TerminalMemo() { return Control<QPlainTextEdit>("Terminal"); }
@@ -123,7 +104,9 @@ private slots:
     void ALineBreakCharacterInsideALineStaysInItsLine()
     {
         OpenEmulatorOn({"HALT"});
-        TerminalAppend(Cpu(), QStringLiteral("a\nb\x2029" "c"));
+        TerminalAppend(Cpu(),
+                       QStringLiteral("a\nb\x2029"
+                                      "c"));
         TerminalNewLine(Cpu());
         TerminalAppend(Cpu(), QStringLiteral("d"));
         QCOMPARE(TerminalText(), QStringLiteral("a\uFFFDb\uFFFDc\nd"));
@@ -328,8 +311,12 @@ private slots:
         // Digit 1 is "b": segments 2, 3, 4, 5 and 7 lit; 1 (top) and 6 (upper right) dark.
         const int left = 1 + 40;
         const int top = 1;
-        const struct { int x; int y; bool lit; } segments[] = {
-            {15, 5, false}, {15, 25, true}, {15, 45, true}, {5, 15, true}, {5, 35, true}, {25, 15, false}, {25, 35, true}};
+        const struct {
+            int x;
+            int y;
+            bool lit;
+        } segments[] = {{15, 5, false}, {15, 25, true},  {15, 45, true}, {5, 15, true},
+                        {5, 35, true},  {25, 15, false}, {25, 35, true}};
         for (std::size_t segment = 0; segment < std::size(segments); ++segment) {
             const RowTrace trace(QStringLiteral("b, segment %1").arg(segment + 1));
             const auto& s = segments[segment];

@@ -25,8 +25,7 @@ protected:
     EmulatorWindow& Emu() { return m_workbench->Emuform; }
     q5::Machine& Cpu() { return *m_workbench->MachineState; }
     q5::OptionSet& Options() { return m_workbench->Options; }
-    template <typename T = QWidget>
-    T* Control(const char* name)
+    template <typename T = QWidget> T* Control(const char* name)
     {
         T* control = Emu().findChild<T*>(QLatin1String(name));
         if (!control) qFatal("no control %s", name);

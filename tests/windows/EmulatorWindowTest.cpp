@@ -3,9 +3,9 @@
 #include "dialogs/MessagesWindow.h"
 #include "emulator/Memory.h"
 
-#include <Qsci/qsciscintilla.h>
 #include <QTimer>
 #include <QWindow>
+#include <Qsci/qsciscintilla.h>
 
 using namespace q5;
 
@@ -123,8 +123,8 @@ private slots:
         bool lockedDuringTheRun = false;
         bool stopClicked = false;
         QTimer::singleShot(100, this, [&] {
-            lockedDuringTheRun = !Control<QPushButton>("Button2")->isEnabled()
-                                 && !Control<QPushButton>("Button6")->isEnabled() && !Grid("ROM")->Editable();
+            lockedDuringTheRun = !Control<QPushButton>("Button2")->isEnabled() &&
+                !Control<QPushButton>("Button6")->isEnabled() && !Grid("ROM")->Editable();
             stopClicked = true;
             Click("Button4");
         });
@@ -200,9 +200,9 @@ private slots:
         Options().InterOPT = true;
         Options().MMUopt = true;
         OpenEmulatorOn(Counting);
-        const QStringList order = {"Button2", "goBut", "Button4", "Button5", "RAM", "regis", "ROM", "Button6",
-                                   "IntBut", "RAM_but", "MMUGrid", "MMUBut", "Errswi", "Terminal", "Button1",
-                                   "Annima", "Button3", "ROBox", "Button2"};
+        const QStringList order = {"Button2", "goBut",  "Button4", "Button5", "RAM",    "regis",  "ROM",
+                                   "Button6", "IntBut", "RAM_but", "MMUGrid", "MMUBut", "Errswi", "Terminal",
+                                   "Button1", "Annima", "Button3", "ROBox",   "Button2"};
         Control("Button2")->setFocus();
         QStringList visited = {QApplication::focusWidget()->objectName()};
         for (int i = 1; i < order.size(); ++i) {

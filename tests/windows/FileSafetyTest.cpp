@@ -36,11 +36,17 @@ private slots:
         QTest::addColumn<bool>("told");
         QTest::newRow("UTF-8 with NUL") << QByteArray("START:  HALT ; a\0b\n; \xC3\xA4\0\n", 25)
                                         << QByteArray("START:  HALT ; a\0b\n; \xC3\xA4\0\n", 25) << false;
-        QTest::newRow("Latin-1 umlauts") << QByteArray("; Gr\xFC\xDF" "e\r\n; \x80 \x81 \xE4\n")
-                                         << QByteArray("; Gr\xC3\xBC\xC3\x9F" "e\n; \xE2\x82\xAC \xC2\x81 \xC3\xA4\n") << true;
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFSTART:  HALT\n") << QByteArray("START:  HALT\n") << false;
-        QTest::newRow("second byte order mark") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\n") << QByteArray("\xEF\xBB\xBFx\n")
-                                                << false;
+        QTest::newRow("Latin-1 umlauts") << QByteArray(
+                                                "; Gr\xFC\xDF"
+                                                "e\r\n; \x80 \x81 \xE4\n")
+                                         << QByteArray(
+                                                "; Gr\xC3\xBC\xC3\x9F"
+                                                "e\n; \xE2\x82\xAC \xC2\x81 \xC3\xA4\n")
+                                         << true;
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFSTART:  HALT\n") << QByteArray("START:  HALT\n")
+                                         << false;
+        QTest::newRow("second byte order mark")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\n") << QByteArray("\xEF\xBB\xBFx\n") << false;
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFEH\0A\0\n\0", 8) << QByteArray("\xC3\xBF\xC3\xBEH\0A\0\n\0\n", 11)
                                 << true;
     }

@@ -27,7 +27,10 @@ class FindPrintEditTest : public QObject, public WorkbenchFixture {
         Finder()->findChild<QCheckBox*>(QStringLiteral("WholeWords"))->setChecked(wholeWords);
         Finder()->findChild<QCheckBox*>(QStringLiteral("EntireScope"))->setChecked(entireScope);
     }
-    void PressFind() { QTest::mouseClick(Finder()->findChild<QPushButton*>(QStringLiteral("FindButton")), Qt::LeftButton); }
+    void PressFind()
+    {
+        QTest::mouseClick(Finder()->findChild<QPushButton*>(QStringLiteral("FindButton")), Qt::LeftButton);
+    }
 
     struct Recorded {
         int X, Y;
@@ -107,7 +110,8 @@ private slots:
         Run("Find1");
         SetUpFinder(text, true, false, false, false);
         PressFind();
-        QCOMPARE(m_dialogs->Messages, QStringList{QStringLiteral("Konnte \"") + text + QStringLiteral("\" nicht finden.")});
+        QCOMPARE(m_dialogs->Messages,
+                 QStringList{QStringLiteral("Konnte \"") + text + QStringLiteral("\" nicht finden.")});
         QVERIFY(Finder()->isVisible());
         QCOMPARE(Editor().CaretLine(), 1);
     }
@@ -285,7 +289,8 @@ private slots:
         const QStringList plain{"one", "two"};
         const QStringList indented{"\tone", "\ttwo"};
         QTest::newRow("Ctrl+Y deletes the line") << plain << QKeySequence("Ctrl+Y") << QStringList{"two"};
-        QTest::newRow("Ctrl+Shift+Y deletes to the end") << plain << QKeySequence("Ctrl+Shift+Y") << QStringList{"o", "two"};
+        QTest::newRow("Ctrl+Shift+Y deletes to the end")
+            << plain << QKeySequence("Ctrl+Shift+Y") << QStringList{"o", "two"};
         QTest::newRow("Ctrl+T deletes a word") << plain << QKeySequence("Ctrl+T") << QStringList{"o", "two"};
         QTest::newRow("Ctrl+Shift+I indents") << plain << QKeySequence("Ctrl+Shift+I") << QStringList{"\tone", "two"};
         QTest::newRow("Ctrl+Shift+U unindents the selected lines")
@@ -294,12 +299,12 @@ private slots:
         QTest::newRow("Shift+Tab") << indented << QKeySequence("Shift+Tab") << QStringList{"one", "\ttwo"};
         QTest::newRow("Ins toggles overwrite") << plain << QKeySequence("Ins, X, Ins, X") << QStringList{"oxxe", "two"};
         QTest::newRow("Shift+Del cuts") << plain << QKeySequence("Shift+End, Shift+Del, Down, Ctrl+V")
-                                       << QStringList{"o", "tnewo"};
-        QTest::newRow("Ctrl+Ins copies, Shift+Ins pastes") << plain << QKeySequence("Shift+End, Ctrl+Ins, Down, Shift+Ins")
-                                                          << QStringList{"one", "twone"};
+                                        << QStringList{"o", "tnewo"};
+        QTest::newRow("Ctrl+Ins copies, Shift+Ins pastes")
+            << plain << QKeySequence("Shift+End, Ctrl+Ins, Down, Shift+Ins") << QStringList{"one", "twone"};
         QTest::newRow("Alt+Backspace undoes") << plain << QKeySequence("X, Alt+Backspace") << plain;
-        QTest::newRow("Alt+Shift+Backspace redoes") << plain << QKeySequence("X, Alt+Backspace, Alt+Shift+Backspace")
-                                                    << QStringList{"oxne", "two"};
+        QTest::newRow("Alt+Shift+Backspace redoes")
+            << plain << QKeySequence("X, Alt+Backspace, Alt+Shift+Backspace") << QStringList{"oxne", "two"};
         QTest::newRow("Ctrl+A selects all") << plain << QKeySequence("Ctrl+A, X") << QStringList{"x"};
     }
     void EditorKeysOfTheCourse()

@@ -32,7 +32,8 @@ private slots:
     {
         QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (NoName.asm)"));
         QCOMPARE(Window().geometry().size(), QSize(783, 540));
-        for (const char* disabled : {"Save1", "Undo1", "Redo1", "Emulator1"}) QVERIFY2(!Item(disabled)->isEnabled(), disabled);
+        for (const char* disabled : {"Save1", "Undo1", "Redo1", "Emulator1"})
+            QVERIFY2(!Item(disabled)->isEnabled(), disabled);
         QVERIFY(!Button("EmulateButton")->isEnabled());
         QVERIFY(Button("SaveButton")->isEnabled());
         QVERIFY(ErrorList()->isHidden());
@@ -85,9 +86,12 @@ private slots:
     {
         QStringList names;
         for (QAction* action : Window().findChild<QToolBar*>(QStringLiteral("ToolBar1"))->actions())
-            names << (action->isSeparator() ? QStringLiteral("|") : Window().findChild<QToolBar*>()->widgetForAction(action)->objectName());
-        QCOMPARE(names.join(QLatin1Char(' ')),
-                 QStringLiteral("NeuButton OpenButton SaveButton | CutButton CopyButton PasteButton | AssembleButton EmulateButton"));
+            names << (action->isSeparator() ? QStringLiteral("|")
+                                            : Window().findChild<QToolBar*>()->widgetForAction(action)->objectName());
+        QCOMPARE(
+            names.join(QLatin1Char(' ')),
+            QStringLiteral(
+                "NeuButton OpenButton SaveButton | CutButton CopyButton PasteButton | AssembleButton EmulateButton"));
         QCOMPARE(Button("SaveButton")->toolTip(), QStringLiteral("Datei speichern"));
         for (int i = 0; i < ImageCount; ++i) QVERIFY(!ImageIcon(Image(i)).pixmap(ImageSize).isNull());
     }
@@ -97,7 +101,7 @@ private slots:
     void NewAsksToSaveAChangedText_data()
     {
         QTest::addColumn<QList<int>>("answers");  // Answer values
-        QTest::addColumn<QString>("saveAs");       // file chosen in Save As, empty: cancel
+        QTest::addColumn<QString>("saveAs");      // file chosen in Save As, empty: cancel
         QTest::addColumn<bool>("cleared");
         QTest::newRow("No discards") << QList<int>{int(Answer::No)} << QString() << true;
         QTest::newRow("Yes saves first") << QList<int>{int(Answer::Yes)} << "kept.asm" << true;
@@ -119,11 +123,13 @@ private slots:
         Run("Neu");
         QCOMPARE(m_dialogs->Questions, QStringList{QStringLiteral("Änderungen speichern?")});
         QCOMPARE(Editor().Lines(), cleared ? QStringList{QString()} : QStringList{QStringLiteral("HALT")});
-        QCOMPARE(Window().windowTitle(), cleared ? QStringLiteral("R5-ADO (Noname.asm)") : QStringLiteral("R5-ADO (NoName.asm)"));
+        QCOMPARE(Window().windowTitle(),
+                 cleared ? QStringLiteral("R5-ADO (Noname.asm)") : QStringLiteral("R5-ADO (NoName.asm)"));
         QCOMPARE(Editor().Modified(), !cleared);
         QVERIFY(!Item("Save1")->isEnabled());
         QVERIFY(!Item("Undo1")->isEnabled() || !cleared);
-        if (QTest::currentDataTag() == QByteArray("Yes saves first")) QCOMPARE(Contents(PathOf(saveAs)), QByteArray("HALT\n"));
+        if (QTest::currentDataTag() == QByteArray("Yes saves first"))
+            QCOMPARE(Contents(PathOf(saveAs)), QByteArray("HALT\n"));
         QCOMPARE(m_dialogs->Unexpected, 0);
     }
 
@@ -251,8 +257,9 @@ private slots:
         m_dialogs->FileNames = {path};
         Run("Load1");
         QCOMPARE(m_dialogs->Messages,
-                 QStringList{path + QStringLiteral(": Zeile 3 ist 100.001 Zeichen lang; der Editor zeigt Zeilen bis "
-                                                   "100.000 Zeichen. Die Datei wurde nicht geöffnet.")});
+                 QStringList{path +
+                             QStringLiteral(": Zeile 3 ist 100.001 Zeichen lang; der Editor zeigt Zeilen bis "
+                                            "100.000 Zeichen. Die Datei wurde nicht geöffnet.")});
         QCOMPARE(Editor().Lines(), QStringList{QStringLiteral("HALT")});
         QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (NoName.asm)"));
         QVERIFY(!Item("Save1")->isEnabled());
@@ -335,7 +342,8 @@ private slots:
         QFETCH(bool, closes);
         if (modified) Type(QStringLiteral("HALT"));
         if (answer >= 0) m_dialogs->Answers.push_back(Answer(answer));
-        if (Answer(answer) == Answer::Yes) m_dialogs->FileNames.push_back(saveAs.isEmpty() ? QString() : PathOf(saveAs));
+        if (Answer(answer) == Answer::Yes)
+            m_dialogs->FileNames.push_back(saveAs.isEmpty() ? QString() : PathOf(saveAs));
         QSignalSpy ends(&Window(), &MainWindow::ProgramEnds);
         Run("Exit1");
         QCOMPARE(ends.count(), closes ? 1 : 0);

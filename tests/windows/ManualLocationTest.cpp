@@ -28,10 +28,12 @@ private slots:
         const QString web = QStringLiteral("https://example.org/q5/anleitung.html");
 
         // Built for /usr/local, installed under another prefix: the configured place is empty.
-        QTest::newRow("installed elsewhere") << QStringList{installed, source} << QStringList{} << configured << installed;
+        QTest::newRow("installed elsewhere")
+            << QStringList{installed, source} << QStringList{} << configured << installed;
         QTest::newRow("beside the program first")
             << QStringList{installed, configured, source} << QStringList{} << configured << installed;
-        QTest::newRow("configured file") << QStringList{configured, source} << QStringList{} << configured << configured;
+        QTest::newRow("configured file") << QStringList{configured, source} << QStringList{} << configured
+                                         << configured;
         QTest::newRow("web address") << QStringList{source} << QStringList{} << web << web;
         QTest::newRow("build folder") << QStringList{source} << QStringList{} << configured << source;
         QTest::newRow("a folder is no manual") << QStringList{source} << QStringList{installed} << configured << source;
@@ -48,18 +50,19 @@ private slots:
         QTemporaryDir root;
         QVERIFY(root.isValid());
         const auto place = [&](const QString& relative) {
-            return relative.startsWith(QLatin1String("https:")) ? QUrl(relative) : QUrl::fromLocalFile(root.filePath(relative));
+            return relative.startsWith(QLatin1String("https:")) ? QUrl(relative)
+                                                                : QUrl::fromLocalFile(root.filePath(relative));
         };
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("prefix/bin")));
-        for (const QString& folder : folders)
-            QVERIFY(QDir(root.path()).mkpath(folder));
+        for (const QString& folder : folders) QVERIFY(QDir(root.path()).mkpath(folder));
         for (const QString& file : files) {
             QVERIFY(QDir(root.path()).mkpath(QFileInfo(root.filePath(file)).path()));
             QFile manual(root.filePath(file));
             QVERIFY(manual.open(QIODevice::WriteOnly));
         }
 
-        const ManualPlaces places{QString::fromLatin1(FromProgram), place(configured), root.filePath(QStringLiteral("src/docs/index.html"))};
+        const ManualPlaces places{QString::fromLatin1(FromProgram), place(configured),
+                                  root.filePath(QStringLiteral("src/docs/index.html"))};
         QCOMPARE(::ManualUrl(root.filePath(QStringLiteral("prefix/bin")), places), place(expected));
     }
 };

@@ -33,6 +33,7 @@ private slots:
         QVERIFY(Options().isVisible());
         QCOMPARE(Options().windowTitle(), QStringLiteral("Optionen"));
         const OptionSet& record = m_workbench->Options;
+        // clang-format off
         const struct { const char* Name; const char* Caption; bool OptionSet::*Flag; bool Checked; } boxes[] = {
             {"ROMRAM_opt", "RAM/ROM-Files", &OptionSet::ROMRAM_opt, false}, {"dolopt", "$-Style", &OptionSet::dolopt, false},
             {"List_opt", "Listing", &OptionSet::List_opt, false},           {"Trap_opt", "Trap ?", &OptionSet::Trap_opt, false},
@@ -40,6 +41,7 @@ private slots:
             {"ByteOffset", "Byte-Offset", &OptionSet::ByteOffset, true},    {"MMUopt", "MMU", &OptionSet::MMUopt, false},
             {"StepBox", "Steps?", &OptionSet::StepBox, true},               {"InterOPT", "Interr. ?", &OptionSet::InterOPT, false},
         };
+        // clang-format on
         for (const auto& box : boxes) {
             const RowTrace trace(QLatin1String(box.Name));
             QCheckBox* widget = Box(box.Name);
@@ -74,12 +76,18 @@ private slots:
         QTest::addColumn<int>("isrAddress");
         QTest::addColumn<int>("clockInterval");
         QTest::addColumn<QString>("message");  // empty: accepted and closed
-        QTest::newRow("defaults") << "$100" << "1000" << 256 << 1000 << "";
-        QTest::newRow("0x prefix") << "0x200" << "1000" << 512 << 1000 << "";
-        QTest::newRow("low 16 bits") << "70000" << "1000" << 4464 << 1000 << "";
-        QTest::newRow("binary, octal, blanks, sign") << "  %101" << "-&17" << 5 << -15 << "";
-        QTest::newRow("no number in the address") << "abc" << "500" << 256 << 1000 << "abc";
-        QTest::newRow("address taken before the clock fails") << "$200" << "1,5" << 512 << 1000 << "1,5";
+        QTest::newRow("defaults") << "$100"
+                                  << "1000" << 256 << 1000 << "";
+        QTest::newRow("0x prefix") << "0x200"
+                                   << "1000" << 512 << 1000 << "";
+        QTest::newRow("low 16 bits") << "70000"
+                                     << "1000" << 4464 << 1000 << "";
+        QTest::newRow("binary, octal, blanks, sign") << "  %101"
+                                                     << "-&17" << 5 << -15 << "";
+        QTest::newRow("no number in the address") << "abc"
+                                                  << "500" << 256 << 1000 << "abc";
+        QTest::newRow("address taken before the clock fails") << "$200"
+                                                              << "1,5" << 512 << 1000 << "1,5";
     }
     void OkTakesTheNumbers()
     {

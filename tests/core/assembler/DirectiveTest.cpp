@@ -66,7 +66,7 @@ TEST(Directives, BadOperandsKeepWhatWasPlacedBefore)
         {".DEFW 1+X", {1}, {{1, SyntaxError}}},  // an invalid term counts 0
         {".DEFW 3+5, 4+", {8, 4}, {{1, SyntaxError}}},
         {".DEFW 1+X, 2+Y, 3", {1, 2, 3}, {{1, SyntaxError}}},  // one error for the line
-        {".DEFW 1+, 2", {}, {{1, SyntaxError}}},  // the comma was taken as the term
+        {".DEFW 1+, 2", {}, {{1, SyntaxError}}},               // the comma was taken as the term
         {".DEFW", {}, {{1, InvalidValue}}},
         {".DEFW 5-3", {}, {{1, InvalidValue}}},
         {".ORG NOWHERE", {}, {{1, InvalidValue}}},

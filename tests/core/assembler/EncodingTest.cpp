@@ -51,7 +51,7 @@ TEST(Encoding, EveryFormatBuildsItsWord)
         {".ORG $10\nBR $100", {0x80EE}},
         {".ORG $1000\nBR $1801\nBR $0804", {0x87FF, 0x8800}},  // +2047 and -2048
         {"L: JSR L\nBT L\nBF L\nBSRI L", {0x9FFE, 0xAFFC, 0xBFFA, 0x7FF8}},
-        {"CMPEI R1, X", {}},  // no word: the value is invalid
+        {"CMPEI R1, X", {}},       // no word: the value is invalid
         {"A\"b: halt", {0xF000}},  // pass 2 keeps the case after the quote in the label
     };
     for (const auto& c : cases) {
@@ -72,9 +72,9 @@ TEST(Encoding, OperandErrorsComeInCheckOrder)
         {"MOV", {{1, RegisterExpected}}},
         {"MOV R1, R16", {{1, RegisterExpected}}},
         {"MOV R1, R2, R3", {{1, SyntaxError}}},
-        {"MOV SP, R3", {{1, RegisterExpected}}},            // SP needs .EXTOP
+        {"MOV SP, R3", {{1, RegisterExpected}}},  // SP needs .EXTOP
         {".EXTOP\nMOV SP, SP", {{2, RegisterExpected}}},
-        {".EXTOP\nADDU SP, R1", {{2, RegisterExpected}}},   // only MOV has SP forms
+        {".EXTOP\nADDU SP, R1", {{2, RegisterExpected}}},  // only MOV has SP forms
         {"NOT SP", {{1, RegisterExpected}}},
         {"ADDI R1, 16", {{1, InvalidValue}}},
         {"ADDI R1, -1", {{1, InvalidValue}}},
@@ -92,7 +92,7 @@ TEST(Encoding, OperandErrorsComeInCheckOrder)
         {".ORG $1000\nBR $1802", {{2, InvalidOffset}}},
         {".ORG $1000\nBR $0800", {{2, InvalidOffset}}},
         {"L: BR L X", {{1, SyntaxError}}},
-        {"TRAP 1", {{1, MnemonicExpected}}},               // traps are off
+        {"TRAP 1", {{1, MnemonicExpected}}},  // traps are off
         {"HALT R1", {{1, SyntaxError}}},
         {"FOO R1", {{1, MnemonicExpected}}},
         {".PRHEX SP", {{1, RegisterExpected}}},

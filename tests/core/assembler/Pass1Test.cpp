@@ -9,14 +9,14 @@ using Errors = std::vector<std::pair<int, int>>;
 TEST(Pass1, LabelsGetTheAddressesOfTheirLines)
 {
     const Assembled result = AssembleText(
-        "START: .ORG $100\n"   // the address before the .ORG
+        "START: .ORG $100\n"  // the address before the .ORG
         "BUF: .DEFS 10\n"
         "AFTER: HALT\n"
         "FIVE:\n"
-        "  .EQU 5\n"           // a label alone, then .EQU on the next line
+        "  .EQU 5\n"  // a label alone, then .EQU on the next line
         "  .ORG 5\n"
         "ODD: .DEFW 1, 2, 3\n"
-        "NEXT: .DEFW\n"        // sizes 2, pass 2 reports the missing value
+        "NEXT: .DEFW\n"  // sizes 2, pass 2 reports the missing value
         "LAST: HALT\n");
     EXPECT_EQ(result.SymbolValue("START"), 0);
     EXPECT_EQ(result.SymbolValue("BUF"), 0x100);
@@ -31,8 +31,7 @@ TEST(Pass1, LabelsGetTheAddressesOfTheirLines)
 
 TEST(Pass1, StackOperationsShrinkAfterExtop)
 {
-    const Assembled result = AssembleText(
-        ".PUSH R1\nA: .EXTOP\n.PUSH R1\n.POP R1\nB: HALT\n");
+    const Assembled result = AssembleText(".PUSH R1\nA: .EXTOP\n.PUSH R1\n.POP R1\nB: HALT\n");
     EXPECT_EQ(result.SymbolValue("A"), 4);
     EXPECT_EQ(result.SymbolValue("B"), 8);
     EXPECT_EQ(result.Words(), (std::vector<Word>{0x3620, 0x5001, 0x1601, 0x1A01, 0xF000}));
@@ -64,19 +63,19 @@ TEST(Pass1, AbortsOnItsOwnErrorsAndReportsThemAll)
     } cases[] = {
         {"A: HALT\nA: HALT\nB: HALT\nB: HALT", {{2, DuplicateLabel}, {4, DuplicateLabel}}},
         {"X: .EQU LATER\nLATER: HALT", {{1, UnresolvedEqu}}},
-        {".EQU 5", {{1, UnresolvedEqu}}},                      // no label to give it to
+        {".EQU 5", {{1, UnresolvedEqu}}},  // no label to give it to
         {".ASCII \"open", {{1, InvalidString}}},
         {".ORG $FFF8\n.ASCII \"abcd\nHALT", {{2, InvalidString}, {3, AddressTooLarge}}},  // still sized
-        {".ASCII junk\"ab\"", {{1, InvalidString}}},         // the quote must come first
+        {".ASCII junk\"ab\"", {{1, InvalidString}}},                                      // the quote must come first
         {".ASSHO no quote", {{1, InvalidString}}},
-        {".ORG $FFFE\nHALT\nHALT", {{3, AddressTooLarge}}},    // 0xFFFE is the last word
-        {".ORG $FFF0\n.DEFS 8", {{2, AddressTooLarge}}},       // a block ending at 0x10000
-        {".DEFS 1000000000", {{1, AddressTooLarge}}},           // no 32-bit wrap
+        {".ORG $FFFE\nHALT\nHALT", {{3, AddressTooLarge}}},  // 0xFFFE is the last word
+        {".ORG $FFF0\n.DEFS 8", {{2, AddressTooLarge}}},     // a block ending at 0x10000
+        {".DEFS 1000000000", {{1, AddressTooLarge}}},        // no 32-bit wrap
         {".ORG $FFFE\n.DEFW 1, 2", {{2, AddressTooLarge}}},
         {".ORG $FFFE\n.PUSH R1", {{2, AddressTooLarge}}},
         {".ORG $FFFC\n.ASCII \"abc\"", {{2, AddressTooLarge}}},
         {".ORG -4\nHALT", {{2, AddressTooLarge}}},
-        {".ORG 2147483647\nHALT", {{2, AddressTooLarge}}},  // no 32-bit wrap
+        {".ORG 2147483647\nHALT", {{2, AddressTooLarge}}},       // no 32-bit wrap
         {"A: HALT\nA: HALT\n.STACK R1", {{2, DuplicateLabel}}},  // .STACK does not lift the abort
     };
     for (const auto& c : cases) {
@@ -113,10 +112,10 @@ TEST(Pass1, BoundsTheWordsOneAssemblyPlaces)
         Errors errors;
     } cases[] = {
         {blocks(32, ""), {}},
-        {blocks(32, ".ORG 0\n.DEFS 32\n"), {}},                            // exactly the bound
+        {blocks(32, ".ORG 0\n.DEFS 32\n"), {}},  // exactly the bound
         {blocks(32, ".ORG 0\n.DEFS 33\n"), {{66, ProgramTooLarge}}},
         {blocks(32, ".ORG 0\n.DEFS 32\nHALT\n"), {{67, ProgramTooLarge}}},  // instructions count too
-        {blocks(40, ""), {{66, ProgramTooLarge}}},                           // reported once
+        {blocks(40, ""), {{66, ProgramTooLarge}}},                          // reported once
     };
     ASSERT_EQ(32 * perBlock + 32, MaxPlacedWords);
     for (const auto& c : cases) {

@@ -21,15 +21,18 @@ QStringList Tokens(const QString& line)
 
 TEST(NextToken, SplitsAtSeparatorsButNotAtMinusOrColonStart)
 {
-    const struct { const char* line; QStringList tokens; } cases[] = {
+    const struct {
+        const char* line;
+        QStringList tokens;
+    } cases[] = {
         {"MOV R1,R2", {"MOV", "R1", ",", "R2"}},
         {"  mov  r1 ,  r2 ", {"MOV", "R1", ",", "R2"}},
         {"LDW R1,-4(R2);x", {"LDW", "R1", ",", "-4", "(", "R2", ")", ";", "X"}},
         {".DEFW 5+3", {".DEFW", "5", "+", "3"}},
         {"R1-2", {"R1-2"}},
         {":A", {":A"}},
-        {"A\"B C", {"A\"B", "C"}},    // the character after a quote always joins
-        {"X\" \"Y", {"X\" \"Y"}},      // quote, blank, quote, Y: one token
+        {"A\"B C", {"A\"B", "C"}},  // the character after a quote always joins
+        {"X\" \"Y", {"X\" \"Y"}},   // quote, blank, quote, Y: one token
         {"\t", {}},
     };
     for (const auto& c : cases) {
@@ -60,6 +63,7 @@ TEST(ParseValue, ReadsEveryNotationWithinItsLimits)
     SymbolTable symbols;
     symbols.Add({QStringLiteral("LOOP"), 18, 7, true, 0});
     symbols.Add({QStringLiteral("FIVE"), 5, 8, false, 0});
+    // clang-format off
     const struct { const char* token; bool valid; std::int32_t value; } cases[] = {
         {"12", true, 12},       {"-3", true, -3},       {"+7", true, 7},
         {"X1F", true, 31},      {"%101", true, 5},      {"&17", true, 15},
@@ -78,6 +82,7 @@ TEST(ParseValue, ReadsEveryNotationWithinItsLimits)
         {"X10000000000000000", false, 0},
         {"LOOP", true, 18},     {"FIVE", true, 5},      {"NOPE", false, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
         const ParsedValue value = ParseValue(QString::fromUtf8(c.token), symbols, {});
@@ -90,8 +95,10 @@ TEST(ParseValue, ReadsEveryNotationWithinItsLimits)
 
 TEST(Hex4, KeepsTheLow16BitsAsFourUpperCaseDigits)
 {
-    const struct { std::int64_t value; const char* text; } cases[] = {
-        {0, "0000"}, {0xABC, "0ABC"}, {0x12345, "2345"}, {-1, "FFFF"}};
+    const struct {
+        std::int64_t value;
+        const char* text;
+    } cases[] = {{0, "0000"}, {0xABC, "0ABC"}, {0x12345, "2345"}, {-1, "FFFF"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(Hex4(c.value), c.text);
@@ -100,9 +107,11 @@ TEST(Hex4, KeepsTheLow16BitsAsFourUpperCaseDigits)
 
 TEST(RegisterNumber, AcceptsOnlyTheExactNames)
 {
-    const struct { const char* token; Word number; } cases[] = {
-        {"R0", 0}, {"R9", 9}, {"R10", 10}, {"R15", 15}, {"SP", 16},
-        {"R16", NoRegister}, {"R05", NoRegister}, {"R", NoRegister}, {"", NoRegister}, {"R1X", NoRegister}};
+    const struct {
+        const char* token;
+        Word number;
+    } cases[] = {{"R0", 0},           {"R9", 9},           {"R10", 10},       {"R15", 15},      {"SP", 16},
+                 {"R16", NoRegister}, {"R05", NoRegister}, {"R", NoRegister}, {"", NoRegister}, {"R1X", NoRegister}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.token);
         EXPECT_EQ(RegisterNumber(QString::fromUtf8(c.token)), c.number);

@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string Units(const QString& text) { return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}; }
+std::u16string Units(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
+}
 
 // A folder of its own for each test.
 class SourceReading : public TempFolderTest {
@@ -33,14 +36,16 @@ protected:
         return Path(name);
     }
     QString Path(const std::string& name) const { return QString::fromStdString((m_dir / name).string()); }
-
 };
 
 }  // namespace
 
 TEST(SourceText, SplitsLinesAsTheEditorShowsThem)
 {
-    const struct { const char* text; QStringList lines; } cases[] = {
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
         {"", {""}},
         {"\n", {""}},
         {"a", {"a"}},
@@ -57,22 +62,30 @@ TEST(SourceText, SplitsLinesAsTheEditorShowsThem)
 
 TEST(SourceText, ReadsUtf8AndEveryOtherByteAsWindows1252)
 {
-    const struct { QByteArray bytes; std::u16string text; bool windows1252; } cases[] = {
+    const struct {
+        QByteArray bytes;
+        std::u16string text;
+        bool windows1252;
+    } cases[] = {
         {"abc", u"abc", false},
         {"\xC3\xA4\xE2\x82\xAC", u"\u00E4\u20AC", false},
         {"\xF0\x9F\x98\x80", u"\U0001F600", false},
         {QByteArray("a\0b", 3), std::u16string(u"a\0b", 3), false},
-        {"Gr\xFC\xDF" "e", u"Gr\u00FC\u00DFe", true},                       // Latin-1
+        {"Gr\xFC\xDF"
+         "e",
+         u"Gr\u00FC\u00DFe", true},  // Latin-1
         {"\x80\x8A\x9F\xA0\xFF", u"\u20AC\u0160\u0178\u00A0\u00FF", true},
         {"\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D", true},  // undefined in Windows-1252
         {"\xE2\x82", u"\u00E2\u201A", true},                                // truncated: each byte on its own
-        {"\xE2\x82" "A", u"\u00E2\u201AA", true},
-        {"\xC3\xC3\xA4", u"\u00C3\u00E4", true},                            // the next byte starts anew
-        {"\xC0\xAF", u"\u00C0\u00AF", true},                                // overlong
-        {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC", true},                      // an encoded surrogate
-        {"\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC", true},           // beyond U+10FFFF
-        {"\xEF\xBB\xBFSTART:", u"START:", false},                           // the byte order mark goes
-        {"\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF", false},                     // only the first, only at the start
+        {"\xE2\x82"
+         "A",
+         u"\u00E2\u201AA", true},
+        {"\xC3\xC3\xA4", u"\u00C3\u00E4", true},                  // the next byte starts anew
+        {"\xC0\xAF", u"\u00C0\u00AF", true},                      // overlong
+        {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC", true},            // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC", true},  // beyond U+10FFFF
+        {"\xEF\xBB\xBFSTART:", u"START:", false},                 // the byte order mark goes
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", u"\uFEFF", false},           // only the first, only at the start
         {"a\xEF\xBB\xBF", u"a\uFEFF", false},
         {"\xEF\xBB\xBF\xE4", u"\u00E4", true},
     };
@@ -86,8 +99,16 @@ TEST(SourceText, ReadsUtf8AndEveryOtherByteAsWindows1252)
 
 TEST(FileNames, EveryNameReadsBackToItsOwnBytes)
 {
-    const QByteArray names[] = {"prog.asm", "Gr\xC3\xBC\xC3\x9F" "e.asm", "caf\xE9.asm", "caf\xE8.asm", "\xFF\xFE",
-                                "\xF0\x9F\x98\x80\xFF", "a\xED\xA0\x80" "b", "\xC3"};
+    const QByteArray names[] = {"prog.asm",
+                                "Gr\xC3\xBC\xC3\x9F"
+                                "e.asm",
+                                "caf\xE9.asm",
+                                "caf\xE8.asm",
+                                "\xFF\xFE",
+                                "\xF0\x9F\x98\x80\xFF",
+                                "a\xED\xA0\x80"
+                                "b",
+                                "\xC3"};
     QSet<QString> decoded;
     for (const QByteArray& name : names) {
         SCOPED_TRACE(name.toHex().toStdString());
@@ -96,7 +117,8 @@ TEST(FileNames, EveryNameReadsBackToItsOwnBytes)
     }
     EXPECT_EQ(decoded.size(), qsizetype(std::size(names)));  // no two names become one
     // What Qt hands over is encoded as Qt would: UTF-8, a pair above U+FFFF included.
-    for (const QString& name : {QStringLiteral("Grüße.asm"), QString::fromUtf16(u"\U00010080.asm"), QStringLiteral("\uFFFD")})
+    for (const QString& name :
+         {QStringLiteral("Grüße.asm"), QString::fromUtf16(u"\U00010080.asm"), QStringLiteral("\uFFFD")})
         EXPECT_EQ(EncodeFileName(name), name.toUtf8());
 }
 
@@ -119,7 +141,8 @@ TEST_F(SourceReading, RefusesASourceAboveTheLimit)
     const SourceRead above = ReadSource(Write("above.asm", std::string(101, 'x')), 100);
     EXPECT_EQ(above.Error, SourceTooLargeMessage(100));
     EXPECT_TRUE(above.Lines.isEmpty());
-    EXPECT_EQ(SourceTooLargeMessage(MaxSourceBytes), QStringLiteral("Die Datei ist größer als 64 MiB und wird nicht gelesen"));
+    EXPECT_EQ(SourceTooLargeMessage(MaxSourceBytes),
+              QStringLiteral("Die Datei ist größer als 64 MiB und wird nicht gelesen"));
 
     // A device without end, at the real limit.
     EXPECT_EQ(ReadSource(QStringLiteral("/dev/zero")).Error, SourceTooLargeMessage(MaxSourceBytes));

@@ -99,8 +99,8 @@ TEST(Arguments, RefusesBadCommandLinesWithStatusTwo)
 
 TEST(Arguments, SetsTheOptionsTheyName)
 {
-    const ParsedArguments parsed = ParseArguments({"run", "--listing", "--word-offset", "--trap", "--dollar",
-                                                   "--isr", "$200", "--dump=0x8000:3", "--input", "ab", "--", "-x.asm"});
+    const ParsedArguments parsed = ParseArguments({"run", "--listing", "--word-offset", "--trap", "--dollar", "--isr",
+                                                   "$200", "--dump=0x8000:3", "--input", "ab", "--", "-x.asm"});
     ASSERT_EQ(parsed.What, ParsedArguments::Action::Execute);
     const CommandLine& line = parsed.Line;
     EXPECT_TRUE(line.Options.List_opt);
@@ -123,16 +123,18 @@ std::string Settings(const CommandLine& line)
     const RunSettings& r = line.Run;
     std::ostringstream text;
     text << "ROMRAM_opt=" << o.ROMRAM_opt << " dolopt=" << o.dolopt << " List_opt=" << o.List_opt
-         << " Trap_opt=" << o.Trap_opt << " Altb=" << o.Altb << " simuram=" << o.simuram << " ByteOffset="
-         << o.ByteOffset << " MMUopt=" << o.MMUopt << " StepBox=" << o.StepBox << " InterOPT=" << o.InterOPT
-         << " IsrAddress=" << o.IsrAddress << " ClockInterval=" << o.ClockInterval << " BreakOnError="
-         << r.BreakOnError << " MaxSteps=" << r.MaxSteps << " Input=" << r.Input.size() << " ClockEvery="
-         << r.ClockEvery.value_or(0) << " PrintRegisters=" << r.PrintRegisters << " Dumps=" << r.Dumps.size();
+         << " Trap_opt=" << o.Trap_opt << " Altb=" << o.Altb << " simuram=" << o.simuram
+         << " ByteOffset=" << o.ByteOffset << " MMUopt=" << o.MMUopt << " StepBox=" << o.StepBox
+         << " InterOPT=" << o.InterOPT << " IsrAddress=" << o.IsrAddress << " ClockInterval=" << o.ClockInterval
+         << " BreakOnError=" << r.BreakOnError << " MaxSteps=" << r.MaxSteps << " Input=" << r.Input.size()
+         << " ClockEvery=" << r.ClockEvery.value_or(0) << " PrintRegisters=" << r.PrintRegisters
+         << " Dumps=" << r.Dumps.size();
     return text.str();
 }
 
 TEST(Arguments, EachOptionChangesOnlyItsOwnSetting)
 {
+    // clang-format off
     const struct {
         std::vector<std::string> options;
         void (*change)(CommandLine&);
@@ -154,6 +156,7 @@ TEST(Arguments, EachOptionChangesOnlyItsOwnSetting)
         {{"--regs"}, [](CommandLine& l) { l.Run.PrintRegisters = true; }},
         {{"--dump", "2"}, [](CommandLine& l) { l.Run.Dumps.push_back({2, 1}); }},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.front());
         std::vector<std::string> args{"run"};
@@ -169,7 +172,10 @@ TEST(Arguments, EachOptionChangesOnlyItsOwnSetting)
 
 TEST(Arguments, DumpTakesEveryAddressUpTo0xFFFF)
 {
-    const struct { const char* text; Word address; } cases[] = {{"0", 0}, {"$FFFF", 0xFFFF}, {"65535", 0xFFFF}};
+    const struct {
+        const char* text;
+        Word address;
+    } cases[] = {{"0", 0}, {"$FFFF", 0xFFFF}, {"65535", 0xFFFF}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const ParsedArguments parsed = ParseArguments({"run", "--dump", c.text, "x"});
@@ -181,16 +187,21 @@ TEST(Arguments, DumpTakesEveryAddressUpTo0xFFFF)
 
 TEST(Arguments, InputIsUtf8WithStrayBytesAsTheirOwnCodes)
 {
-    const struct { const char* text; std::vector<std::uint8_t> codes; } cases[] = {
+    const struct {
+        const char* text;
+        std::vector<std::uint8_t> codes;
+    } cases[] = {
         {"ab\n", {'a', 'b', '\n'}},
         {"\xC3\xA9\xC2\x80\xC3\xBF", {0xE9, 0x80, 0xFF}},
-        {"\xE9t\xE9", {0xE9, 't', 0xE9}},                 // Latin-1
-        {"\xC3", {0xC3}},                                  // cut off at the end
-        {"\xE2\x82" "A", {0xE2, 0x82, 'A'}},              // cut off before a character
-        {"\xC0\xAF", {0xC0, 0xAF}},                       // overlong
+        {"\xE9t\xE9", {0xE9, 't', 0xE9}},  // Latin-1
+        {"\xC3", {0xC3}},                  // cut off at the end
+        {"\xE2\x82"
+         "A",
+         {0xE2, 0x82, 'A'}},                             // cut off before a character
+        {"\xC0\xAF", {0xC0, 0xAF}},                      // overlong
         {"\xED\xA0\x80", {0xED, 0xA0, 0x80}},            // an encoded surrogate
-        {"\xF4\x90\x80\x80", {0xF4, 0x90, 0x80, 0x80}}, // above U+10FFFF
-        {"\x80\xBF", {0x80, 0xBF}},                       // continuation bytes alone
+        {"\xF4\x90\x80\x80", {0xF4, 0x90, 0x80, 0x80}},  // above U+10FFFF
+        {"\x80\xBF", {0x80, 0xBF}},                      // continuation bytes alone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -202,7 +213,10 @@ TEST(Arguments, InputIsUtf8WithStrayBytesAsTheirOwnCodes)
 
 TEST(Arguments, InputNamesACharacterNoKeyTypes)
 {
-    const struct { const char* text; const char* error; } cases[] = {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
         {"a\xC4\x80", "character U+0100 '\xC4\x80' in --input has no key on the terminal"},
         {"\xE2\x82\xAC", "character U+20AC '\xE2\x82\xAC' in --input has no key on the terminal"},
         {"\xF0\x9F\x98\x80", "character U+1F600 '\xF0\x9F\x98\x80' in --input has no key on the terminal"},
@@ -217,7 +231,8 @@ TEST(Arguments, InputNamesACharacterNoKeyTypes)
 
 TEST(Arguments, HelpAndVersionSucceed)
 {
-    for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"asm", "--help"}, {"run", "--help"}, {"--version"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--help"}, {"asm", "--help"}, {"run", "--help"}, {"--version"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         const CliRun run = Q5(args);
         EXPECT_EQ(run.Status, ExitStatus::Success);
@@ -244,8 +259,8 @@ TEST_F(InTempDir, UnwritableOutputStopsTheCommand)
     EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
     EXPECT_EQ(run.Out, "Keine Fehler gefunden!\n");
     EXPECT_EQ(run.Err.rfind("q5: prog.rom: ", 0), 0u);
-    EXPECT_TRUE(fs::exists("prog.lst"));    // written before
-    EXPECT_FALSE(fs::exists("prog.ram"));   // the later steps did not run
+    EXPECT_TRUE(fs::exists("prog.lst"));   // written before
+    EXPECT_FALSE(fs::exists("prog.ram"));  // the later steps did not run
     EXPECT_FALSE(fs::exists("prog.cod"));
 }
 
@@ -275,10 +290,11 @@ TEST_F(InTempDir, OutputThatDoesNotArriveIsAFileError)
 {
     Write("good.asm", "HALT\n");
     Write("bad.asm", "MOV R1\n");
-    Write("chatty.asm", "        MOVI R1, 9\n"
-                        "loop:   .PRDEZ R1\n"
-                        "        .PRNEWLINE\n"
-                        "        BR loop\n");
+    Write("chatty.asm",
+          "        MOVI R1, 9\n"
+          "loop:   .PRDEZ R1\n"
+          "        .PRNEWLINE\n"
+          "        BR loop\n");
 
     // stdout full: the message names the system's error; a plain stdout fails nothing.
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -295,8 +311,8 @@ TEST_F(InTempDir, OutputThatDoesNotArriveIsAFileError)
     }
 
     // stderr full: nothing can be said, the status still tells.
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"asm", "bad.asm"}, {"run", "good.asm"}, {"asm", "missing.asm"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"asm", "bad.asm"}, {"run", "good.asm"}, {"asm", "missing.asm"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         FullDevice device(0);
         std::ostream err(&device);

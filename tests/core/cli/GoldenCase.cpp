@@ -71,8 +71,10 @@ std::vector<std::string> ShellWords(const std::string& line)
         }
         i += ansi ? 2 : 1;
         for (; i < line.size() && line[i] != '\''; ++i) {
-            if (ansi && line[i] == '\\' && i + 1 < line.size()) word += Escaped(line[++i]);
-            else word += line[i];
+            if (ansi && line[i] == '\\' && i + 1 < line.size())
+                word += Escaped(line[++i]);
+            else
+                word += line[i];
         }
     }
     if (inWord) words.push_back(word);
@@ -139,7 +141,8 @@ std::map<std::string, std::string> RunGoldenCase(const GoldenCase& goldenCase, c
 std::map<std::string, std::string> ReadExpectedFiles(const fs::path& dir)
 {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = ReadFile(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = ReadFile(entry.path());
     return files;
 }
 
@@ -147,5 +150,6 @@ void WriteExpectedFiles(const fs::path& dir, const std::map<std::string, std::st
 {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const auto& [name, contents] : files) std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << contents;
+    for (const auto& [name, contents] : files)
+        std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << contents;
 }

@@ -10,8 +10,8 @@
 struct GoldenCase {
     std::string Name;
     std::vector<std::vector<std::string>> Commands;  // each without the leading "q5"
-    std::filesystem::path Source;        // copied into the folder; empty when there is none
-    std::filesystem::path SourceInWork;  // where the copy goes, relative to the folder
+    std::filesystem::path Source;                    // copied into the folder; empty when there is none
+    std::filesystem::path SourceInWork;              // where the copy goes, relative to the folder
     std::filesystem::path ExpectedDir;
     bool IsExample = false;  // an example must run as its header promises: status 0, no error
 };
@@ -26,8 +26,7 @@ std::vector<GoldenCase> FolderCases(const std::filesystem::path& goldenDir);
 
 // examples: every program is a case that runs the q5 command lines its header names, from a
 // folder shaped like the source tree; expected files in tests/golden/examples/NAME.expected.
-std::vector<GoldenCase> ExampleCases(const std::filesystem::path& examplesDir,
-                                     const std::filesystem::path& goldenDir);
+std::vector<GoldenCase> ExampleCases(const std::filesystem::path& examplesDir, const std::filesystem::path& goldenDir);
 
 // What the case's commands produced, by name: every file they wrote, "stdout" and "stderr"
 // (each command's output after the previous one's) and "status" (a line per command).

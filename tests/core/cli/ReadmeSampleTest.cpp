@@ -22,9 +22,9 @@ constexpr std::string_view Prompt = "    $ build/cli/q5 ";
 // A shell line from the README, `q5 ...` with the two pipes its samples use.
 struct Sample {
     std::vector<std::string> Command;
-    bool DropsStderr = false;      // 2>/dev/null
-    std::size_t HeadLines = 0;     // | head -N; 0 for the whole output
-    std::string Output;            // the lines shown below the command
+    bool DropsStderr = false;   // 2>/dev/null
+    std::size_t HeadLines = 0;  // | head -N; 0 for the whole output
+    std::string Output;         // the lines shown below the command
 };
 
 Sample ReadSample(const std::string& commandLine)

@@ -1,5 +1,5 @@
-#include "cli/RunEvents.h"
 #include "cli/TerminalStream.h"
+#include "cli/RunEvents.h"
 #include "dialogs/OptionSet.h"
 #include "emulator/Machine.h"
 #include "emulator/Terminal.h"
@@ -58,10 +58,28 @@ TEST(TerminalStream, ARunThatEndsPrintsTheTerminalsLines)
     } cases[] = {
         {"nothing", [](Machine&) {}},
         {"open line", [](Machine& m) { TerminalAppend(m, QStringLiteral("x")); }},
-        {"breaks first", [](Machine& m) { TerminalNewLine(m); TerminalNewLine(m); TerminalAppend(m, QStringLiteral("x")); }},
-        {"break last", [](Machine& m) { TerminalAppend(m, QStringLiteral("x")); TerminalNewLine(m); }},
-        {"cleared first", [](Machine& m) { TerminalAppend(m, QStringLiteral("x")); TerminalClear(m); TerminalAppend(m, QStringLiteral("y")); }},
-        {"wrapped", [](Machine& m) { TerminalAppend(m, QString(TerminalMaxLineLength + 1, u'z')); TerminalBackspace(m); }},
+        {"breaks first",
+         [](Machine& m) {
+             TerminalNewLine(m);
+             TerminalNewLine(m);
+             TerminalAppend(m, QStringLiteral("x"));
+         }},
+        {"break last",
+         [](Machine& m) {
+             TerminalAppend(m, QStringLiteral("x"));
+             TerminalNewLine(m);
+         }},
+        {"cleared first",
+         [](Machine& m) {
+             TerminalAppend(m, QStringLiteral("x"));
+             TerminalClear(m);
+             TerminalAppend(m, QStringLiteral("y"));
+         }},
+        {"wrapped",
+         [](Machine& m) {
+             TerminalAppend(m, QString(TerminalMaxLineLength + 1, u'z'));
+             TerminalBackspace(m);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

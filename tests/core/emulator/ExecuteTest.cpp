@@ -81,9 +81,12 @@ TEST_F(ExecuteTest, RegisterAndImmediateGroupsWithTheirCarryRules)
 
 TEST_F(ExecuteTest, InvalidEncodingsAreReportedAndChangeNothingElse)
 {
-    const struct { Word instruction; bool extended; bool trap; } cases[] = {
-        {0x2F00, false, false}, {0x3D00, false, false}, {0x0000, false, false}, {0x0840, false, false},
-        {0x0730, false, false}, {0x1600, false, false}, {0x1300, true, false}, {0xD003, false, false}};
+    const struct {
+        Word instruction;
+        bool extended;
+        bool trap;
+    } cases[] = {{0x2F00, false, false}, {0x3D00, false, false}, {0x0000, false, false}, {0x0840, false, false},
+                 {0x0730, false, false}, {0x1600, false, false}, {0x1300, true, false},  {0xD003, false, false}};
     for (const auto& c : cases) {
         std::ostringstream name;
         name << std::hex << c.instruction;
@@ -110,16 +113,20 @@ TEST_F(ExecuteTest, InvalidEncodingsAreReportedAndChangeNothingElse)
 
 TEST_F(ExecuteTest, BranchesCountFromTheNextWord)
 {
-    const struct { Word at; Word instruction; bool carry; Word pc; Word r15; } cases[] = {
-        {0x0010, 0x8FFE, false, 0x0010, 0},       // BR to itself
-        {0x0020, 0x9010, false, 0x0032, 0x0022},  // JSR leaves the return address
-        {0x0010, 0x87FF, false, 0x0811, 0},       // widest forward distance
-        {0x1000, 0x8800, false, 0x0802, 0},       // widest backward distance
-        {0x0010, 0xA004, true, 0x0016, 0},        // BT taken
-        {0x0010, 0xA004, false, 0x0012, 0},
-        {0x0010, 0xB004, false, 0x0016, 0},       // BF taken
-        {0x0010, 0xB004, true, 0x0012, 0},
-        {0x0010, 0xC003, false, 0x4321, 0},       // JMP R3
+    const struct {
+        Word at;
+        Word instruction;
+        bool carry;
+        Word pc;
+        Word r15;
+    } cases[] = {
+        {0x0010, 0x8FFE, false, 0x0010, 0},                                           // BR to itself
+        {0x0020, 0x9010, false, 0x0032, 0x0022},                                      // JSR leaves the return address
+        {0x0010, 0x87FF, false, 0x0811, 0},                                           // widest forward distance
+        {0x1000, 0x8800, false, 0x0802, 0},                                           // widest backward distance
+        {0x0010, 0xA004, true, 0x0016, 0},                                            // BT taken
+        {0x0010, 0xA004, false, 0x0012, 0},      {0x0010, 0xB004, false, 0x0016, 0},  // BF taken
+        {0x0010, 0xB004, true, 0x0012, 0},       {0x0010, 0xC003, false, 0x4321, 0},  // JMP R3
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.instruction);
@@ -185,7 +192,7 @@ TEST_F(ExecuteTest, ExtendedInstructionsMoveAndStackThroughSp)
 {
     ExtendedOps = true;
     Open({0x12F4, 0x1405, 0x1606, 0x1A07});  // MOV SP, R4 (second field ignored); MOV R5, SP; .PUSH R6; .POP R7
-    M.R[4] = 0x0000;  // the stack wraps below address 0
+    M.R[4] = 0x0000;                         // the stack wraps below address 0
     M.R[6] = 0x7777;
     for (int i = 0; i < 4; ++i) ExecuteOne(M, false);
     EXPECT_EQ(M.R[5], 0x0000);

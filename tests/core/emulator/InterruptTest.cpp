@@ -29,9 +29,15 @@ TEST_F(InterruptTest, TrapEntersThroughItsVector)
 
 TEST_F(InterruptTest, HardwareRequestsStoreTheirCauseAndTakeEffectAfterTheNextInstruction)
 {
-    const struct { int source; bool trapOption; Word cause; Word handler; } cases[] = {
-        {0, false, CauseButton, 0x0100}, {1, false, CauseClock, 0x0100},
-        {2, false, CauseTerminalKey, 0x0100}, {0, true, CauseButton, 0x0888}};
+    const struct {
+        int source;
+        bool trapOption;
+        Word cause;
+        Word handler;
+    } cases[] = {{0, false, CauseButton, 0x0100},
+                 {1, false, CauseClock, 0x0100},
+                 {2, false, CauseTerminalKey, 0x0100},
+                 {0, true, CauseButton, 0x0888}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         Options.Trap_opt = c.trapOption;
@@ -123,7 +129,8 @@ TEST_F(InterruptTest, TrapReplacesAPendingHardwareRequest)
 TEST_F(InterruptTest, PrintOperationsWriteToTheCurrentLine)
 {
     Options.dolopt = true;  // the program's hex output keeps its own prefix
-    Open({0x0801, 0x0812, 0x0830, 0x0823, 0x0835, 0x0833});  // .PRDEZ R1 .PRHEX R2 .PRNEWLINE .PRSTR R3 .PRNEWLINE twice
+    Open(
+        {0x0801, 0x0812, 0x0830, 0x0823, 0x0835, 0x0833});  // .PRDEZ R1 .PRHEX R2 .PRNEWLINE .PRSTR R3 .PRNEWLINE twice
     M.R[1] = 0xFFFF;
     M.R[2] = 0x00AB;
     M.R[3] = 0x8000;

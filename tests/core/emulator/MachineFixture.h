@@ -21,10 +21,7 @@ struct RecordingView : q5::EmulatorView, q5::SourceLineMarks {
     std::vector<QString> Messages;  // lines and message boxes as they arrive
 
     void Record(std::string call) { Calls.push_back(std::move(call)); }
-    int Count(const std::string& call) const
-    {
-        return static_cast<int>(std::count(Calls.begin(), Calls.end(), call));
-    }
+    int Count(const std::string& call) const { return static_cast<int>(std::count(Calls.begin(), Calls.end(), call)); }
 
     void ShowRegister(int row) override { Record("ShowRegister(" + std::to_string(row) + ")"); }
     void ShowStackPointer() override { Record("ShowStackPointer"); }
@@ -38,7 +35,8 @@ struct RecordingView : q5::EmulatorView, q5::SourceLineMarks {
     void MarkMoved(q5::MarkKind kind, std::int32_t from, std::int32_t to) override
     {
         static const char* const names[] = {"RomRead", "RamRead", "RamWrite"};
-        Record(std::string("Mark ") + names[static_cast<int>(kind)] + " " + std::to_string(from) + "->" + std::to_string(to));
+        Record(std::string("Mark ") + names[static_cast<int>(kind)] + " " + std::to_string(from) + "->" +
+               std::to_string(to));
     }
     void MessageAdded(const QString& line) override { Messages.push_back(line); }
     void ShowMessageBox(const QString& text) override { Messages.push_back("BOX" + text); }
@@ -82,8 +80,7 @@ protected:
     void Open(const std::vector<q5::Word>& words, q5::Word origin = 0)
     {
         q5::CodeList code{{origin, true, 0}};
-        for (std::size_t i = 0; i < words.size(); ++i)
-            code.push_back({words[i], false, static_cast<q5::Word>(i + 1)});
+        for (std::size_t i = 0; i < words.size(); ++i) code.push_back({words[i], false, static_cast<q5::Word>(i + 1)});
         OpenEmulator(M, code);
         View.Calls.clear();
     }

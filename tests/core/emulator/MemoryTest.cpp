@@ -8,8 +8,8 @@ using namespace q5;
 
 namespace {
 
-constexpr Word LoadR1FromR2 = 0x4021;   // LDW R1, 0(R2)
-constexpr Word StoreR1AtR2 = 0x5021;    // STW R1, 0(R2)
+constexpr Word LoadR1FromR2 = 0x4021;  // LDW R1, 0(R2)
+constexpr Word StoreR1AtR2 = 0x5021;   // STW R1, 0(R2)
 constexpr Word Halt = 0xF000;
 
 using MemoryTest = MachineTest;
@@ -25,9 +25,11 @@ TEST_F(MemoryTest, EveryEvenAddressHasItsOwnWordAndAnOddOneSharesIt)
 
 TEST_F(MemoryTest, OddAddressIsReportedAndReadsTheWordBelow)
 {
-    const struct { bool dollar; const char* line; } cases[] = {
-        {false, "??? FETCH - Ungerade Adresse -- Adresse= 0x8001 (32769) ???"},
-        {true, "??? FETCH - Ungerade Adresse -- Adresse= $8001 (32769) ???"}};
+    const struct {
+        bool dollar;
+        const char* line;
+    } cases[] = {{false, "??? FETCH - Ungerade Adresse -- Adresse= 0x8001 (32769) ???"},
+                 {true, "??? FETCH - Ungerade Adresse -- Adresse= $8001 (32769) ???"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         Options.dolopt = c.dollar;
@@ -42,8 +44,11 @@ TEST_F(MemoryTest, OddAddressIsReportedAndReadsTheWordBelow)
 
 TEST_F(MemoryTest, RomRefusesStoresExceptAtKeyDataAndCause)
 {
-    const struct { Word address; bool stored; } cases[] = {
-        {0x0100, false}, {0x7010, false}, {0x7006, false}, {KeyData, true}, {InterruptCause, true}, {0x8000, true}};
+    const struct {
+        Word address;
+        bool stored;
+    } cases[] = {{0x0100, false}, {0x7010, false},        {0x7006, false},
+                 {KeyData, true}, {InterruptCause, true}, {0x8000, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         Open({StoreR1AtR2, Halt});
@@ -71,8 +76,8 @@ TEST_F(MemoryTest, BreakOnErrorStopsAfterTheInstructionAndMarksItsLine)
     ::Run(M);
     EXPECT_TRUE(M.Stopped);
     EXPECT_EQ(M.LastStop, StopCause::EmulatorError);
-    EXPECT_EQ(M.PC, 4);                // the STW completed, the HALT did not run
-    EXPECT_EQ(M.ShownLine, 2);         // line of PC - 2, the STW
+    EXPECT_EQ(M.PC, 4);         // the STW completed, the HALT did not run
+    EXPECT_EQ(M.ShownLine, 2);  // line of PC - 2, the STW
     EXPECT_EQ(View.Calls.back(), "StepButtonsOn");
 }
 
@@ -82,9 +87,9 @@ TEST_F(MemoryTest, MmuTranslatesReadsAndExposesItsRegisters)
     Open({});
     PokeWord(M, 0x0000, 0x1111);
     PokeWord(M, 0x5234, 0x5555);
-    M.MmuRegisters[1] = 0x5ABC;  // the low 12 bits are ignored
-    EXPECT_EQ(Fetch(M, 0x8000, true), 0x1111);      // page 8 maps to page 0 after a reset
-    EXPECT_EQ(Fetch(M, 0x7012, true), 0x5ABC);      // page 7 maps to itself: MMU register 1
+    M.MmuRegisters[1] = 0x5ABC;                 // the low 12 bits are ignored
+    EXPECT_EQ(Fetch(M, 0x8000, true), 0x1111);  // page 8 maps to page 0 after a reset
+    EXPECT_EQ(Fetch(M, 0x7012, true), 0x5ABC);  // page 7 maps to itself: MMU register 1
     EXPECT_EQ(Fetch(M, 0x1234, true), 0x5555);
 
     Open({StoreR1AtR2});
@@ -109,7 +114,7 @@ TEST_F(MemoryTest, PushStoresUntranslatedWhilePopReadsThroughTheMmu)
 {
     ExtendedOps = true;
     Options.MMUopt = true;
-    Open({0x1603, 0x1A04});  // .PUSH R3; .POP R4
+    Open({0x1603, 0x1A04});      // .PUSH R3; .POP R4
     M.MmuRegisters[8] = 0x9000;  // logical 0x8xxx reads physical 0x9xxx
     M.SP = 0x8010;
     M.R[3] = 0xAAAA;
@@ -123,8 +128,9 @@ TEST_F(MemoryTest, PushStoresUntranslatedWhilePopReadsThroughTheMmu)
 
 TEST_F(MemoryTest, LoadingSendsDeviceWordsToTheDevicesAndRecordsLines)
 {
-    const CodeList code{{0x0000, true, 0}, {0x1111, false, 4}, {0x7000, true, 5}, {0x0241, false, 6},
-                        {0x7000, true, 7}, {0x0341, false, 8}, {0x0037, false, 9}, {0x0100, true, 10}, {0x2222, false, 11}};
+    const CodeList code{{0x0000, true, 0},  {0x1111, false, 4}, {0x7000, true, 5},
+                        {0x0241, false, 6}, {0x7000, true, 7},  {0x0341, false, 8},
+                        {0x0037, false, 9}, {0x0100, true, 10}, {0x2222, false, 11}};
     OpenEmulator(M, code);
     EXPECT_EQ(PeekWord(M, 0x0000), 0x1111);
     EXPECT_EQ(PeekWord(M, 0x7000), 0);
@@ -176,8 +182,11 @@ TEST_F(MemoryTest, ReadMarksFollowCellsAndWriteMarkNeedsAnimation)
 
 TEST_F(MemoryTest, RomReadMarkMovesOnlyForOperandReadsBelow8K)
 {
-    const struct { Word address; bool operand; std::int32_t mark; } cases[] = {
-        {0x0010, true, 0x0010}, {0x0010, false, 0x0100}, {0x0190, true, NoMark}, {0x2000, true, 0x0100}};
+    const struct {
+        Word address;
+        bool operand;
+        std::int32_t mark;
+    } cases[] = {{0x0010, true, 0x0010}, {0x0010, false, 0x0100}, {0x0190, true, NoMark}, {0x2000, true, 0x0100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         M.RomReadMark = 0x0100;
@@ -188,8 +197,12 @@ TEST_F(MemoryTest, RomReadMarkMovesOnlyForOperandReadsBelow8K)
 
 TEST(MemoryCells, GridCellsOfBothWindows)
 {
-    const struct { Word address; int row; int column; } cases[] = {
-        {0x8000, 0, 1}, {0x900C, 410, 5}, {0x900D, 410, 5}, {0xFF38, 411, 1}, {0xFFFE, 430, 5}, {0x900E, -1, -1}};
+    const struct {
+        Word address;
+        int row;
+        int column;
+    } cases[] = {{0x8000, 0, 1},   {0x900C, 410, 5}, {0x900D, 410, 5},
+                 {0xFF38, 411, 1}, {0xFFFE, 430, 5}, {0x900E, -1, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(RamCellOf(c.address).Row, c.row);

@@ -44,7 +44,6 @@ protected:
         args.push_back(file.string());
         return RunQ5(args, out, err);
     }
-
 };
 
 // R1 := 0x7000 (terminal port), the display is at 2(R1), key data at 4(R1).
@@ -94,6 +93,7 @@ TEST_F(RunCommandTest, ExitStatusTellsHowTheRunEnded)
         std::vector<std::string> options;
         ExitStatus status;
         std::string errTail;
+        // clang-format off
     } cases[] = {
         {romStore, {}, ExitStatus::Success, "??? Schreiben ins ROM -- Adresse= 0x0000 (0) ???\n"},
         {romStore, {"--break-on-error", "--dollar"}, ExitStatus::EmulatorError,
@@ -103,6 +103,7 @@ TEST_F(RunCommandTest, ExitStatusTellsHowTheRunEnded)
         {"        .DEFW 0\n", {}, ExitStatus::EmulatorError,
          " Sie sollten Fehlermeldungen des Emulators ernst nehmen und auch einmal darauf zu achten!\n"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         const RunResult result = Run(c.source, c.options);
@@ -123,10 +124,13 @@ const std::string EchoKeys = PortInR1 +
 
 TEST_F(RunCommandTest, InputArrivesOneCharacterPerInterrupt)
 {
-    const struct { std::vector<std::string> options; std::string out; } cases[] = {
+    const struct {
+        std::vector<std::string> options;
+        std::string out;
+    } cases[] = {
         {{"--interrupts", "--input", "ab\n"}, "97\n98\n13\n\n"},
         {{"--interrupts", "--input", "\xC3\xA9\xFF"}, "233\n255\n\n"},  // UTF-8, then a stray byte
-        {{"--input", "ab"}, ""},                                                 // the enable stays off
+        {{"--input", "ab"}, ""},                                        // the enable stays off
     };
     for (const auto& c : cases) {
         std::vector<std::string> options = c.options;

@@ -10,7 +10,7 @@ namespace {
 
 using RunControlTest = MachineTest;
 
-constexpr Word Nop = 0x2000;   // MOV R0, R0
+constexpr Word Nop = 0x2000;  // MOV R0, R0
 constexpr Word Halt = 0xF000;
 constexpr Word Loop = 0x8FFE;  // BR to itself
 
@@ -48,8 +48,9 @@ TEST_F(RunControlTest, GoOnHaltExecutesOneInstructionAndUnlocksTheGrids)
     EXPECT_EQ(M.PC, 0);
     EXPECT_TRUE(M.Stopped);
     EXPECT_EQ(Pump.Calls, 0u);  // the pump never runs after the machine stopped
-    EXPECT_EQ(View.Calls, (std::vector<std::string>{"ResetActiveLine", "GridsLocked", "StepButtonsOff",
-                                                    "GridsEditable", "StepButtonsOn"}));
+    EXPECT_EQ(View.Calls,
+              (std::vector<std::string>{"ResetActiveLine", "GridsLocked", "StepButtonsOff", "GridsEditable",
+                                        "StepButtonsOn"}));
 }
 
 TEST_F(RunControlTest, BreakpointStopsWhenPcNextReachesItsLine)

@@ -19,17 +19,20 @@ void Write(Machine& machine, std::initializer_list<Word> values)
 
 TEST_F(TerminalTest, HandshakePrintsOnlyAMatchingStrobeAndPrint)
 {
-    const struct { std::vector<Word> writes; std::vector<std::string> lines; } cases[] = {
+    const struct {
+        std::vector<Word> writes;
+        std::vector<std::string> lines;
+    } cases[] = {
         {{0x0241, 0x0341}, {"A"}},
         {{0xFE41, 0x0741}, {"A"}},          // bits 15 to 10 are ignored
-        {{0x0341}, {}},                      // no strobe
-        {{0x0241, 0x0342}, {}},              // another character
-        {{0x0241, 0x0341, 0x0341}, {"A"}},   // one print per strobe
-        {{0x0241, 0x0242, 0x0341}, {}},      // the latest strobe counts
+        {{0x0341}, {}},                     // no strobe
+        {{0x0241, 0x0342}, {}},             // another character
+        {{0x0241, 0x0341, 0x0341}, {"A"}},  // one print per strobe
+        {{0x0241, 0x0242, 0x0341}, {}},     // the latest strobe counts
         {{0x0241, 0x0341, 0x020D, 0x030D, 0x0242, 0x0342}, {"A", "B"}},
         {{0x0241, 0x0341, 0x020A, 0x030A}, {"A", ""}},
         {{0x0241, 0x0341, 0x0208, 0x0308, 0x0208, 0x0308}, {""}},  // backspace stops at the line start
-        {{0x02E9, 0x03E9}, {"\xC3\xA9"}},   // 0xE9 shows as U+00E9
+        {{0x02E9, 0x03E9}, {"\xC3\xA9"}},                          // 0xE9 shows as U+00E9
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.writes));
@@ -124,7 +127,9 @@ TEST_F(TerminalTest, TheCharacterCountFollowsEveryEdit)
         [this] { TerminalAppend(M, QChar(u'c')); },
         [this] { TerminalBackspace(M); },
         [this] { TerminalBackspace(M); },
-        [this] { Write(M, {0x0200 + 'x', 0x0300 + 'x'}); },
+        [this] {
+            Write(M, {0x0200 + 'x', 0x0300 + 'x'});
+        },
         [this] { TerminalAppend(M, QString(TerminalMaxLineLength + 3, u'y')); },  // fills a line, goes on
         [this] { TerminalBackspace(M); },
         [this] { PrintNumberedLines(M, TerminalMaxLines + 2); },  // the oldest lines are dropped

@@ -61,6 +61,7 @@ void AluTableTest::ExpectRow(const AluRow& row)
 
 TEST_F(AluTableTest, ResultsOfTheRegisterAndImmediateInstructions)
 {
+    // clang-format off
     const AluRow rows[] = {
         // source            D       S       C in   result  C out
         {"MOV R3, R12",      0x1234, 0xABCD, true,  0xABCD, true},
@@ -94,12 +95,14 @@ TEST_F(AluTableTest, ResultsOfTheRegisterAndImmediateInstructions)
         {"BCLRI R3, 0",      0xFFFF, 0,      false, 0xFFFE, false},
         {"BCLRI R3, 15",     0xFFFF, 0,      true,  0x7FFF, true},
     };
+    // clang-format on
     for (const AluRow& row : rows) ExpectRow(row);
 }
 
 // Each carry rule on both sides of the value where it flips.
 TEST_F(AluTableTest, CarryBoundariesOfEveryCarryRule)
 {
+    // clang-format off
     const AluRow rows[] = {
         // source            D       S       C in   result  C out
         // ADDC: carry when D + S + C exceeds 0xFFFF.
@@ -157,5 +160,6 @@ TEST_F(AluTableTest, CarryBoundariesOfEveryCarryRule)
         {"CMPEI R3, 15",     0x001F, 0,      true,  0x001F, false},  // the immediate has no upper bits
         {"CMPEI R3, 0",      0x0000, 0,      false, 0x0000, true},
     };
+    // clang-format on
     for (const AluRow& row : rows) ExpectRow(row);
 }

@@ -38,6 +38,7 @@ TEST(Diagnostics, UnderlineTheTokenAtFault)
     const struct {
         const char* source;
         std::vector<Expected> expected;
+        // clang-format off
     } cases[] = {
         {"MOV R1, R16", {{1, RegisterExpected, "R16"}}},
         {"  mov r1 ,  x", {{1, RegisterExpected, "x"}}},
@@ -68,6 +69,7 @@ TEST(Diagnostics, UnderlineTheTokenAtFault)
          {{1, UnresolvedEqu, "5"}, {2, UnresolvedEqu, "LATER"}, {1, Pass1Abort, "5"}}},
         {".ORG $FFFE\nHALT\nHALT", {{3, AddressTooLarge, "HALT"}, {3, Pass1Abort, "HALT"}}},
     };
+    // clang-format on
     for (const auto& c : cases) ExpectDiagnostics(c.source, c.expected);
 }
 

@@ -137,6 +137,7 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
         qsizetype column;
         bool mnemonics;
         bool registers;
+        // clang-format off
     } cases[] = {
         {"", 0, true, false},
         {"  mo", 4, true, false},
@@ -149,6 +150,7 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
         {"X: .ASCII \"ab", 13, false, false},        // inside a string not yet closed
         {"X: .ASCII \"ab\" ", 15, false, true},      // behind it: nothing is read there
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const QString line = QString::fromUtf8(c.line);

@@ -34,6 +34,7 @@ TEST(Tokens, KindsAsTheAssemblerReadsThem)
     const struct {
         const char* source;
         Seen expected;
+        // clang-format off
     } cases[] = {
         {"LOOP: movi r1, $1F ; count",
          {{"LOOP", Label}, {"movi", Mnemonic}, {"r1", Register}, {"$1F", Number}, {"; count", Comment}}},
@@ -52,6 +53,7 @@ TEST(Tokens, KindsAsTheAssemblerReadsThem)
         {"FOO R1, X ; c", {{"; c", Comment}}},  // nothing after an unknown mnemonic is read
         {"  ", {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
         EXPECT_EQ(TokensOfLastLine(c.source), c.expected);

@@ -12,6 +12,7 @@ TEST(ReadCellNumber, ZeroXOnlyInFrontBlanksAnywhereTheRestAsTheOptionsRead)
     const struct {
         const char16_t* text;
         std::optional<std::int32_t> value;
+        // clang-format off
     } cases[] = {
         {u"12", 12},
         {u"$12", 0x12},
@@ -45,6 +46,7 @@ TEST(ReadCellNumber, ZeroXOnlyInFrontBlanksAnywhereTheRestAsTheOptionsRead)
         {u"2147483648", {}},
         {u"-2147483648", INT32_MIN},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE("\"" + text.toStdString() + "\"");
@@ -58,10 +60,12 @@ TEST(CommittedWord, StoresTheLow16BitsOrKeepsTheWord)
     const struct {
         const char16_t* text;
         std::optional<Word> stored;
+        // clang-format off
     } cases[] = {
         {u"", 0xABCD},       {u"0", 0x0000},      {u"-1", 0xFFFF}, {u"99999", 0x869F}, {u"$12345", 0x2345},
         {u"0xFFFF", 0xFFFF}, {u"-32768", 0x8000}, {u"x", {}},      {u" ", {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE("\"" + text.toStdString() + "\"");
