@@ -16,9 +16,9 @@ void ShowCarry(Machine& machine)
 
 void InvertCarry(Machine& machine)
 {
-    ForgetJournal(machine);
     machine.Carry = !machine.Carry;
     ShowCarry(machine);
+    ForgetJournal(machine);  // after ShowCarry, whose label record would otherwise stay behind
 }
 
 }  // namespace q5

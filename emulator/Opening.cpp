@@ -78,13 +78,15 @@ void CloseEmulator(Machine& machine)
     if (machine.ShownLine != NoEditorLine) machine.Editor->ResetActiveLine();
 }
 
+// A hand edit starts the journal anew after its own changes: recorded, they would sit below
+// the next instruction and a back-step over that instruction would take the edit back too.
 void ResetProgramCounter(Machine& machine)
 {
-    ForgetJournal(machine);
     SetInterruptEnabled(machine, machine.Options->InterOPT);
     machine.PC = 0;
     machine.View->ShowPcReset();
     ShowLine(machine, 0);
+    ForgetJournal(machine);
 }
 
 void ClearRam(Machine& machine)
@@ -95,8 +97,8 @@ void ClearRam(Machine& machine)
 
 void ClearTerminal(Machine& machine)
 {
-    ForgetJournal(machine);
     TerminalClear(machine);
+    ForgetJournal(machine);
 }
 
 }  // namespace q5

@@ -8,6 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp
 mkdir -p fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp
+# Inputs that once found a fault stay seeds, so every fuzz run tries them first.
+cp fuzz/regressions/emulator/* fuzz/seeds/emulator/
 
 # The cli target's input: the argument count, each argument ended by a NUL byte, the source.
 cli_seed() {
