@@ -111,3 +111,26 @@ void BM_StepBackOverTerminalClear(benchmark::State& state)
 BENCHMARK(BM_StepBackOverTerminalClear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// "Back to stop" over a Go run of about a million instructions: the whole way back, with
+// the view told once at its end. The run itself is outside the measurement.
+void BM_BackToStopOverAMillion(benchmark::State& state)
+{
+    Headless bench;
+    Machine& machine = *bench.Cpu;
+    StartJournal(machine);
+    StopAfter pump(machine, InstructionsPerIteration);
+    machine.Pump = &pump;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Run(machine);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(StepBackToPreviousStop(machine));
+    }
+    state.counters["instructions"] = static_cast<double>(InstructionsPerIteration);
+}
+BENCHMARK(BM_BackToStopOverAMillion)->Unit(benchmark::kMillisecond);
+
+}  // namespace

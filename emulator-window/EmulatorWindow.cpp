@@ -6,6 +6,7 @@
 #include "emulator-window/RegisterGrid.h"
 #include "emulator-window/SevenSegmentDisplay.h"
 #include "emulator-window/TerminalMemo.h"
+#include "emulator/BackStep.h"
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
@@ -94,6 +95,10 @@ void EmulatorWindow::CreateControls()
     Button2 = MakeButton(this, "Button2", QStringLiteral("step"), {78, 544, 75, 25});
     Button4 = MakeButton(this, "Button4", QStringLiteral("Stop"), {22, 575, 50, 25});
     Button6 = MakeButton(this, "Button6", QStringLiteral("Step over"), {78, 575, 75, 25});
+    BackBut = MakeButton(this, "BackBut", QStringLiteral("Step back"), {159, 544, 75, 25});
+    BackStopBut = MakeButton(this, "BackStopBut", QStringLiteral("Back to stop"), {159, 575, 90, 25});
+    BackBut->setEnabled(false);
+    BackStopBut->setEnabled(false);
     Errswi = MakeCheckBox(this, "Errswi", QStringLiteral("Break on error"), {22, 609, 120, 19}, false);
     IntBut = MakeButton(this, "IntBut", QStringLiteral("Interrupt"), {313, 606, 72, 25});
     Button1 = MakeButton(this, "Button1", QStringLiteral("Start Clock"), {391, 606, 83, 25});
@@ -106,8 +111,9 @@ void EmulatorWindow::CreateControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
 
-    const QList<QWidget*> focusOrder = {Button2, goBut,   Button4, Button5, RAM,      regis,   ROM,    Button6, IntBut,
-                                        RAM_but, MMUGrid, MMUBut,  Errswi,  Terminal, Button1, Annima, Button3, ROBox};
+    const QList<QWidget*> focusOrder = {Button2, goBut,    Button4,     Button5, RAM,     regis,   ROM,
+                                        Button6, BackBut,  BackStopBut, IntBut,  RAM_but, MMUGrid, MMUBut,
+                                        Errswi,  Terminal, Button1,     Annima,  Button3, ROBox};
     for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
     connect(RAM_but, &QPushButton::clicked, this, &EmulatorWindow::RAM_butClick);
@@ -118,6 +124,11 @@ void EmulatorWindow::CreateControls()
     connect(goBut, &QPushButton::clicked, this, &EmulatorWindow::goButClick);
     connect(Button4, &QPushButton::clicked, this, &EmulatorWindow::Button4Click);
     connect(Button6, &QPushButton::clicked, this, &EmulatorWindow::Button6Click);
+    connect(BackBut, &QPushButton::clicked, this, &EmulatorWindow::BackButClick);
+    connect(BackStopBut, &QPushButton::clicked, this, &EmulatorWindow::BackStopButClick);
+    // After the grids' own handlers, which hand the edit to the machine.
+    for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM})
+        connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::UpdateBackButtons);
     connect(Button3, &QPushButton::clicked, this, &EmulatorWindow::Button3Click);
     connect(IntBut, &QPushButton::clicked, this, &EmulatorWindow::IntButClick);
     connect(Button1, &QPushButton::clicked, this, &EmulatorWindow::Button1Click);
@@ -143,7 +154,11 @@ void EmulatorWindow::SetMessagesWindow(MessagesWindow* messages) { m_messages = 
 
 void EmulatorWindow::SetBreakpointLine(int line) { m_machine.BreakpointLine = line; }
 
-void EmulatorWindow::MessagesCleared() { ClearMessages(m_machine); }
+void EmulatorWindow::MessagesCleared()
+{
+    ClearMessages(m_machine);
+    UpdateBackButtons();
+}
 
 // The window's part of the creation fill; the machine's part is in the core's opening.
 void EmulatorWindow::FormCreate()
@@ -173,6 +188,9 @@ void EmulatorWindow::FormShow()
     // Resets the run state and the interrupt enable, loads the image (its words reach
     // the grids while Animation is on) and marks the line of address 0.
     OpenEmulator(m_machine, m_code);
+    // After the opening's own changes, which are no step to take back.
+    StartJournal(m_machine);
+    UpdateBackButtons();
     activateWindow();
     goBut->setFocus();
 }

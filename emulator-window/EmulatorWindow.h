@@ -20,6 +20,7 @@ class TerminalMemo;
 
 namespace q5 {
 struct Machine;
+enum class BackStepResult;
 }  // namespace q5
 
 struct UserDialogs;
@@ -102,6 +103,8 @@ private:
     void goButClick();
     void Button4Click();
     void Button6Click();
+    void BackButClick();
+    void BackStopButClick();
     void Button3Click();
     void IntButClick();
     void Button1Click();
@@ -113,6 +116,9 @@ private:
     void TerminalMouseDown();
 
     void StopClock();
+    // The back buttons: on while the machine stands still and the journal holds a step.
+    void UpdateBackButtons();
+    void ReportBackStep(q5::BackStepResult result);
     void RunGo();  // Go from the button or F9, with the count in the status bar
 
     q5::Machine& m_machine;
@@ -146,4 +152,7 @@ private:
     QCheckBox* ROBox = nullptr;      // "RO?": the terminal takes no keys
     QCheckBox* Annima = nullptr;     // "Animation"
     QTimer* Timer1 = nullptr;        // the clock, every ClockInterval ms
+
+    QPushButton* BackBut = nullptr;      // "Step back" (F6)
+    QPushButton* BackStopBut = nullptr;  // "Back to stop" (Shift+F6)
 };

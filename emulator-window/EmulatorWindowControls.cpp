@@ -33,8 +33,10 @@ void EmulatorWindow::Stop() { q5::Stop(m_machine); }
 void EmulatorWindow::RunGo()
 {
     ++m_runDepth;
+    UpdateBackButtons();
     Run(m_machine);
     --m_runDepth;
+    UpdateBackButtons();
     // The blank before "Zahl" and the one after "=" only: the status bar's text as users know it.
     if (m_machine.Options->StepBox)
         emit StatusText(QStringLiteral(" Zahl der Instruktionen= ") + QString::number(m_machine.InstructionCount));
@@ -45,6 +47,7 @@ void EmulatorWindow::goButClick() { RunGo(); }
 void EmulatorWindow::Button2Click()
 {
     Step(m_machine);
+    UpdateBackButtons();
     setFocus();
 }
 
@@ -53,31 +56,36 @@ void EmulatorWindow::Button4Click() { q5::Stop(m_machine); }
 void EmulatorWindow::Button6Click()
 {
     ++m_runDepth;
+    UpdateBackButtons();
     StepOver(m_machine);
     --m_runDepth;
+    UpdateBackButtons();
 }
 
-// F8, F7 and F9, while the window or one of the buttons that pass keys on has the focus,
-// and only while the machine stands still.
+// F8, F7, F9 and F6 (Shift+F6), while the window or one of the buttons that pass keys on has
+// the focus, and only while the machine stands still.
 void EmulatorWindow::FormKeyDown(QKeyEvent* event)
 {
     QWidget* focus = focusWidget();
     const bool passesKeys = focus == nullptr || focus == this || focus == Button2 || focus == Button4 ||
-        focus == Button5 || focus == Button6;
+        focus == Button5 || focus == Button6 || focus == BackBut || focus == BackStopBut;
     if (!passesKeys || !m_machine.Stopped) {
         event->ignore();
         return;
     }
     switch (event->key()) {
-    case Qt::Key_F8:
-        Step(m_machine);
-        setFocus();
-        break;
+    case Qt::Key_F8: Button2Click(); break;
     case Qt::Key_F7:
         Button6Click();
         setFocus();
         break;
     case Qt::Key_F9: RunGo(); break;
+    case Qt::Key_F6:
+        if (event->modifiers().testFlag(Qt::ShiftModifier))
+            BackStopButClick();
+        else
+            BackButClick();
+        break;
     default: event->ignore();
     }
 }
@@ -93,6 +101,7 @@ void EmulatorWindow::Button3Click()
     StopClock();
     Button1->setEnabled(m_machine.Options->InterOPT);
     ResetProgramCounter(m_machine);
+    UpdateBackButtons();
 }
 
 void EmulatorWindow::IntButClick() { InterruptButtonRequest(m_machine); }
@@ -111,7 +120,11 @@ void EmulatorWindow::Button1Click()
 
 void EmulatorWindow::Timer1Timer() { ClockTickRequest(m_machine); }
 
-void EmulatorWindow::Button5Click() { ClearTerminal(m_machine); }
+void EmulatorWindow::Button5Click()
+{
+    ClearTerminal(m_machine);
+    UpdateBackButtons();
+}
 
 void EmulatorWindow::ErrswiClick() { m_machine.BreakOnError = !m_machine.BreakOnError; }
 
@@ -119,15 +132,24 @@ void EmulatorWindow::AnnimaClick() { m_machine.Animation = !m_machine.Animation;
 
 void EmulatorWindow::ROBoxClick() { Terminal->SetWritable(!Terminal->Writable()); }
 
-void EmulatorWindow::Label1Click() { InvertCarry(m_machine); }
+void EmulatorWindow::Label1Click()
+{
+    InvertCarry(m_machine);
+    UpdateBackButtons();
+}
 
 void EmulatorWindow::RAM_butClick()
 {
     ClearRam(m_machine);
     RAM->ClearLowerWindow();
+    UpdateBackButtons();
 }
 
-void EmulatorWindow::MMUButClick() { ClearMmu(m_machine); }
+void EmulatorWindow::MMUButClick()
+{
+    ClearMmu(m_machine);
+    UpdateBackButtons();
+}
 
 void EmulatorWindow::TerminalKeyDown(int key)
 {

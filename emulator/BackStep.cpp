@@ -1,5 +1,6 @@
 #include "emulator/BackStep.h"
 
+#include "emulator/GatheredView.h"
 #include "emulator/Interrupts.h"
 #include "emulator/RunControl.h"
 
@@ -12,7 +13,11 @@ namespace {
 // once at the end, when the values are final.
 class Undoing {
 public:
-    explicit Undoing(Machine& machine) : m_machine(machine), m_journal(machine.Journal), m_view(*machine.View) {}
+    explicit Undoing(Machine& machine)
+        : m_machine(machine), m_journal(machine.Journal), m_view(*machine.View),
+          m_lineShown(machine.ShownLine != NoEditorLine)
+    {
+    }
 
     void Record(Change tag)
     {
@@ -121,6 +126,9 @@ public:
         if (m_messages) m_view.MessagesRestored();
         m_view.ShowRegister(PcRow);
         m_view.ShowRegister(IrRow);
+        // The editor's mark goes first: where the restored state marks no line, or on the
+        // breakpoint line, the old mark would otherwise stay.
+        if (m_lineShown) m_machine.Editor->ResetActiveLine();
         // The mark of a back-step is no change to take back later.
         m_journal.On = false;
         ShowLine(m, m.PC);
@@ -189,6 +197,7 @@ private:
     Machine& m_machine;
     UndoJournal& m_journal;
     EmulatorView& m_view;
+    bool m_lineShown;  // the editor marks a line now
     bool m_carryLabel = false;
     bool m_terminalRestored = false;
     bool m_messages = false;
@@ -221,9 +230,67 @@ BackStepResult StepBack(Machine& machine)
     return BackStepResult::SteppedBack;
 }
 
+namespace {
+
+// The oldest position a back-step can reach.
+std::uint64_t JournalFloor(const UndoJournal& journal) { return journal.Position - journal.UndoableEntries(); }
+
+}  // namespace
+
+bool StopsGoingBack(const Machine& machine)
+{
+    return machine.BreakpointLine >= 0 &&
+        static_cast<std::int32_t>(machine.AddressLines[machine.PC]) == machine.BreakpointLine;
+}
+
+BackStepResult StepBackToPreviousStop(Machine& machine)
+{
+    UndoJournal& journal = machine.Journal;
+    if (!CanStepBack(machine)) return StepBack(machine);
+    std::deque<std::uint64_t>& stops = journal.Stops;
+    while (!stops.empty() && stops.back() >= journal.Position) stops.pop_back();
+    const std::uint64_t floor = JournalFloor(journal);
+    const bool stopKept = !stops.empty() && stops.back() >= floor;
+    const std::uint64_t target = stopKept ? stops.back() : floor;
+
+    // The window and the editor hear of the way back only at its end.
+    EmulatorView* view = machine.View;
+    SourceLineMarks* editor = machine.Editor;
+    const bool lineShown = machine.ShownLine != NoEditorLine;
+    GatheredView gathered(*view);
+    SourceLineMarks unseen;
+    machine.View = &gathered;
+    machine.Editor = &unseen;
+    do {
+        StepBack(machine);
+    } while (journal.Position > target && !StopsGoingBack(machine));
+    machine.View = view;
+    machine.Editor = editor;
+    gathered.ShowAll(machine);
+    if (lineShown) editor->ResetActiveLine();
+    journal.On = false;
+    ShowLine(machine, machine.PC);
+    journal.On = true;
+
+    const bool cutShort = !stopKept && journal.Truncated() && journal.Position == target;
+    return cutShort ? BackStepResult::EndReached : BackStepResult::SteppedBack;
+}
+
+void NoteRunStart(Machine& machine)
+{
+    UndoJournal& journal = machine.Journal;
+    if (!journal.On) return;
+    std::deque<std::uint64_t>& stops = journal.Stops;
+    const std::uint64_t floor = JournalFloor(journal);
+    while (!stops.empty() && stops.front() < floor) stops.pop_front();
+    while (!stops.empty() && stops.back() >= journal.Position) stops.pop_back();
+    stops.push_back(journal.Position);
+}
+
 void ForgetJournal(Machine& machine)
 {
     machine.Journal.Clear();
+    machine.Journal.Stops.clear();
     if (machine.Journal.On) machine.Journal.PutBase(machine.IR, machine.InstructionAddress);
 }
 

@@ -29,10 +29,24 @@ enum class BackStepResult {
 BackStepResult StepBack(Machine& machine);
 bool CanStepBack(const Machine& machine);
 
+// "Back to stop": steps back over the whole last step or run, to where the machine stood
+// before it (the newest position noted by NoteRunStart below the current one), or to an
+// earlier state that StopsGoingBack accepts. The window hears of the restored values once,
+// at the end. EndReached: the journal's oldest entries were dropped and the way back ended
+// at its floor, short of that position (or nothing was left to undo).
+BackStepResult StepBackToPreviousStop(Machine& machine);
+
+// Whether the way back to the previous stop ends at this state: PC is on the breakpoint
+// line, where a run forward would have stopped too.
+bool StopsGoingBack(const Machine& machine);
+
+// Run control's part: the machine stands here before a step or run.
+void NoteRunStart(Machine& machine);
+
 // Turns recording on; the first back-step can go back to this state.
 void StartJournal(Machine& machine);
 
-// A hand edit: forgets the journal and the kept requests.
+// A hand edit: forgets the journal, the kept requests and the noted run starts.
 void ForgetJournal(Machine& machine);
 
 // Execute's part: takes the kept requests due before the next instruction.

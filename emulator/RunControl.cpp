@@ -1,5 +1,6 @@
 #include "emulator/RunControl.h"
 
+#include "emulator/BackStep.h"
 #include "emulator/Execute.h"
 #include "emulator/JournalRecords.h"
 #include "emulator/Memory.h"
@@ -63,10 +64,15 @@ void RefreshAfterStep(Machine& machine, bool followSource)
     if (followSource) ShowLine(machine, machine.PC);
 }
 
-void Step(Machine& machine) { ExecuteOne(machine, true); }
+void Step(Machine& machine)
+{
+    NoteRunStart(machine);
+    ExecuteOne(machine, true);
+}
 
 void Run(Machine& machine)
 {
+    NoteRunStart(machine);
     ForgetShownLine(machine);
     machine.Stopped = false;
     machine.LastStop = StopCause::None;
@@ -84,6 +90,7 @@ void StepOver(Machine& machine)
         Step(machine);
         return;
     }
+    NoteRunStart(machine);
     ForgetShownLine(machine);
     machine.Stopped = false;
     machine.LastStop = StopCause::None;

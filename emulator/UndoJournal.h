@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
     static constexpr std::uint64_t NoReplay = ~std::uint64_t{0};
     std::uint64_t NextReplay = NoReplay;
     bool Replaying = false;  // inputs arriving now come from the replay list
+    // Positions where a step or run began, oldest first: "Back to stop" returns to them
+    // (BackStep.h keeps the list; those below the journal's floor count no more).
+    std::deque<std::uint64_t> Stops;
 
     typedef std::uint64_t UnalignedWord __attribute__((aligned(1)));
 

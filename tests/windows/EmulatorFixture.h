@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <Qsci/qsciscintilla.h>
 
 // A workbench whose emulator window is open on a program assembled from the editor.
 class EmulatorFixture : public WorkbenchFixture {
@@ -50,6 +51,14 @@ protected:
     {
         QWidget* focus = QApplication::focusWidget();
         return focus ? focus : fallback;
+    }
+    // A click into the read-only editor's line sets or clears the breakpoint line.
+    void ClickLine(int line)
+    {
+        auto* scintilla = static_cast<QsciScintilla*>(Editor().InputWidget());
+        const long position = scintilla->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
+        const int y = int(scintilla->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position));
+        QTest::mouseClick(scintilla->viewport(), Qt::LeftButton, {}, QPoint(80, y + 3));
     }
     // What the user sees once the event loop has shown the latest changes.
     void Settle() { QCoreApplication::processEvents(); }

@@ -5,7 +5,6 @@
 
 #include <QTimer>
 #include <QWindow>
-#include <Qsci/qsciscintilla.h>
 
 using namespace q5;
 
@@ -16,13 +15,6 @@ class EmulatorWindowTest : public QObject, public EmulatorFixture {
 
     const QStringList Counting = {"MOVI R1, 5", "ADDI R1, 1", "ADDI R1, 1", "HALT"};
 
-    void ClickLine(int line)
-    {
-        auto* scintilla = static_cast<QsciScintilla*>(Editor().InputWidget());
-        const long position = scintilla->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line - 1);
-        const int y = int(scintilla->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0, position));
-        QTest::mouseClick(scintilla->viewport(), Qt::LeftButton, {}, QPoint(80, y + 3));
-    }
     QString StatusText() { return Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
     // The current cell's frame lies inside the cell, left of where its text starts.
     static bool ShowsCurrentFrame(WordGrid* grid, int row, int column)

@@ -9,7 +9,9 @@
 #include "emulator/Memory.h"
 #include "emulator/RegisterRows.h"
 #include "emulator/RunControl.h"
+#include "emulator/Terminal.h"
 
+#include <array>
 #include <functional>
 
 using namespace q5;
@@ -97,6 +99,56 @@ TEST_F(BackStepTest, HandEditsStartTheJournalAnew)
         Step(M);
         EXPECT_EQ(StepBack(M), BackStepResult::SteppedBack);
         EXPECT_EQ(M.PC, pc);
+    }
+}
+
+// A hand edit's own changes belong to no instruction: stepping back over the next one
+// leaves the machine exactly as the edit left it. Each edit here changes something the
+// journal would record (the marked line, the carry label, the terminal text, the interrupt
+// enable), so an edit that starts the journal anew before its changes instead of after
+// them is caught. The twin makes the same edit and no step.
+TEST(BackStepHandEdit, ABackStepOverTheNextInstructionKeepsTheEdit)
+{
+    struct Edit {
+        const char* Name;
+        std::function<void(Machine&)> Apply;
+        bool MarksLine;  // the back-step marks the line of PC, which the edit moved
+    };
+    const std::vector<Edit> edits = {
+        {"a memory cell", [](Machine& m) { PokeWord(m, 0x8000, 7); }, false},
+        {"a register", [](Machine& m) { WriteRegisterRow(m, 3, 7); }, false},
+        {"the PC", [](Machine& m) { WriteRegisterRow(m, PcRow, 8); }, true},
+        {"the carry label", [](Machine& m) { InvertCarry(m); }, false},
+        {"PC = 0", [](Machine& m) { ResetProgramCounter(m); }, false},
+        {"Clear RAM", [](Machine& m) { ClearRam(m); }, false},
+        {"Clear MMU", [](Machine& m) { ClearMmu(m); }, false},
+        {"Clear Disp", [](Machine& m) { ClearTerminal(m); }, false},
+        {"emptying the messages", [](Machine& m) { ClearMessages(m); }, false},
+    };
+    OptionSet options;
+    const bool extendedOps = false;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.Name);
+        options.InterOPT = false;
+        const std::array<std::unique_ptr<Machine>, 2> both = {OpenedMachine(options, extendedOps, true),
+                                                              OpenedMachine(options, extendedOps, true)};
+        // "PC = 0" takes the option as it is now: the enable changes with the edit.
+        options.InterOPT = true;
+        for (const auto& machine : both) {
+            TerminalAppend(*machine, QStringLiteral("vorher"));
+            TerminalNewLine(*machine);
+            machine->Messages.Lines.push_back(QStringLiteral("eine Meldung"));
+            machine->Carry = true;  // the label still reads "????"
+            StartJournal(*machine);
+            Step(*machine);
+            Step(*machine);
+            edit.Apply(*machine);
+        }
+        Machine& stepped = *both[0];
+        Step(stepped);
+        ASSERT_EQ(StepBack(stepped), BackStepResult::SteppedBack);
+        EXPECT_EQ(StepBack(stepped), BackStepResult::NothingToUndo);
+        EXPECT_EQ(MachineDifference(stepped, *both[1], {true, !edit.MarksLine}), "");
     }
 }
 

@@ -1,0 +1,182 @@
+#include "EmulatorFixture.h"
+#include "RowTrace.h"
+
+#include "emulator/FormatWord.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+using namespace q5;
+
+// Going back in the emulator window: "Step back" (F6), "Back to stop" (Shift+F6), when they
+// are on, and what the window shows after them.
+class EmulatorBackStepTest : public QObject, public EmulatorFixture {
+    Q_OBJECT
+
+    const QStringList Counting = {"MOVI R1, 5", "ADDI R1, 1", "ADDI R1, 1", "HALT"};
+
+    QPushButton* BackButton() { return Control<QPushButton>("BackBut"); }
+    QPushButton* BackToStopButton() { return Control<QPushButton>("BackStopBut"); }
+    bool BackButtonsOn() { return BackButton()->isEnabled() && BackToStopButton()->isEnabled(); }
+    bool BackButtonsOff() { return !BackButton()->isEnabled() && !BackToStopButton()->isEnabled(); }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&Emu(), key, modifiers);
+    }
+    QString TerminalText()
+    {
+        Settle();
+        return Control<QPlainTextEdit>("Terminal")->toPlainText();
+    }
+    static QStringList ExampleLines(const QString& name)
+    {
+        QFile file(QStringLiteral(Q5_EXAMPLES_DIR "/") + name);
+        if (!file.open(QIODevice::ReadOnly)) qFatal("no example %s", qPrintable(name));
+        return QString::fromUtf8(file.readAll()).split(u'\n');
+    }
+    static int LineOf(const QStringList& lines, const QString& start, int from = 0)
+    {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i].trimmed().startsWith(start)) return i + 1;
+        qFatal("no line %s", qPrintable(start));
+    }
+
+private slots:
+    void init() { StartWorkbench(); }
+    void cleanup() { StopWorkbench(); }
+
+    void TwoBackStepsShowTheMachineAsAfterTheFirstStep()
+    {
+        OpenEmulatorOn(Counting);
+        for (int i = 0; i < 3; ++i) Click("Button2");
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0007"));
+        Press(Qt::Key_F6);
+        Press(Qt::Key_F6);
+        Settle();
+        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
+        QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0002"));
+        QCOMPARE(Cell("regis", IrRow, 1), QStringLiteral("0x3451"));
+        QCOMPARE(Window().ActiveLine(), 2);
+        QCOMPARE(Editor().LineBackground(2), std::optional<QColor>(QColor(192, 220, 192)));
+        QVERIFY(BackButtonsOn());
+
+        Click("BackBut");
+        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Window().ActiveLine(), 1);
+        QVERIFY(BackButtonsOff());
+        Press(Qt::Key_F8);  // the window kept the focus: the keys work on
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
+        QVERIFY(BackButtonsOn());
+    }
+
+    void TheBackButtonsAreOnOnlyWhileThereIsAStepToTakeBack_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("a register cell") << "register";
+        QTest::newRow("a memory cell") << "memory";
+        QTest::newRow("PC = 0") << "Button3";
+        QTest::newRow("Clear RAM") << "RAM_but";
+        QTest::newRow("Clear MMU") << "MMUBut";
+        QTest::newRow("Clear Disp") << "Button5";
+        QTest::newRow("the carry label") << "carry";
+    }
+    void TheBackButtonsAreOnOnlyWhileThereIsAStepToTakeBack()
+    {
+        QFETCH(QString, edit);
+        Options().MMUopt = edit == QStringLiteral("MMUBut");
+        OpenEmulatorOn({"loop: ADDI R1, 1", "BR loop"});
+        QVERIFY(BackButtonsOff());
+        Click("Button2");
+        QVERIFY(BackButtonsOn());
+
+        bool offDuringTheRun = false;
+        QTimer::singleShot(50, this, [&] {
+            offDuringTheRun = BackButtonsOff();
+            Click("Button4");
+        });
+        Click("goBut");
+        QVERIFY(offDuringTheRun);
+        QVERIFY(BackButtonsOn());
+
+        if (edit == QStringLiteral("register"))
+            TypeIntoCell("regis", 3, 1, QStringLiteral("7"));
+        else if (edit == QStringLiteral("memory"))
+            TypeIntoCell("RAM", 0, 1, QStringLiteral("7"));
+        else if (edit == QStringLiteral("carry"))
+            QTest::mouseClick(Control<QLabel>("Label1"), Qt::LeftButton);
+        else
+            Click(qPrintable(edit));
+        QVERIFY(BackButtonsOff());
+        Press(Qt::Key_F6);  // nothing to take back: nothing happens
+        QVERIFY(BackButtonsOff());
+    }
+
+    // A key typed during Go reaches the program through an interrupt; back over the handler,
+    // the terminal and the display go back, and Go again replays the key.
+    void BackOverAKeysInterruptTheTerminalAndDisplayGoBack()
+    {
+        Options().InterOPT = true;
+        const QStringList source = ExampleLines(QStringLiteral("terminal-interrupt.asm"));
+        const int handlerEnd = LineOf(source, QStringLiteral("RFI"));
+        OpenEmulatorOn(source);
+        QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);  // the terminal takes keys
+
+        QTimer::singleShot(30, this, [this] { QTest::keyClick(Control<QPlainTextEdit>("Terminal"), 'h'); });
+        QTimer::singleShot(120, this, [this] { Click("Button4"); });
+        Click("goBut");
+        QCOMPARE(TerminalText(), QStringLiteral("h"));
+        const Word shownAtStop = Cpu().DisplayValue;
+        ClickLine(handlerEnd);
+
+        Press(Qt::Key_F6, Qt::ShiftModifier);  // stops on the breakpoint line: the RFI
+        QCOMPARE(int(Cpu().AddressLines[Cpu().PC]), handlerEnd);
+        QCOMPARE(TerminalText(), QStringLiteral("h"));
+        QVERIFY(Cpu().DisplayValue != shownAtStop);
+        Press(Qt::Key_F6);  // before the write that took the character
+        QCOMPARE(TerminalText(), QString());
+        QCOMPARE(int(Cpu().AddressLines[Cpu().PC]), handlerEnd - 1);
+        QCOMPARE(Cell("regis", PcRow, 1), FormatWord(Options(), Cpu().PC));
+        QCOMPARE(Window().ActiveLine(), handlerEnd - 1);
+
+        Press(Qt::Key_F6, Qt::ShiftModifier);  // on to where Go began
+        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Cpu().DisplayValue, Word{0});
+        QCOMPARE(TerminalText(), QString());
+        QVERIFY(BackButtonsOff());
+
+        // The key comes again at the same instruction; the breakpoint ends the run after it.
+        QTimer::singleShot(5000, this, [this] { Click("Button4"); });
+        Click("goBut");
+        QCOMPARE(int(Cpu().AddressLines[Cpu().PC]), handlerEnd);
+        QCOMPARE(TerminalText(), QStringLiteral("h"));
+    }
+
+    void BackToStopReturnsToThePreviousStopOrTheBreakpointLineOnTheWay()
+    {
+        OpenEmulatorOn(Counting);
+        Click("Button2");
+        Click("goBut");  // to the HALT
+        QCOMPARE(Cpu().PC, Word{6});
+        Click("BackStopBut");
+        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
+        QCOMPARE(Window().ActiveLine(), 2);
+
+        Press(Qt::Key_F9);
+        QCOMPARE(Cpu().PC, Word{6});
+        ClickLine(3);
+        Click("BackStopBut");
+        QCOMPARE(Cpu().PC, Word{4});  // after the first ADDI, on the breakpoint line
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0006"));
+        Press(Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(Cpu().PC, Word{2});
+        Press(Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(Cpu().PC, Word{0});
+        QVERIFY(BackButtonsOff());
+    }
+};
+
+QTEST_MAIN(EmulatorBackStepTest)
+#include "EmulatorBackStepTest.moc"
