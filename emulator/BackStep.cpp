@@ -135,6 +135,14 @@ public:
         m_journal.On = true;
     }
 
+    // What ShowRest's marking does to the machine, without telling the editor: for a series
+    // of entries undone with one ShowRest at the end.
+    void FollowLine()
+    {
+        const std::int32_t line = m_machine.AddressLines[m_machine.PC];
+        if (line != m_machine.BreakpointLine) m_machine.ShownLine = line;
+    }
+
 private:
     void MoveMarkBack(MarkKind kind, std::int32_t address)
     {
@@ -207,14 +215,13 @@ private:
 
 bool CanStepBack(const Machine& machine) { return machine.Journal.UndoableEntries() > 0; }
 
-BackStepResult StepBack(Machine& machine)
+namespace {
+
+// Undoes the requests that arrived since the last instruction, then that instruction down to
+// the end of the one before it, its own requests included.
+void UndoEntry(Machine& machine, Undoing& undo)
 {
     UndoJournal& journal = machine.Journal;
-    if (journal.UndoableEntries() == 0)
-        return journal.Truncated() ? BackStepResult::EndReached : BackStepResult::NothingToUndo;
-    Undoing undo(machine);
-    // First the requests that arrived since the last instruction, then that instruction
-    // down to the end of the one before it, its own requests included.
     while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
     const Change end = journal.PopTag();
     machine.PC = journal.Pop<Word>();  // the instruction's own address
@@ -226,16 +233,23 @@ BackStepResult StepBack(Machine& machine)
     journal.PoppedEntryEnd();
     while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
     journal.PeekEntryEnd(machine.IR, machine.InstructionAddress);
-    undo.ShowRest();
-    return BackStepResult::SteppedBack;
 }
-
-namespace {
 
 // The oldest position a back-step can reach.
 std::uint64_t JournalFloor(const UndoJournal& journal) { return journal.Position - journal.UndoableEntries(); }
 
 }  // namespace
+
+BackStepResult StepBack(Machine& machine)
+{
+    UndoJournal& journal = machine.Journal;
+    if (journal.UndoableEntries() == 0)
+        return journal.Truncated() ? BackStepResult::EndReached : BackStepResult::NothingToUndo;
+    Undoing undo(machine);
+    UndoEntry(machine, undo);
+    undo.ShowRest();
+    return BackStepResult::SteppedBack;
+}
 
 bool StopsGoingBack(const Machine& machine)
 {
@@ -253,24 +267,19 @@ BackStepResult StepBackToPreviousStop(Machine& machine)
     const bool stopKept = !stops.empty() && stops.back() >= floor;
     const std::uint64_t target = stopKept ? stops.back() : floor;
 
-    // The window and the editor hear of the way back only at its end.
+    // The window hears of the way back only at its end, once per value; the machine's
+    // marked line follows each entry as after single back-steps.
     EmulatorView* view = machine.View;
-    SourceLineMarks* editor = machine.Editor;
-    const bool lineShown = machine.ShownLine != NoEditorLine;
     GatheredView gathered(*view);
-    SourceLineMarks unseen;
     machine.View = &gathered;
-    machine.Editor = &unseen;
+    Undoing undo(machine);
     do {
-        StepBack(machine);
+        UndoEntry(machine, undo);
+        undo.FollowLine();
     } while (journal.Position > target && !StopsGoingBack(machine));
+    undo.ShowRest();
     machine.View = view;
-    machine.Editor = editor;
     gathered.ShowAll(machine);
-    if (lineShown) editor->ResetActiveLine();
-    journal.On = false;
-    ShowLine(machine, machine.PC);
-    journal.On = true;
 
     const bool cutShort = !stopKept && journal.Truncated() && journal.Position == target;
     return cutShort ? BackStepResult::EndReached : BackStepResult::SteppedBack;

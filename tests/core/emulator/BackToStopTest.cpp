@@ -14,6 +14,16 @@ namespace {
 const std::vector<Word> LoopWords = {0x3481, 0x38C1, 0x4012, 0x2132, 0x5012, 0x3513, 0x3053, 0xA002, 0x2624, 0x8FF0};
 constexpr std::int32_t LoadLine = 3;  // LDW, at address 4
 
+// The line the editor marks after the calls it received, or -1.
+int MarkedLine(const RecordingView& view)
+{
+    for (auto call = view.Calls.rbegin(); call != view.Calls.rend(); ++call) {
+        if (*call == "ResetActiveLine") return -1;
+        if (call->starts_with("SetActiveLine(")) return std::stoi(call->substr(14));
+    }
+    return -2;  // never told
+}
+
 class BackToStopTest : public MachineTest {
 protected:
     BackToStopTest()
@@ -45,7 +55,7 @@ TEST_F(BackToStopTest, ReturnsToWhereEachStepOrRunBegan)
     EXPECT_EQ(M.PC, 4);
     EXPECT_EQ(View.Count("ShowRegister(" + std::to_string(PcRow) + ")"), 1);
     EXPECT_EQ(View.Count("ShowRegister(2)"), 1);
-    EXPECT_EQ(View.Calls.back(), "SetActiveLine(3)");  // as after a step
+    EXPECT_EQ(MarkedLine(View), 3);  // as after a step
 
     ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
     EXPECT_EQ(Position(), 1u);
@@ -101,16 +111,6 @@ TEST_F(BackToStopTest, AHandEditEndsTheWayBack)
     EXPECT_EQ(M.PC, 4);
     EXPECT_EQ(M.R[3], 0x1234);
     EXPECT_EQ(StepBackToPreviousStop(M), BackStepResult::NothingToUndo);
-}
-
-// The line the editor marks after the calls it received, or -1.
-int MarkedLine(const RecordingView& view)
-{
-    for (auto call = view.Calls.rbegin(); call != view.Calls.rend(); ++call) {
-        if (*call == "ResetActiveLine") return -1;
-        if (call->starts_with("SetActiveLine(")) return std::stoi(call->substr(14));
-    }
-    return -2;  // never told
 }
 
 // Landing on the breakpoint line leaves no line marked, whether the way back took one step
