@@ -33,7 +33,7 @@ bool CanStepBack(const Machine& machine);
 // before it (the newest position noted by NoteRunStart below the current one), or to an
 // earlier state that StopsGoingBack accepts. The window hears of the restored values once,
 // at the end. EndReached: the journal's oldest entries were dropped and the way back ended
-// at its floor, short of that position (or nothing was left to undo).
+// at its floor, short of that position. With nothing to undo it answers as StepBack.
 BackStepResult StepBackToPreviousStop(Machine& machine);
 
 // Whether the way back to the previous stop ends at this state: PC is on the breakpoint

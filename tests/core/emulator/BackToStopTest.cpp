@@ -2,6 +2,7 @@
 #include "RandomRun.h"
 
 #include "emulator/BackStep.h"
+#include "emulator/Execute.h"
 #include "emulator/RegisterRows.h"
 #include "emulator/RunControl.h"
 
@@ -129,6 +130,23 @@ TEST_F(BackToStopTest, OnTheBreakpointLineNoLineStaysMarked)
         EXPECT_EQ(MarkedLine(View), -1);
         M.BreakpointLine = NoEditorLine;
     }
+}
+
+// A stop older than the journal reaches: the way back ends at the journal's floor and says
+// so; nothing is left to take back.
+TEST_F(BackToStopTest, AStopOlderThanTheJournalEndsTheWayAtItsFloor)
+{
+    Step(M);
+    M.Stopped = false;
+    ExecuteWhileRunning(M, 12'000'000, false);
+    M.Stopped = true;
+    ASSERT_TRUE(M.Journal.Truncated());
+    const std::uint64_t floor = Position() - M.Journal.UndoableEntries();
+    ASSERT_GT(floor, 1u);
+    EXPECT_EQ(StepBackToPreviousStop(M), BackStepResult::EndReached);
+    EXPECT_EQ(Position(), floor);
+    EXPECT_FALSE(CanStepBack(M));
+    EXPECT_EQ(StepBackToPreviousStop(M), BackStepResult::EndReached);
 }
 
 // For random programs with requests, breakpoints and runs: the way back ends at the first
