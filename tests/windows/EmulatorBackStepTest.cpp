@@ -123,9 +123,13 @@ private slots:
         OpenEmulatorOn(source);
         QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);  // the terminal takes keys
 
-        QTimer::singleShot(30, this, [this] { QTest::keyClick(Control<QPlainTextEdit>("Terminal"), 'h'); });
-        QTimer::singleShot(120, this, [this] { Click("Button4"); });
+        // A short run, so that the journal holds all of it.
+        QTimer::singleShot(20, this, [this] {
+            QTest::keyClick(Control<QPlainTextEdit>("Terminal"), 'h');
+            QTimer::singleShot(15, this, [this] { Click("Button4"); });
+        });
         Click("goBut");
+        QVERIFY(!Cpu().Journal.Truncated());
         QCOMPARE(TerminalText(), QStringLiteral("h"));
         const Word shownAtStop = Cpu().DisplayValue;
         ClickLine(handlerEnd);
