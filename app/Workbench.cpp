@@ -13,6 +13,7 @@ Workbench::Workbench(UserDialogs& dialogs)
     Form1.SetEmulatorRun(&Emuform);
     Emuform.SetEditor(&Form1);
     Emuform.SetMessagesWindow(&mQ5Form);
+    Emuform.SetSymbols(&AssemblerState.Symbols);
     QObject::connect(&Emuform, &EmulatorWindow::Opened, &Form1, &MainWindow::EmulatorWindowOpened);
     QObject::connect(&Emuform, &EmulatorWindow::Closed, &Form1, &MainWindow::EmulatorWindowClosed);
     QObject::connect(&Emuform, &EmulatorWindow::StatusText, &Form1, &MainWindow::SetStatusText);

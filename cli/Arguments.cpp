@@ -90,6 +90,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args)
     if (operands.size() < command->Operands.size())
         return Fail("missing " + command->Operands[operands.size()] + " (try 'q5 " + first + " --help')");
     if (!operands.empty()) parsed.Line.File = operands.front();
+    if (parsed.Line.Run.TraceLast && parsed.Line.Run.TraceFile.empty()) return Fail("--trace-last needs --trace FILE");
     parsed.What = ParsedArguments::Action::Execute;
     return parsed;
 }

@@ -22,6 +22,8 @@ struct RunSettings {
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
     bool PrintRegisters = false;
     std::vector<DumpRequest> Dumps;
+    std::string TraceFile;                  // empty: no trace
+    std::optional<std::uint64_t> TraceLast;  // only the last N instructions in the trace
 };
 
 // Everything `q5 test` adds to its operands.

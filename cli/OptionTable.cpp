@@ -77,6 +77,21 @@ Outcome TakeDump(const std::string& value, CommandLine& line)
     return std::nullopt;
 }
 
+Outcome TakeTrace(const std::string& value, CommandLine& line)
+{
+    if (value.empty()) return std::string("option --trace needs a file name");
+    line.Run.TraceFile = value;
+    return std::nullopt;
+}
+
+Outcome TakeTraceLast(const std::string& value, CommandLine& line)
+{
+    const auto count = ReadCount(value);
+    if (!count || *count == 0) return "invalid value for --trace-last: '" + value + "'";
+    line.Run.TraceLast = *count;
+    return std::nullopt;
+}
+
 // The one-line rows keep the table readable; the layout tool would unfold every lambda.
 // clang-format off
 const OptionGroup AssemblerOptions{
@@ -117,6 +132,8 @@ const OptionGroup RunOptions{
         {"--regs", "", "print the registers after the run",
          [](const std::string&, CommandLine& line) -> Outcome { line.Run.PrintRegisters = true; return {}; }},
         {"--dump", "ADDR[:COUNT]", "print COUNT words from byte address ADDR after the run", TakeDump},
+        {"--trace", "FILE", "write each executed instruction and its changes to FILE", TakeTrace},
+        {"--trace-last", "N", "only the last N instructions in the trace", TakeTraceLast},
     },
 };
 // clang-format on
@@ -172,6 +189,8 @@ const std::vector<CommandRow>& Commands()
          {"Assembles FILE and runs it from address 0 until the machine stops. Each line of the\n"
           "terminal goes to stdout once the output has moved past it, the last one at the end;\n"
           "emulator errors go to stderr.\n"
+          "--trace writes one line per executed instruction, its fields separated by tabs:\n"
+          "number, address, word, instruction, source line, and what it changed.\n"
           "Exit status: 0 HALT, 1 errors in the source, 2 usage or file error,\n"
           "3 --max-steps reached, 4 stopped by an emulator error.\n",
           SourceText},

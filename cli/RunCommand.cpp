@@ -1,9 +1,12 @@
 #include "cli/RunCommand.h"
 
+#include "assembler/AddressLabels.h"
 #include "assembler/Assembler.h"
+#include "assembler/FileNames.h"
 #include "cli/AsmCommand.h"
 #include "cli/OutputLine.h"
 #include "cli/RunEvents.h"
+#include "cli/RunTrace.h"
 #include "cli/TerminalStream.h"
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
@@ -50,21 +53,39 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     const ExitStatus assembled = AssembleFile(line, assembler, err, err);
     if (assembled != ExitStatus::Success) return assembled;
 
+    std::unique_ptr<RunTrace> trace;
+    if (!line.Run.TraceFile.empty()) {
+        trace = std::make_unique<RunTrace>(AddressLabels(assembler.Symbols), line.Run.TraceLast);
+        const QString error = trace->Open(line.Run.TraceFile, DecodeFileName(QByteArray::fromStdString(line.File)));
+        if (!error.isEmpty()) {
+            WriteNamesLine(err, QStringLiteral("q5: ") + error);
+            return ExitStatus::UsageOrFile;
+        }
+    }
+
     const OptionSet options = line.Options;
     const auto machine = std::make_unique<Machine>(options, assembler.ExtendedOps);
     TerminalStream terminal(machine->Terminal, out);
     RunView view(err, terminal);
-    RunEventPump pump(*machine, line.Run, terminal);
+    RunEventPump pump(*machine, line.Run, terminal, trace.get());
     machine->View = &view;
     machine->Pump = &pump;
 
     OpenEmulator(*machine, assembler.Code);
     machine->BreakOnError = line.Run.BreakOnError;
+    if (trace) trace->Start(*machine);
     Run(*machine);
 
     terminal.Finish();
     if (line.Run.PrintRegisters) PrintRegisters(*machine, out);
     PrintDumps(*machine, line.Run.Dumps, out);
+    if (trace) {
+        trace->Drain(*machine);
+        if (const QString error = trace->Finish(); !error.isEmpty()) {
+            WriteNamesLine(err, QStringLiteral("q5: ") + error);
+            return ExitStatus::UsageOrFile;
+        }
+    }
 
     if (pump.LimitReached()) return ExitStatus::StepLimit;
     if (machine->LastStop == StopCause::EmulatorError) return ExitStatus::EmulatorError;

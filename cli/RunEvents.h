@@ -10,6 +10,7 @@ namespace q5 {
 struct Machine;
 }  // namespace q5
 
+class RunTrace;
 class TerminalStream;
 
 // q5 run's view: nothing is drawn; every line the messages window would get, and the
@@ -30,12 +31,14 @@ private:
 
 // q5 run's event pump: --max-steps, --clock and --input as scripted events. It also passes
 // on the terminal lines written since its last call, so they show soon even if the program
-// then prints nothing.
+// then prints nothing, and, with a trace, the instructions recorded since.
 class RunEventPump : public q5::ScriptedEventPump {
 public:
-    RunEventPump(q5::Machine& machine, const RunSettings& settings, TerminalStream& terminal);
+    RunEventPump(q5::Machine& machine, const RunSettings& settings, TerminalStream& terminal, RunTrace* trace);
     void ProcessEvents() override;
 
 private:
+    q5::Machine& m_machine;
     TerminalStream& m_terminal;
+    RunTrace* m_trace;  // null without --trace
 };

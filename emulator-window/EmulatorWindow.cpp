@@ -1,6 +1,7 @@
 #include "emulator-window/EmulatorWindow.h"
 
 #include "dialogs/OptionSet.h"
+#include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/MmuGrid.h"
 #include "emulator-window/RegisterGrid.h"
@@ -85,6 +86,7 @@ void EmulatorWindow::CreateControls()
     PlaceCarryLabels();
 
     Button3 = MakeButton(this, "Button3", QStringLiteral("PC = 0"), {129, 420, 61, 25});
+    HistBut = MakeButton(this, "HistBut", QStringLiteral("History"), {196, 420, 70, 25});
     Terminal = new TerminalMemo(m_machine.Terminal, this);
     Terminal->setGeometry(313, 420, 400, 180);
     RAM_but = MakeButton(this, "RAM_but", QStringLiteral("Clear RAM"), {719, 420, 82, 25});
@@ -113,7 +115,7 @@ void EmulatorWindow::CreateControls()
 
     const QList<QWidget*> focusOrder = {Button2, goBut,    Button4,     Button5, RAM,     regis,   ROM,
                                         Button6, BackBut,  BackStopBut, IntBut,  RAM_but, MMUGrid, MMUBut,
-                                        Errswi,  Terminal, Button1,     Annima,  Button3, ROBox};
+                                        Errswi,  Terminal, Button1,     Annima,  Button3, HistBut, ROBox};
     for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
     connect(RAM_but, &QPushButton::clicked, this, &EmulatorWindow::RAM_butClick);
@@ -130,6 +132,7 @@ void EmulatorWindow::CreateControls()
     for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM})
         connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::UpdateBackButtons);
     connect(Button3, &QPushButton::clicked, this, &EmulatorWindow::Button3Click);
+    connect(HistBut, &QPushButton::clicked, this, &EmulatorWindow::HistButClick);
     connect(IntBut, &QPushButton::clicked, this, &EmulatorWindow::IntButClick);
     connect(Button1, &QPushButton::clicked, this, &EmulatorWindow::Button1Click);
     connect(Timer1, &QTimer::timeout, this, &EmulatorWindow::Timer1Timer);
@@ -151,6 +154,12 @@ void EmulatorWindow::PlaceCarryLabels()
 void EmulatorWindow::SetEditor(SourceLineMarks* editor) { m_machine.Editor = editor; }
 
 void EmulatorWindow::SetMessagesWindow(MessagesWindow* messages) { m_messages = messages; }
+
+void EmulatorWindow::SetSymbols(const SymbolTable* symbols)
+{
+    m_symbols = symbols;
+    if (m_history) m_history->SetSymbols(symbols);
+}
 
 void EmulatorWindow::SetBreakpointLine(int line) { m_machine.BreakpointLine = line; }
 
@@ -199,6 +208,7 @@ void EmulatorWindow::FormClose()
 {
     StopClock();
     CloseEmulator(m_machine);
+    if (m_history) m_history->hide();
     emit Closed();
     Button1->setEnabled(m_machine.Options->InterOPT);
 }

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class InstructionHistoryWindow;
 class MemoryGrid;
 class MessagesWindow;
 class MmuGrid;
@@ -21,6 +22,7 @@ class TerminalMemo;
 namespace q5 {
 struct Machine;
 enum class BackStepResult;
+class SymbolTable;
 }  // namespace q5
 
 struct UserDialogs;
@@ -38,6 +40,8 @@ public:
     // The main window, whose editor marks source lines, and the messages window.
     void SetEditor(q5::SourceLineMarks* editor);
     void SetMessagesWindow(MessagesWindow* messages);
+    // The assembler's symbols, whose labels the history shows at branch targets.
+    void SetSymbols(const q5::SymbolTable* symbols);
     // The user clicked a breakpoint line into the read-only editor.
     void SetBreakpointLine(int line);
     // The user emptied the messages window; the machine forgets its lines too.
@@ -114,6 +118,10 @@ private:
     void TerminalKeyDown(int key);
     void TerminalKeyPress(char32_t character);
     void TerminalMouseDown();
+    void HistButClick();
+
+    // After a step, a stop or a back-step: the history shows the new state.
+    void HistoryMoved();
 
     void StopClock();
     // The back buttons: on while the machine stands still and the journal holds a step.
@@ -125,6 +133,8 @@ private:
     const q5::CodeList& m_code;
     UserDialogs& m_dialogs;
     MessagesWindow* m_messages = nullptr;
+    InstructionHistoryWindow* m_history = nullptr;  // made at the first click on "History"
+    const q5::SymbolTable* m_symbols = nullptr;
     TimeSlicePump m_pump;
     int m_runDepth = 0;   // Go and step-over runs in progress, nested ones counted
     bool m_open = false;  // a window restored from the task bar is shown again, not opened
@@ -138,6 +148,7 @@ private:
     QLabel* Label1 = nullptr;          // "Carry= "; a click inverts the carry
     QLabel* carrylab = nullptr;        // the carry, "0" or "1"; "????" when the window opens
     QPushButton* Button3 = nullptr;    // "PC = 0"
+    QPushButton* HistBut = nullptr;    // "History": the window of the last instructions
     TerminalMemo* Terminal = nullptr;  // the terminal: output, and keys while "RO?" is off
     QPushButton* RAM_but = nullptr;    // "Clear RAM"
     SevenSegmentDisplay* m_display = nullptr;

@@ -20,6 +20,7 @@ void EmulatorWindow::UpdateBackButtons()
     const bool on = m_machine.Stopped && m_runDepth == 0 && CanStepBack(m_machine);
     BackBut->setEnabled(on);
     BackStopBut->setEnabled(on);
+    HistoryMoved();  // the history reads the same journal
 }
 
 void EmulatorWindow::ReportBackStep(BackStepResult result)

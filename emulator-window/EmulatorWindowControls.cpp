@@ -1,6 +1,7 @@
 #include "emulator-window/EmulatorWindow.h"
 
 #include "dialogs/OptionSet.h"
+#include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/TerminalMemo.h"
 #include "emulator/Carry.h"
@@ -161,6 +162,24 @@ void EmulatorWindow::TerminalKeyPress(char32_t character)
 {
     const std::optional<std::uint8_t> code = KeyCodeOf(character);
     if (Terminal->Writable() && code) TerminalKeyRequest(m_machine, *code);
+}
+
+void EmulatorWindow::HistButClick()
+{
+    if (!m_history) {
+        m_history = new InstructionHistoryWindow(m_machine, this);
+        m_history->SetSymbols(m_symbols);
+    }
+    m_history->Refresh();
+    m_history->show();
+    m_history->raise();
+}
+
+// With the back buttons, whenever the journal may have changed; only once the machine
+// stands still: a nested run (a handler's) ends inside an outer one.
+void EmulatorWindow::HistoryMoved()
+{
+    if (m_history && m_history->isVisible() && m_runDepth == 0) m_history->Refresh();
 }
 
 void EmulatorWindow::TerminalMouseDown()

@@ -187,6 +187,8 @@ public:
     void Clear();
 
 private:
+    friend class JournalReader;  // reads the chunks without moving the top
+
     // Below the top chunk; the top chunk's count is TopEntries().
     struct Chunk {
         std::unique_ptr<std::uint8_t[]> Bytes;

@@ -1,0 +1,87 @@
+#include "cli/RunTrace.h"
+
+#include "assembler/FileNames.h"
+#include "assembler/OutputFile.h"
+#include "emulator/BackStep.h"
+#include "emulator/InstructionHistory.h"
+#include "emulator/Machine.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace q5;
+
+namespace {
+
+constexpr qsizetype WriteEvery = 1 << 16;  // bytes gathered before one write
+
+QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+RunTrace::RunTrace(QHash<Word, QString> labels, std::optional<std::uint64_t> last)
+    : m_labels(std::move(labels)), m_last(last)
+{
+}
+
+RunTrace::~RunTrace()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+QString RunTrace::Open(const std::string& path, const QString& sourcePath)
+{
+    m_path = DecodeFileName(QByteArray::fromStdString(path));
+    if (IsSameFile(m_path, sourcePath)) return m_path + QStringLiteral(": ") + OutputIsSourceMessage;
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return m_fd < 0 ? m_path + QStringLiteral(": ") + SystemMessage(errno) : QString();
+}
+
+void RunTrace::Start(Machine& machine) { StartJournal(machine); }
+
+void RunTrace::Drain(Machine& machine)
+{
+    for (HistoryEntry& entry : ReadHistory(machine, m_labels)) {
+        entry.Number += m_drained;
+        QByteArray line = HistoryLine(entry, *machine.Options).toUtf8() + '\n';
+        if (!m_last) {
+            m_buffer += line;
+            continue;
+        }
+        m_kept.push_back(std::move(line));
+        if (m_kept.size() > *m_last) m_kept.pop_front();
+    }
+    m_drained += machine.Journal.Position;
+    ForgetJournal(machine);
+    if (m_buffer.size() >= WriteEvery) Write(m_buffer);
+}
+
+QString RunTrace::Finish()
+{
+    for (const QByteArray& line : m_kept) m_buffer += line;
+    m_kept.clear();
+    Write(m_buffer);
+    if (::close(m_fd) != 0 && m_error == 0) m_error = errno;  // a full disk may show only here
+    m_fd = -1;
+    return m_error == 0 ? QString() : m_path + QStringLiteral(": ") + SystemMessage(m_error);
+}
+
+void RunTrace::Write(const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = m_error == 0 ? bytes.size() : 0;
+    while (left > 0) {
+        const ssize_t count = ::write(m_fd, data, static_cast<size_t>(left));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            m_error = count == 0 ? EIO : errno;
+            break;
+        }
+        data += count;
+        left -= count;
+    }
+    m_buffer.clear();
+}

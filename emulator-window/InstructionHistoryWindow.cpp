@@ -1,0 +1,84 @@
+#include "emulator-window/InstructionHistoryWindow.h"
+
+#include "assembler/AddressLabels.h"
+#include "dialogs/OptionSet.h"
+#include "emulator/FormatWord.h"
+#include "emulator/InstructionHistory.h"
+#include "emulator/Machine.h"
+#include "emulator/RunControl.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace q5;
+
+namespace {
+
+enum Column { NumberColumn, AddressColumn, WordColumn, InstructionColumn, LineColumn, ChangesColumn, Columns };
+
+QTableWidgetItem* Cell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+}  // namespace
+
+InstructionHistoryWindow::InstructionHistoryWindow(Machine& machine, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_machine(machine)
+{
+    setObjectName(QStringLiteral("HistoryForm"));
+    setWindowTitle(QStringLiteral("Verlauf"));
+    resize(760, 420);
+    m_table = new QTableWidget(0, Columns, this);
+    m_table->setObjectName(QStringLiteral("HistoryTable"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("Nr."), QStringLiteral("Adresse"), QStringLiteral("Wort"),
+                                        QStringLiteral("Befehl"), QStringLiteral("Zeile"),
+                                        QStringLiteral("Änderungen")});
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setFont(QFont(QStringLiteral("Monospace")));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_table);
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { RowClicked(row); });
+}
+
+void InstructionHistoryWindow::SetSymbols(const SymbolTable* symbols) { m_symbols = symbols; }
+
+void InstructionHistoryWindow::Refresh()
+{
+    const QHash<Word, QString> labels = m_symbols ? AddressLabels(*m_symbols) : QHash<Word, QString>();
+    const std::vector<HistoryEntry> entries = ReadHistory(m_machine, labels, MostRows);
+    const OptionSet& options = *m_machine.Options;
+    m_table->setUpdatesEnabled(false);
+    m_table->clearContents();
+    m_table->setRowCount(static_cast<int>(entries.size()));
+    m_addresses.clear();
+    int row = 0;
+    for (const HistoryEntry& entry : entries) {
+        m_table->setItem(row, NumberColumn, Cell(QString::number(entry.Number)));
+        m_table->setItem(row, AddressColumn, Cell(FormatWord(options, entry.Address)));
+        m_table->setItem(row, WordColumn, Cell(FormatWord(options, entry.InstructionWord)));
+        m_table->setItem(row, InstructionColumn, Cell(entry.Instruction));
+        m_table->setItem(row, LineColumn, Cell(entry.Line > 0 ? QString::number(entry.Line) : QString()));
+        m_table->setItem(row, ChangesColumn, Cell(entry.Changes.join(QStringLiteral(", "))));
+        m_addresses.push_back(entry.Address);
+        ++row;
+    }
+    for (int column = NumberColumn; column < ChangesColumn; ++column) m_table->resizeColumnToContents(column);
+    m_table->setUpdatesEnabled(true);
+    m_table->scrollToBottom();
+}
+
+void InstructionHistoryWindow::RowClicked(int row)
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_addresses.size()) return;
+    ShowLine(m_machine, m_addresses[static_cast<std::size_t>(row)]);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "isa/Word.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QTableWidget;
+
+namespace q5 {
+struct Machine;
+class SymbolTable;
+}  // namespace q5
+
+// "Verlauf": the last instructions the machine executed, newest last, with what each
+// changed, read from the machine's journal. It reads the journal only when told to
+// (Refresh, after a step, a stop or a back-step), never while a run goes on, so Go pays
+// nothing for it. A click on a row marks that instruction's line in the editor.
+class InstructionHistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::size_t MostRows = 1000;
+
+    InstructionHistoryWindow(q5::Machine& machine, QWidget* parent);
+
+    // The labels that branch targets are shown by; read again at each refresh, since every
+    // assembly changes them. May be null.
+    void SetSymbols(const q5::SymbolTable* symbols);
+    // Reads the journal again and shows its newest entries, scrolled to the last one.
+    void Refresh();
+
+private:
+    void RowClicked(int row);
+
+    q5::Machine& m_machine;
+    const q5::SymbolTable* m_symbols = nullptr;
+    QTableWidget* m_table = nullptr;
+    std::vector<q5::Word> m_addresses;  // of the rows, for the clicks
+};

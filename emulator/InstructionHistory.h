@@ -1,0 +1,40 @@
+#pragma once
+
+#include "emulator/Machine.h"
+#include "isa/Word.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace q5 {
+
+// One executed instruction as the history shows it.
+struct HistoryEntry {
+    std::uint64_t Number = 0;  // the journal's Position after it: 1 for the first since the journal began
+    Word Address = 0;
+    Word InstructionWord = 0;
+    QString Instruction;     // the disassembly
+    std::int32_t Line = 0;   // source line of the address, 0 for none
+    QStringList Changes;     // "R3: 0x0004 -> 0x0005", "[0x8002] := 0x0041", "Carry 0 -> 1", ...
+};
+
+constexpr std::size_t WholeHistory = std::numeric_limits<std::size_t>::max();
+
+// The last `most` instructions in the machine's journal, oldest first, leaving out those
+// numbered `after` or lower. The journal holds only old values, so the reader walks down
+// from the machine's present state: the value after an instruction is the old value of
+// the next later change of the same place, or the present value. Reads the journal
+// through its own cursor and changes nothing. Labels name branch targets.
+std::vector<HistoryEntry> ReadHistory(const Machine& machine, const QHash<Word, QString>& labels,
+                                      std::size_t most = WholeHistory, std::uint64_t after = 0);
+
+// One entry as one line of text, the fields separated by tabs, the changes by ", ".
+QString HistoryLine(const HistoryEntry& entry, const OptionSet& options);
+
+}  // namespace q5
