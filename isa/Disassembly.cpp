@@ -24,7 +24,7 @@ struct OpcodeSlots {
 
 const OpcodeSlots& Slots()
 {
-    static const OpcodeSlots slots = [] {
+    static const OpcodeSlots known = [] {
         OpcodeSlots built;
         InitMnemonicTable(built.Table);
         for (int position = 1; position < MnemonicSlots; ++position) {
@@ -42,7 +42,7 @@ const OpcodeSlots& Slots()
         }
         return built;
     }();
-    return slots;
+    return known;
 }
 
 QString Hex(Word value, const DisassemblyContext& context)
@@ -79,10 +79,10 @@ QString Extended(Word word, const DisassemblyContext& context)
 
 QString PrintDirective(Word word, const DisassemblyContext& context)
 {
-    const OpcodeSlots& slots = Slots();
-    if (SubOf(word) != SubOf(BasePRDEZ) || SecondOf(word) >= slots.ByPrintOperation.size())
+    const OpcodeSlots& known = Slots();
+    if (SubOf(word) != SubOf(BasePRDEZ) || SecondOf(word) >= known.ByPrintOperation.size())
         return DefineWord(word, context);
-    const MnemonicSlot& slot = slots.Table.Slots[slots.ByPrintOperation[SecondOf(word)]];
+    const MnemonicSlot& slot = known.Table.Slots[known.ByPrintOperation[SecondOf(word)]];
     if (slot.Format == PrintNoOperand) return FirstOf(word) == 0 ? slot.Name : DefineWord(word, context);
     return slot.Name + u' ' + RegisterName(FirstOf(word));
 }
@@ -94,10 +94,10 @@ QString Disassemble(Word word, Word address, const DisassemblyContext& context)
     if (GroupOf(word) == GroupOf(BasePRDEZ)) return PrintDirective(word, context);
     if (GroupOf(word) == GroupOf(ExtendedPush)) return Extended(word, context);
 
-    const OpcodeSlots& slots = Slots();
-    const int position = slots.ByOpcode[OpcodeOf(word)];
+    const OpcodeSlots& known = Slots();
+    const int position = known.ByOpcode[OpcodeOf(word)];
     if (position == NoMnemonic) return DefineWord(word, context);
-    const MnemonicSlot& slot = slots.Table.Slots[position];
+    const MnemonicSlot& slot = known.Table.Slots[position];
     const QString name = slot.Name + u' ';
     const QString d = RegisterName(FirstOf(word));
     const Word operands = static_cast<Word>(word - slot.Base);  // the bits the operands fill

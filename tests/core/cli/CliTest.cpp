@@ -86,6 +86,11 @@ TEST(Arguments, RefusesBadCommandLinesWithStatusTwo)
         {"run", "--dump", "-2", "x.asm"},
         {"run", "--dump", "$10000:1", "x.asm"},
         {"run", "--input", "\xE2\x82\xAC", "x.asm"},
+        {"run", "--trace-last", "5", "x.asm"},  // without --trace
+        {"run", "--trace", "t.txt", "--trace-last", "0", "x.asm"},
+        {"run", "--trace", "t.txt", "--trace-last", "-1", "x.asm"},
+        {"run", "--trace=", "x.asm"},
+        {"run", "x.asm", "--trace"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -128,7 +133,7 @@ std::string Settings(const CommandLine& line)
          << " InterOPT=" << o.InterOPT << " IsrAddress=" << o.IsrAddress << " ClockInterval=" << o.ClockInterval
          << " BreakOnError=" << r.BreakOnError << " MaxSteps=" << r.MaxSteps << " Input=" << r.Input.size()
          << " ClockEvery=" << r.ClockEvery.value_or(0) << " PrintRegisters=" << r.PrintRegisters
-         << " Dumps=" << r.Dumps.size();
+         << " Dumps=" << r.Dumps.size() << " TraceFile=" << r.TraceFile << " TraceLast=" << r.TraceLast.value_or(0);
     return text.str();
 }
 
@@ -155,6 +160,8 @@ TEST(Arguments, EachOptionChangesOnlyItsOwnSetting)
         {{"--clock=9"}, [](CommandLine& l) { l.Run.ClockEvery = 9; }},
         {{"--regs"}, [](CommandLine& l) { l.Run.PrintRegisters = true; }},
         {{"--dump", "2"}, [](CommandLine& l) { l.Run.Dumps.push_back({2, 1}); }},
+        {{"--trace", "t.txt"}, [](CommandLine& l) { l.Run.TraceFile = "t.txt"; }},
+        {{"--trace-last=7", "--trace", "t"}, [](CommandLine& l) { l.Run.TraceFile = "t"; l.Run.TraceLast = 7; }},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -370,4 +377,69 @@ TEST_F(InTempDir, ASourceAboveTheLimitIsAFileError)
     const CliRun run = Q5({"asm", "/dev/zero"});
     EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
     EXPECT_EQ(run.Err, "q5: /dev/zero: Die Datei ist größer als 64 MiB und wird nicht gelesen\n");
+}
+
+TEST_F(InTempDir, TraceThatCannotBeWrittenStopsBeforeTheRun)
+{
+    Write("prog.asm", ".PRDEZ R0\nHALT\n");
+    fs::create_directory("trace.txt");
+    CliRun run = Q5({"run", "--trace", "trace.txt", "prog.asm"});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(run.Err, "Keine Fehler gefunden!\nq5: trace.txt: Is a directory\n");
+    EXPECT_TRUE(run.Out.empty());
+
+    run = Q5({"run", "--trace", "./prog.asm", "prog.asm"});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(run.Err, "Keine Fehler gefunden!\nq5: ./prog.asm: ist die Quelldatei und wird nicht überschrieben\n");
+    std::ifstream source("prog.asm");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), {}), ".PRDEZ R0\nHALT\n");
+}
+
+// A trace changes nothing else q5 run writes, with input, clock interrupts, traps, the MMU,
+// a step limit and emulator errors; --trace-last keeps the end of the whole trace.
+TEST_F(InTempDir, TraceLeavesTheRestOfTheRunAsItWas)
+{
+    const fs::path examples = Q5_EXAMPLES_DIR;
+    const std::vector<std::vector<std::string>> cases = {
+        {"--regs", "hello.asm"},
+        {"--regs", "assembler-tour.asm"},
+        {"--interrupts", "--clock", "50", "--regs", "clock-interrupt.asm"},
+        {"--mmu", "--dump", "$9000:2", "mmu-pages.asm"},
+        {"--interrupts", "--input", "hi\nq", "terminal-interrupt.asm"},
+        {"--trap", "--dollar", "--regs", "trap-vectors.asm"},
+        {"--max-steps", "1000", "--regs", "endless.asm"},
+        {"--regs", "errors.asm"},
+    };
+    for (const char* name : {"hello.asm", "assembler-tour.asm", "clock-interrupt.asm", "mmu-pages.asm",
+                             "terminal-interrupt.asm", "trap-vectors.asm"})
+        fs::copy_file(examples / name, name);
+    Write("endless.asm", "LOOP: ADDI R1, 1\n.PRDEZ R1\nBR LOOP\n");
+    Write("errors.asm", "MOVI R1, 1\nLDW R2, 0(R1)\nSTW R2, 0(R0)\nHALT\n");  // odd address, ROM write
+
+    for (const auto& options : cases) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        std::vector<std::string> plain{"run"};
+        plain.insert(plain.end(), options.begin(), options.end());
+        std::vector<std::string> traced{"run", "--trace", "all.txt"};
+        traced.insert(traced.end(), options.begin(), options.end());
+        std::vector<std::string> last{"run", "--trace", "last.txt", "--trace-last", "3"};
+        last.insert(last.end(), options.begin(), options.end());
+
+        const CliRun expected = Q5(plain);
+        for (const auto& args : {traced, last}) {
+            const CliRun run = Q5(args);
+            EXPECT_EQ(run.Status, expected.Status);
+            EXPECT_EQ(run.Out, expected.Out);
+            EXPECT_EQ(run.Err, expected.Err);
+        }
+        std::ifstream allFile("all.txt"), lastFile("last.txt");
+        std::vector<std::string> all, kept;
+        for (std::string line; std::getline(allFile, line);) all.push_back(line);
+        for (std::string line; std::getline(lastFile, line);) kept.push_back(line);
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_EQ(kept, std::vector<std::string>(all.end() - 3, all.end()));
+        // Numbered from 1 without a gap, across the batches the trace is read in.
+        for (std::size_t i = 0; i < all.size(); ++i)
+            ASSERT_EQ(all[i].substr(0, all[i].find('\t')), std::to_string(i + 1)) << all[i];
+    }
 }

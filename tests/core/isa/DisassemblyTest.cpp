@@ -148,7 +148,9 @@ TEST(Disassembly, EveryWordAssemblesBackToItself)
             const bool makesWords = slot.Format != InstructionFormat::None &&
                 slot.Format != InstructionFormat::Directive &&
                 (slot.Format != InstructionFormat::Trap || settings.traps);
-            if (makesWords) EXPECT_TRUE(mnemonics.count(Text(slot.Name))) << Text(slot.Name);
+            if (makesWords) {
+                EXPECT_TRUE(mnemonics.count(Text(slot.Name))) << Text(slot.Name);
+            }
         }
         EXPECT_EQ(mnemonics.count(".PUSH") + mnemonics.count(".POP"), settings.extendedOps ? 2u : 0u);
     }
@@ -165,7 +167,7 @@ TEST(Disassembly, BranchTargetsShowTheirLabels)
                          ".LOCAL\n"
                          "@IN: BR @IN\n"
                          ".ENDLOCAL\n"
-                         "LIMIT .EQU 0x0004\n";
+                         "LIMIT: .EQU 0x0004\n";
     const Assembled assembled = AssembleText(source);
     ASSERT_TRUE(assembled.Errors().empty());
     const QHash<Word, QString> labels = AddressLabels(assembled.Asm.Symbols);

@@ -1,0 +1,109 @@
+#include "EmulatorFixture.h"
+
+#include "emulator-window/InstructionHistoryWindow.h"
+
+#include <QTableWidget>
+
+using namespace q5;
+
+// The history window over a real workbench: opened by its button, following steps, runs
+// and the opening, and marking a row's line in the editor.
+class InstructionHistoryWindowTest : public QObject, public EmulatorFixture {
+    Q_OBJECT
+
+    const QStringList Looping = {"START: MOVI R1, 2", "LOOP: SUBI R1, 1", "CMPEI R1, 0", "BF LOOP", "HALT"};
+
+    QTableWidget* Table()
+    {
+        auto* table = Emu().findChild<QTableWidget*>(QStringLiteral("HistoryTable"));
+        if (!table) qFatal("no history table");
+        return table;
+    }
+    QString Text(int row, int column) { return Table()->item(row, column)->text(); }
+    // Nr., Adresse, Befehl and Änderungen of a row, as one text.
+    QString Row(int row) { return QStringList{Text(row, 0), Text(row, 1), Text(row, 3), Text(row, 5)}.join(u'|'); }
+    QString LastRow() { return Row(Table()->rowCount() - 1); }
+    void ClickRow(int row)
+    {
+        const QRect cell = Table()->visualItemRect(Table()->item(row, 3));
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+private slots:
+    void init() { StartWorkbench(); }
+    void cleanup() { StopWorkbench(); }
+
+    void ButtonOpensTheWindowBesidePcZero()
+    {
+        OpenEmulatorOn(Looping);
+        QCOMPARE(Control<QPushButton>("HistBut")->geometry(), QRect(196, 420, 70, 25));
+        QCOMPARE(Control<QPushButton>("HistBut")->text(), QStringLiteral("History"));
+        Click("HistBut");
+        auto* window = Emu().findChild<InstructionHistoryWindow*>();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Verlauf"));
+        QStringList headers;
+        for (int column = 0; column < Table()->columnCount(); ++column)
+            headers << Table()->horizontalHeaderItem(column)->text();
+        QCOMPARE(headers, (QStringList{"Nr.", "Adresse", "Wort", "Befehl", "Zeile", "Änderungen"}));
+        QCOMPARE(Table()->rowCount(), 0);  // nothing executed yet
+    }
+
+    void StepsAndRunsAppearNewestLast()
+    {
+        OpenEmulatorOn(Looping);
+        Click("HistBut");
+        Click("Button2");
+        QCOMPARE(Table()->rowCount(), 1);
+        QCOMPARE(LastRow(), QStringLiteral("1|0x0000|MOVI R1, 2|R1: 0x0000 -> 0x0002"));
+        QCOMPARE(Text(0, 2), QStringLiteral("0x3421"));
+        QCOMPARE(Text(0, 4), QStringLiteral("1"));
+        QTest::keyClick(&Emu(), Qt::Key_F8);
+        QTest::keyClick(&Emu(), Qt::Key_F8);
+        QCOMPARE(Table()->rowCount(), 3);
+        QCOMPARE(LastRow(), QStringLiteral("3|0x0004|CMPEI R1, 0|"));
+        QTest::keyClick(&Emu(), Qt::Key_F8);
+        QCOMPARE(LastRow(), QStringLiteral("4|0x0006|BF LOOP|"));
+
+        Click("goBut");
+        QVERIFY(Cpu().Stopped);
+        QCOMPARE(Table()->rowCount(), 8);
+        QCOMPARE(Row(6), QStringLiteral("7|0x0006|BF LOOP|"));
+        QCOMPARE(LastRow(), QStringLiteral("8|0x0008|HALT|"));
+        QCOMPARE(Row(5), QStringLiteral("6|0x0004|CMPEI R1, 0|Carry 0 -> 1"));
+        // Scrolled to the end.
+        QVERIFY(Table()->visualItemRect(Table()->item(7, 0)).bottom() <= Table()->viewport()->height());
+    }
+
+    void ClickingARowMarksItsLine()
+    {
+        OpenEmulatorOn(Looping);
+        Click("HistBut");
+        for (int i = 0; i < 5; ++i) Click("Button2");
+        QCOMPARE(Window().ActiveLine(), 3);  // the next instruction's line
+        ClickRow(1);                          // SUBI, line 2
+        QCOMPARE(Window().ActiveLine(), 2);
+        ClickRow(0);
+        QCOMPARE(Window().ActiveLine(), 1);
+        // A step marks the line of PC again, and the history goes on.
+        Click("Button2");
+        QCOMPARE(Window().ActiveLine(), 4);
+        QCOMPARE(LastRow(), QStringLiteral("6|0x0004|CMPEI R1, 0|Carry 0 -> 1"));
+    }
+
+    void EachOpeningStartsAnEmptyHistory()
+    {
+        OpenEmulatorOn(Looping);
+        Click("HistBut");
+        Click("Button2");
+        QCOMPARE(Table()->rowCount(), 1);
+        Emu().close();
+        QVERIFY(!Emu().findChild<InstructionHistoryWindow*>()->isVisible());
+        OpenEmulatorOn(Looping);
+        Click("HistBut");
+        QCOMPARE(Table()->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(InstructionHistoryWindowTest)
+#include "InstructionHistoryWindowTest.moc"
