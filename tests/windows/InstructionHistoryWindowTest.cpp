@@ -3,6 +3,7 @@
 #include "emulator-window/InstructionHistoryWindow.h"
 
 #include <QTableWidget>
+#include <QTimer>
 
 using namespace q5;
 
@@ -73,6 +74,22 @@ private slots:
         QCOMPARE(Row(5), QStringLiteral("6|0x0004|CMPEI R1, 0|Carry 0 -> 1"));
         // Scrolled to the end.
         QVERIFY(Table()->visualItemRect(Table()->item(7, 0)).bottom() <= Table()->viewport()->height());
+    }
+
+    void GoLeavesTheTableAloneUntilTheRunStops()
+    {
+        OpenEmulatorOn({"LOOP: ADDI R1, 1", "BR LOOP"});
+        Click("HistBut");
+        Click("Button2");
+        int rowsDuringTheRun = -1;
+        QTimer::singleShot(100, this, [&] {
+            rowsDuringTheRun = Table()->rowCount();
+            Click("Button4");
+        });
+        Click("goBut");
+        QCOMPARE(rowsDuringTheRun, 1);
+        QCOMPARE(Table()->rowCount(), int(InstructionHistoryWindow::MostRows));
+        QCOMPARE(Text(Table()->rowCount() - 1, 0), QString::number(1 + Cpu().InstructionCount));
     }
 
     void ClickingARowMarksItsLine()
