@@ -22,7 +22,7 @@ struct RunSettings {
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
     bool PrintRegisters = false;
     std::vector<DumpRequest> Dumps;
-    std::string TraceFile;                  // empty: no trace
+    std::string TraceFile;                   // empty: no trace
     std::optional<std::uint64_t> TraceLast;  // only the last N instructions in the trace
 };
 

@@ -44,7 +44,9 @@ void RunTrace::Start(Machine& machine) { StartJournal(machine); }
 
 void RunTrace::Drain(Machine& machine)
 {
-    for (HistoryEntry& entry : ReadHistory(machine, m_labels)) {
+    // With --trace-last, older entries of the batch would only be dropped again.
+    const std::size_t most = m_last ? static_cast<std::size_t>(*m_last) : WholeHistory;
+    for (HistoryEntry& entry : ReadHistory(machine, m_labels, most)) {
         entry.Number += m_drained;
         QByteArray line = HistoryLine(entry, *machine.Options).toUtf8() + '\n';
         if (!m_last) {

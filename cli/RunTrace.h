@@ -44,6 +44,6 @@ private:
     QByteArray m_buffer;            // lines not yet written
     QString m_path;
     int m_fd = -1;
-    int m_error = 0;                // errno of the first write that failed
-    std::uint64_t m_drained = 0;    // instructions before the journal's start
+    int m_error = 0;              // errno of the first write that failed
+    std::uint64_t m_drained = 0;  // instructions before the journal's start
 };

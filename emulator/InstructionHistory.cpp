@@ -12,7 +12,20 @@ namespace q5 {
 
 namespace {
 
-enum class Place { Register, Carry, Memory, Sp, Epc, Mmu, Display, Enable, InterruptTaken, Terminal, TerminalCleared, Message };
+enum class Place {
+    Register,
+    Carry,
+    Memory,
+    Sp,
+    Epc,
+    Mmu,
+    Display,
+    Enable,
+    InterruptTaken,
+    Terminal,
+    TerminalCleared,
+    Message
+};
 
 // One change as read: the place, and its value before and after.
 struct Item {
@@ -117,8 +130,7 @@ private:
             const int old = static_cast<int>(m_reader.Pop<std::uint8_t>()) - 1;
             // A request is always taken at the end of the instruction after it; showing the
             // taking is enough.
-            if (m_pending == NoInterrupt && old != NoInterrupt)
-                items.push_back({Place::InterruptTaken, old, 0, 0, {}});
+            if (m_pending == NoInterrupt && old != NoInterrupt) items.push_back({Place::InterruptTaken, old, 0, 0, {}});
             m_pending = old;
             break;
         }

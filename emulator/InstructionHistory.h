@@ -19,9 +19,9 @@ struct HistoryEntry {
     std::uint64_t Number = 0;  // the journal's Position after it: 1 for the first since the journal began
     Word Address = 0;
     Word InstructionWord = 0;
-    QString Instruction;     // the disassembly
-    std::int32_t Line = 0;   // source line of the address, 0 for none
-    QStringList Changes;     // "R3: 0x0004 -> 0x0005", "[0x8002] := 0x0041", "Carry 0 -> 1", ...
+    QString Instruction;    // the disassembly
+    std::int32_t Line = 0;  // source line of the address, 0 for none
+    QStringList Changes;    // "R3: 0x0004 -> 0x0005", "[0x8002] := 0x0041", "Carry 0 -> 1", ...
 };
 
 constexpr std::size_t WholeHistory = std::numeric_limits<std::size_t>::max();

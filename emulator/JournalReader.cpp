@@ -13,7 +13,8 @@ JournalReader::JournalReader(const UndoJournal& journal) : m_journal(journal)
 std::size_t JournalReader::UsedBytes(std::size_t chunk) const
 {
     // The top chunk's fill is the journal's top; the others noted theirs when they were left.
-    if (chunk + 1 == m_journal.m_chunks.size()) return static_cast<std::size_t>(m_journal.m_top - m_journal.m_chunkBegin);
+    if (chunk + 1 == m_journal.m_chunks.size())
+        return static_cast<std::size_t>(m_journal.m_top - m_journal.m_chunkBegin);
     return m_journal.m_chunks[chunk].Used;
 }
 

@@ -53,7 +53,10 @@ QString Hex(Word value, const DisassemblyContext& context)
 
 QString RegisterName(unsigned number) { return QStringLiteral("R") + QString::number(number); }
 
-QString DefineWord(Word word, const DisassemblyContext& context) { return QStringLiteral(".DEFW ") + Hex(word, context); }
+QString DefineWord(Word word, const DisassemblyContext& context)
+{
+    return QStringLiteral(".DEFW ") + Hex(word, context);
+}
 
 QString Target(Word target, const DisassemblyContext& context)
 {
@@ -115,8 +118,7 @@ QString Disassemble(Word word, Word address, const DisassemblyContext& context)
     }
     case Branch: {
         // The assembler takes targets within the address space only, so no wrap-around.
-        const std::int32_t target =
-            std::int32_t{address} + 2 + static_cast<std::int16_t>(BranchDisplacement(word));
+        const std::int32_t target = std::int32_t{address} + 2 + static_cast<std::int16_t>(BranchDisplacement(word));
         if (target < 0 || target > 0xFFFF) return DefineWord(word, context);
         return name + Target(static_cast<Word>(target), context);
     }

@@ -194,7 +194,7 @@ private slots:
         OpenEmulatorOn(Counting);
         const QStringList order = {"Button2", "goBut",  "Button4", "Button5", "RAM",    "regis",  "ROM",
                                    "Button6", "IntBut", "RAM_but", "MMUGrid", "MMUBut", "Errswi", "Terminal",
-                                   "Button1", "Annima", "Button3", "HistBut", "ROBox",   "Button2"};
+                                   "Button1", "Annima", "Button3", "HistBut", "ROBox",  "Button2"};
         Control("Button2")->setFocus();
         QStringList visited = {QApplication::focusWidget()->objectName()};
         for (int i = 1; i < order.size(); ++i) {

@@ -98,7 +98,7 @@ private slots:
         Click("HistBut");
         for (int i = 0; i < 5; ++i) Click("Button2");
         QCOMPARE(Window().ActiveLine(), 3);  // the next instruction's line
-        ClickRow(1);                          // SUBI, line 2
+        ClickRow(1);                         // SUBI, line 2
         QCOMPARE(Window().ActiveLine(), 2);
         ClickRow(0);
         QCOMPARE(Window().ActiveLine(), 1);

@@ -18,18 +18,19 @@ using namespace q5;
 
 namespace {
 
-const char* const ShortProgram = "START:  MOVI R3, 4\n"     // 1
-                                 "        ADDI R3, 1\n"     // 2
-                                 "        MOVI R4, 8\n"     // 3
-                                 "        LSLI R4, 12\n"    // 4
-                                 "        STW R3, 2(R4)\n"  // 5
-                                 "        CMPEI R3, 5\n"    // 6
-                                 "        BT SKIP\n"        // 7
-                                 "        HALT\n"           // 8
-                                 "SKIP:   JSR SHOW\n"       // 9
-                                 "        HALT\n"           // 10
-                                 "SHOW:   .PRDEZ R3\n"      // 11
-                                 "        JMP R15\n";       // 12
+const char* const ShortProgram =
+    "START:  MOVI R3, 4\n"     // 1
+    "        ADDI R3, 1\n"     // 2
+    "        MOVI R4, 8\n"     // 3
+    "        LSLI R4, 12\n"    // 4
+    "        STW R3, 2(R4)\n"  // 5
+    "        CMPEI R3, 5\n"    // 6
+    "        BT SKIP\n"        // 7
+    "        HALT\n"           // 8
+    "SKIP:   JSR SHOW\n"       // 9
+    "        HALT\n"           // 10
+    "SHOW:   .PRDEZ R3\n"      // 11
+    "        JMP R15\n";       // 12
 
 class InstructionHistoryTest : public MachineTest {
 protected:
@@ -111,19 +112,20 @@ TEST_F(InstructionHistoryTest, InterruptsStackAndDevices)
     Options.dolopt = true;
     Options.Trap_opt = true;
     Options.IsrAddress = 0x0100;
-    OpenAssembled(".EXTOP\n"
-                  "        MOVI R1, 7\n"      // 2
-                  "        LSLI R1, 12\n"     // 3: 0x7000
-                  "        MOVI R2, 9\n"      // 4
-                  "        STW R2, 2(R1)\n"   // 5: the display
-                  "        MOVI R6, 9\n"      // 6
-                  "        LSLI R6, 12\n"     // 7: 0x9000
-                  "        MOV SP, R6\n"      // 8
-                  "        .PUSH R2\n"        // 9
-                  "        TRAP 1\n"          // 10
-                  "        .ORG 0x0102\n"     // the vector of TRAP 1
-                  "        .DEFW ISR\n"
-                  "ISR:    RFI\n");          // 13
+    OpenAssembled(
+        ".EXTOP\n"
+        "        MOVI R1, 7\n"     // 2
+        "        LSLI R1, 12\n"    // 3: 0x7000
+        "        MOVI R2, 9\n"     // 4
+        "        STW R2, 2(R1)\n"  // 5: the display
+        "        MOVI R6, 9\n"     // 6
+        "        LSLI R6, 12\n"    // 7: 0x9000
+        "        MOV SP, R6\n"     // 8
+        "        .PUSH R2\n"       // 9
+        "        TRAP 1\n"         // 10
+        "        .ORG 0x0102\n"    // the vector of TRAP 1
+        "        .DEFW ISR\n"
+        "ISR:    RFI\n");  // 13
     StepTimes(10);
     const std::vector<std::string> expected = {
         "1\t$0000\t$3471\tMOVI R1, 7\t2\tR1: $0000 -> $0007",
@@ -167,12 +169,14 @@ std::vector<std::string> Differences(const Snapshot& before, const Snapshot& aft
         if (old != now) texts.push_back(name + QStringLiteral(": ") + word(old) + QStringLiteral(" -> ") + word(now));
     };
     for (int r = 0; r < 16; ++r) change(QStringLiteral("R%1").arg(r), before.R[r], after.R[r]);
-    if (before.Carry != after.Carry) texts.push_back(QStringLiteral("Carry %1 -> %2").arg(before.Carry).arg(after.Carry));
+    if (before.Carry != after.Carry)
+        texts.push_back(QStringLiteral("Carry %1 -> %2").arg(before.Carry).arg(after.Carry));
     change(QStringLiteral("SP"), before.Sp, after.Sp);
     change(QStringLiteral("EPC"), before.Epc, after.Epc);
     change(QStringLiteral("Display"), before.Display, after.Display);
     for (int i = 0; i < MmuRegisterCount; ++i) change(QStringLiteral("MMU%1").arg(i), before.Mmu[i], after.Mmu[i]);
-    if (before.Enable != after.Enable) texts.push_back(QStringLiteral("IE %1 -> %2").arg(before.Enable).arg(after.Enable));
+    if (before.Enable != after.Enable)
+        texts.push_back(QStringLiteral("IE %1 -> %2").arg(before.Enable).arg(after.Enable));
     for (int i = 0; i < MemoryWords; ++i)
         if (before.Memory[i] != after.Memory[i])
             texts.push_back(u'[' + word(static_cast<Word>(2 * i)) + QStringLiteral("] := ") + word(after.Memory[i]));

@@ -148,9 +148,7 @@ TEST(Disassembly, EveryWordAssemblesBackToItself)
             const bool makesWords = slot.Format != InstructionFormat::None &&
                 slot.Format != InstructionFormat::Directive &&
                 (slot.Format != InstructionFormat::Trap || settings.traps);
-            if (makesWords) {
-                EXPECT_TRUE(mnemonics.count(Text(slot.Name))) << Text(slot.Name);
-            }
+            if (makesWords) { EXPECT_TRUE(mnemonics.count(Text(slot.Name))) << Text(slot.Name); }
         }
         EXPECT_EQ(mnemonics.count(".PUSH") + mnemonics.count(".POP"), settings.extendedOps ? 2u : 0u);
     }
@@ -158,16 +156,17 @@ TEST(Disassembly, EveryWordAssemblesBackToItself)
 
 TEST(Disassembly, BranchTargetsShowTheirLabels)
 {
-    const char* source = "START: MOVI R1, 3\n"
-                         "LOOP: SUBI R1, 1\n"
-                         "BF DONE\n"
-                         "BR LOOP\n"
-                         "DONE: JSR START\n"
-                         "BR 0x0020\n"
-                         ".LOCAL\n"
-                         "@IN: BR @IN\n"
-                         ".ENDLOCAL\n"
-                         "LIMIT: .EQU 0x0004\n";
+    const char* source =
+        "START: MOVI R1, 3\n"
+        "LOOP: SUBI R1, 1\n"
+        "BF DONE\n"
+        "BR LOOP\n"
+        "DONE: JSR START\n"
+        "BR 0x0020\n"
+        ".LOCAL\n"
+        "@IN: BR @IN\n"
+        ".ENDLOCAL\n"
+        "LIMIT: .EQU 0x0004\n";
     const Assembled assembled = AssembleText(source);
     ASSERT_TRUE(assembled.Errors().empty());
     const QHash<Word, QString> labels = AddressLabels(assembled.Asm.Symbols);
@@ -176,15 +175,14 @@ TEST(Disassembly, BranchTargetsShowTheirLabels)
 
     const std::vector<Word> words = assembled.Words();
     QStringList lines;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        lines << Disassemble(words[i], static_cast<Word>(2 * i), context);
+    for (std::size_t i = 0; i < words.size(); ++i) lines << Disassemble(words[i], static_cast<Word>(2 * i), context);
     // The local label and the equate stay numbers: their names mean other values elsewhere.
     EXPECT_EQ(Text(lines.join(u'|')), "MOVI R1, 3|SUBI R1, 1|BF DONE|BR LOOP|JSR START|BR 0x0020|BR 0x000C");
 
     // With the labels defined again, the text assembles to the same words.
-    const Assembled again = AssembleText(
-        QStringLiteral("START: %1\nLOOP: %2\n%3\n%4\nDONE: %5\n%6\n%7").arg(lines[0], lines[1], lines[2], lines[3],
-                                                                          lines[4], lines[5], lines[6]));
+    const Assembled again =
+        AssembleText(QStringLiteral("START: %1\nLOOP: %2\n%3\n%4\nDONE: %5\n%6\n%7")
+                         .arg(lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], lines[6]));
     ASSERT_TRUE(again.Errors().empty());
     EXPECT_EQ(again.Words(), words);
 }
