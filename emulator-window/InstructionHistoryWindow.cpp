@@ -44,6 +44,8 @@ InstructionHistoryWindow::InstructionHistoryWindow(Machine& machine, QWidget* pa
     m_table->setWordWrap(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setFont(QFont(QStringLiteral("Monospace")));
+    // One line of text a row, so that many instructions fit.
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_table);

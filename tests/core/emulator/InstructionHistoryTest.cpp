@@ -7,6 +7,7 @@
 
 #include "assembler/AddressLabels.h"
 #include "emulator/BackStep.h"
+#include "emulator/Execute.h"
 #include "emulator/FormatWord.h"
 #include "emulator/InstructionHistory.h"
 #include "emulator/RunControl.h"
@@ -140,6 +141,71 @@ TEST_F(InstructionHistoryTest, InterruptsStackAndDevices)
         "10\t$0104\t$E000\tRFI\t13\tIE 0 -> 1",
     };
     EXPECT_EQ(Lines(), expected);
+}
+
+// Over a megabyte of journal lies in two chunks; the reader goes from one to the other
+// where the writer went.
+TEST_F(InstructionHistoryTest, ReadsAcrossChunks)
+{
+    OpenAssembled(
+        "        MOVI R2, 8\n"
+        "        LSLI R2, 12\n"
+        "LOOP:   ADDI R1, 1\n"
+        "        STW R1, 0(R2)\n"
+        "        BR LOOP\n");
+    const auto run = [this](std::uint64_t count) {
+        M.Stopped = false;
+        ExecuteWhileRunning(M, count, false);
+        M.Stopped = true;
+    };
+    run(300000);
+    ASSERT_GT(M.Journal.BytesUsed(), UndoJournal::ChunkBytes);
+    const std::vector<HistoryEntry> all = ReadHistory(M, {});
+    ASSERT_EQ(all.size(), 300000u);
+    for (std::size_t i = 2; i < all.size(); ++i) {
+        ASSERT_EQ(all[i].Number, i + 1);
+        const HistoryEntry& entry = all[i];
+        // Round k (from 0) adds to R1 in instruction 3k + 3 and stores it in 3k + 4.
+        if (entry.Instruction == QStringLiteral("ADDI R1, 1")) {
+            const Word now = static_cast<Word>((i + 1) / 3);
+            ASSERT_EQ(entry.Changes,
+                      QStringList{
+                          QStringLiteral("R1: %1 -> %2").arg(FormatWord(Options, now - 1), FormatWord(Options, now))});
+        }
+    }
+}
+
+// A program that prints fast fills the journal with the terminal lines it pushes out; once
+// the oldest chunks are gone, the history ends at the oldest whole entry.
+TEST_F(InstructionHistoryTest, StopsWhereTheJournalWasCut)
+{
+    const QString text(4000, u'A');
+    const QByteArray source = QStringLiteral(
+                                  "        BR START\n"
+                                  "        .DEFW TEXT\n"
+                                  "START:  LDW R3, 2(R0)\n"
+                                  "LOOP:   .PRSTR R3\n"
+                                  "        BR LOOP\n"
+                                  "TEXT:   .ASCII \"%1\"\n"
+                                  "        .DEFW 0\n")
+                                  .arg(text)
+                                  .toUtf8();
+    OpenAssembled(source.constData());
+    std::uint64_t executed = 0;
+    while (!M.Journal.Truncated() && executed < 200000) {
+        M.Stopped = false;
+        executed += ExecuteWhileRunning(M, 1000, false);
+        M.Stopped = true;
+    }
+    ASSERT_TRUE(M.Journal.Truncated());
+    const std::vector<HistoryEntry> kept = ReadHistory(M, {});
+    ASSERT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), executed);
+    EXPECT_EQ(kept.back().Number, executed);
+    EXPECT_EQ(kept.front().Number, executed - kept.size() + 1);
+    EXPECT_EQ(kept.size(), M.Journal.UndoableEntries());
+    const HistoryEntry& print = kept.back().Instruction == QStringLiteral(".PRSTR R3") ? kept.back() : kept.end()[-2];
+    EXPECT_EQ(print.Changes, QStringList{QStringLiteral("Terminal \"") + text + u'"'});
 }
 
 namespace {
