@@ -92,6 +92,24 @@ private slots:
         QCOMPARE(Text(Table()->rowCount() - 1, 0), QString::number(1 + Cpu().InstructionCount));
     }
 
+    void BackStepsAndHandEditsFollowAtOnce()
+    {
+        OpenEmulatorOn(Looping);
+        Click("HistBut");
+        for (int i = 0; i < 3; ++i) Click("Button2");
+        QCOMPARE(Table()->rowCount(), 3);
+        Click("BackBut");
+        QCOMPARE(Table()->rowCount(), 2);
+        QCOMPARE(LastRow(), QStringLiteral("2|0x0002|SUBI R1, 1|R1: 0x0002 -> 0x0001"));
+        QTest::keyClick(&Emu(), Qt::Key_F6);
+        QCOMPARE(Table()->rowCount(), 1);
+        // "PC = 0" starts the journal anew: nothing to show until the next step.
+        Click("Button3");
+        QCOMPARE(Table()->rowCount(), 0);
+        Click("Button2");
+        QCOMPARE(LastRow(), QStringLiteral("1|0x0000|MOVI R1, 2|"));  // R1 holds 2 already
+    }
+
     void ClickingARowMarksItsLine()
     {
         OpenEmulatorOn(Looping);
