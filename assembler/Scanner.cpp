@@ -13,7 +13,29 @@ bool IsSingleCharacterToken(QChar c) { return c == u',' || c == u'(' || c == u'+
 // Characters that end a collected token. The colon ends it without being a token itself.
 bool EndsToken(QChar c)
 {
-    return c == u',' || c == u'(' || c == u')' || c == u' ' || c == u':' || c == u';' || c == u'+' || c == u'\t';
+    switch (c.unicode()) {
+    case u',':
+    case u'(':
+    case u')':
+    case u' ':
+    case u':':
+    case u';':
+    case u'+':
+    case u'\t': return true;
+    default: return false;
+    }
+}
+
+// The single-character tokens as static strings: copies of them allocate nothing.
+QString SingleCharacterToken(QChar c)
+{
+    switch (c.unicode()) {
+    case u',': return QStringLiteral(",");
+    case u'(': return QStringLiteral("(");
+    case u'+': return QStringLiteral("+");
+    case u')': return QStringLiteral(")");
+    default: return QStringLiteral(";");
+    }
 }
 
 QString UpperCasePrefix(const QString& sourceLine, qsizetype length)
@@ -35,26 +57,30 @@ QString UpperCaseUpToFirstQuote(const QString& sourceLine)
 
 QString LineScanner::NextToken()
 {
+    // From locals: through the members, every store would make the compiler read the
+    // line's data and size again.
+    const QChar* units = m_line.constData();
     const qsizetype length = m_line.size();
-    while (m_position < length && IsBlank(m_line[m_position])) ++m_position;
-    m_tokenStart = m_tokenEnd = m_position;
-    if (m_position >= length) return {};
+    qsizetype position = m_position;
+    while (position < length && IsBlank(units[position])) ++position;
+    m_position = m_tokenStart = m_tokenEnd = position;
+    if (position >= length) return {};
 
-    const qsizetype start = m_position;
-    if (IsSingleCharacterToken(m_line[m_position])) {
-        m_tokenEnd = ++m_position;
+    const qsizetype start = position;
+    if (IsSingleCharacterToken(units[position])) {
+        m_position = m_tokenEnd = position + 1;
         m_lastNonEmpty = LastToken();
-        return m_line.mid(start, 1);
+        return SingleCharacterToken(units[start]);
     }
     for (;;) {
-        const QChar appended = m_line[m_position++];
-        if (m_position >= length) break;
+        const QChar appended = units[position++];
+        if (position >= length) break;
         if (appended == u'"') continue;  // the next character joins whatever it is
-        if (EndsToken(m_line[m_position])) break;
+        if (EndsToken(units[position])) break;
     }
-    m_tokenEnd = m_position;
+    m_position = m_tokenEnd = position;
     m_lastNonEmpty = LastToken();
-    return m_line.mid(start, m_position - start);
+    return QString(units + start, position - start);
 }
 
 ColumnSpan LineScanner::FaultToken() const

@@ -69,7 +69,8 @@ BENCHMARK(BM_GoRun)->ArgName("journal")->Arg(0)->Arg(1);
 
 namespace {
 
-// A back-step in a long run with the journal full, and the step that replays it.
+// A back-step in a long run with the journal full, and the step that replays it: the
+// latency of a click on the back-step button, with the instructions the journal holds.
 void BM_StepBackAndReplay(benchmark::State& state)
 {
     Headless bench;
@@ -82,6 +83,7 @@ void BM_StepBackAndReplay(benchmark::State& state)
         benchmark::DoNotOptimize(StepBack(machine));
         Step(machine);
     }
+    state.counters["held"] = static_cast<double>(machine.Journal.UndoableEntries());
 }
 BENCHMARK(BM_StepBackAndReplay);
 

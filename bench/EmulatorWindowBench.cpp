@@ -1,10 +1,11 @@
 // Go through the real emulator window, offscreen, against the headless run of q5 run on
 // the same program in the same process: instructions per second with "Animation" off and
-// on, how long "Stop" takes to end a run, and how long "Clear Disp" takes on a terminal
-// that a program has filled.
+// on and with the journal off and on, how long "Stop" takes to end a run, and how long
+// "Clear Disp" takes on a terminal that a program has filled.
 #include "app/Workbench.h"
 #include "bench/OffscreenBench.h"
 #include "bench/StopAfterPump.h"
+#include "emulator/BackStep.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 #include "emulator/Terminal.h"
@@ -43,8 +44,9 @@ constexpr int StopAfterMilliseconds = 100;
 constexpr int FillLines = 1'000'000;
 
 double HeadlessRate = 0;
-double WindowRate[2] = {0, 0};
+double WindowRate[2][2] = {};  // by Animation, journal
 double WorstStopMilliseconds[2] = {0, 0};
+double WorstJournalStopMilliseconds = 0;
 double WorstPrintingStopMilliseconds = 0;
 std::vector<double> ClearMilliseconds;
 
@@ -89,7 +91,9 @@ BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 void BM_WindowGo(benchmark::State& state)
 {
     const bool animation = state.range(0) != 0;
+    const bool journal = state.range(1) != 0;
     Bench bench(animation);
+    if (journal) StartJournal(bench.Cpu());
     std::uint64_t executed = 0;
     std::int64_t nanoseconds = 0;
     for (auto _ : state) {
@@ -100,13 +104,15 @@ void BM_WindowGo(benchmark::State& state)
         nanoseconds += timer.nsecsElapsed();
         executed += bench.Cpu().InstructionCount;
     }
-    WindowRate[animation] = double(executed) / (double(nanoseconds) / 1e9);
+    WindowRate[animation][journal] = double(executed) / (double(nanoseconds) / 1e9);
     state.counters["instr/s"] = benchmark::Counter(double(executed), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WindowGo)
-    ->ArgName("Animation")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"Animation", "journal"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
@@ -117,7 +123,9 @@ void BM_StopLatency(benchmark::State& state)
 {
     const bool animation = state.range(0) != 0;
     const bool printing = state.range(1) != 0;
+    const bool journal = state.range(2) != 0;
     Bench bench(animation, printing ? PrintingSource : LoopSource);
+    if (journal) StartJournal(bench.Cpu());
     QElapsedTimer clock;
     clock.start();
     double worst = 0;
@@ -128,17 +136,21 @@ void BM_StopLatency(benchmark::State& state)
         const double late = double(clock.nsecsElapsed() - due) / 1e6;
         worst = std::max(worst, late);
     }
-    if (printing)
+    if (journal)
+        WorstJournalStopMilliseconds = std::max(WorstJournalStopMilliseconds, worst);
+    else if (printing)
         WorstPrintingStopMilliseconds = std::max(WorstPrintingStopMilliseconds, worst);
     else
         WorstStopMilliseconds[animation] = worst;
     state.counters["worst_stop_ms"] = worst;
 }
 BENCHMARK(BM_StopLatency)
-    ->ArgNames({"Animation", "Printing"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"Animation", "Printing", "journal"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
@@ -169,13 +181,17 @@ BENCHMARK(BM_ClearDisp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 int main(int argc, char** argv)
 {
     if (const int status = RunOffscreenBenchmarks(argc, argv); status != 0) return status;
-    if (HeadlessRate > 0 && WindowRate[0] > 0) {
+    if (HeadlessRate > 0 && WindowRate[0][0] > 0) {
         std::printf("Go, Animation off: %.1f%% of the headless run (goal 70%%)\n",
-                    100.0 * WindowRate[0] / HeadlessRate);
-        std::printf("Go, Animation on: %.2f million instructions/s (goal 2)\n", WindowRate[1] / 1e6);
+                    100.0 * WindowRate[0][0] / HeadlessRate);
+        std::printf("Go, Animation on: %.2f million instructions/s (goal 2)\n", WindowRate[1][0] / 1e6);
+        if (WindowRate[0][1] > 0)
+            std::printf("Go with the journal, Animation off: %.1f%% of Go without it (goal 70%%)\n",
+                        100.0 * WindowRate[0][1] / WindowRate[0][0]);
         std::printf("Stop, worst: %.1f ms with Animation off, %.1f ms on (goal 50)\n", WorstStopMilliseconds[0],
                     WorstStopMilliseconds[1]);
         std::printf("Stop, worst while printing a line every 4 instructions: %.1f ms\n", WorstPrintingStopMilliseconds);
+        std::printf("Stop, worst with the journal on: %.1f ms (goal 50)\n", WorstJournalStopMilliseconds);
     }
     if (!ClearMilliseconds.empty()) {
         std::sort(ClearMilliseconds.begin(), ClearMilliseconds.end());

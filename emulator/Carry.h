@@ -9,12 +9,15 @@ void ShowCarry(Machine& machine);
 
 // Every instruction with a carry result assigns it and shows it; the instruction has
 // recorded the old carry in the journal.
-inline void SetCarry(Machine& machine, bool carry)
+// journal is the machine's, or the UndoJournal::Writer of a journaled run.
+template <typename Journal> [[gnu::always_inline]] inline void SetCarry(Machine& machine, bool carry, Journal& journal)
 {
     machine.Carry = carry;
     if (carry != machine.LastShownCarry || machine.ForceCarryRefresh) [[unlikely]]
-        ShowCarry(machine);
+        journal.OutOfLine([&] { ShowCarry(machine); });
 }
+
+inline void SetCarry(Machine& machine, bool carry) { SetCarry(machine, carry, machine.Journal); }
 
 // A click on the carry label; a hand edit.
 void InvertCarry(Machine& machine);

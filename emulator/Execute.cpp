@@ -10,16 +10,18 @@
 #include "isa/BaseCodes.h"
 #include "isa/InstructionWord.h"
 
+#include <type_traits>
+
 namespace q5 {
 
 namespace {
 
 constexpr int ReturnRegister = 15;  // JSR and BSRI leave the return address here
 
-inline void ShowRegisterIfAnimated(Machine& machine, unsigned row)
+template <typename Journal> [[gnu::always_inline]] inline void ShowRegisterIfAnimated(Machine& machine, unsigned row, Journal& journal)
 {
     if (machine.Animation) [[unlikely]]
-        machine.View->ShowRegister(static_cast<int>(row));
+        journal.OutOfLine([&] { machine.View->ShowRegister(static_cast<int>(row)); });
 }
 
 void ExecuteExtended(Machine& machine, Word ir)
@@ -38,7 +40,7 @@ void ExecuteExtended(Machine& machine, Word ir)
     case SubOf(ExtendedMovFromSp):
         RecordRegister(machine, x);
         machine.R[x] = machine.SP;
-        ShowRegisterIfAnimated(machine, x);
+        ShowRegisterIfAnimated(machine, x, machine.Journal);
         break;
     case SubOf(ExtendedPush):
         // The push stores at the untranslated SP; the pop reads through the MMU.
@@ -50,7 +52,7 @@ void ExecuteExtended(Machine& machine, Word ir)
     case SubOf(ExtendedPop):
         RecordRegister(machine, x);
         machine.R[x] = Fetch(machine, machine.SP, true);
-        ShowRegisterIfAnimated(machine, x);
+        ShowRegisterIfAnimated(machine, x, machine.Journal);
         RecordStackPointer(machine);
         machine.SP = static_cast<Word>(machine.SP + 2);
         machine.View->ShowStackPointer();
@@ -62,37 +64,38 @@ void ExecuteExtended(Machine& machine, Word ir)
 // Execute comes in two copies, with and without the journal, chosen once per batch, so
 // the run without it pays nothing for the records of results. With it, the old value of
 // the result register and the carry travel to the entry end and go into the journal with
-// it as one record: one store and one move of the journal's top per instruction.
+// it as one record: one store and one move of the journal's top per instruction. The
+// journaled copy records through an UndoJournal::Writer, the other one gets the machine's
+// journal; either way every out-of-line call goes through its OutOfLine.
 struct PendingResult {
-    Word Old = 0;
-    std::uint8_t Bits = 0;  // ResultBits: register index, carry changed, old carry
+    std::uint32_t OldAndBits = 0;  // the old R[n], and above it the ResultBits
 };
 
-template <bool Journaled> inline void RecordResult(Machine& machine, PendingResult& result, unsigned d)
+template <typename Journal> constexpr bool IsWriter = std::is_same_v<Journal, UndoJournal::Writer>;
+
+template <typename Journal> [[gnu::always_inline]] inline void RecordResult(Machine& machine, PendingResult& result, unsigned d)
 {
-    if constexpr (Journaled) {
-        result.Old = machine.R[d];
-        result.Bits = static_cast<std::uint8_t>(result.Bits | ResultRecorded | d);
-    }
+    if constexpr (IsWriter<Journal>) result.OldAndBits |= machine.R[d] | (ResultRecorded | d) << 16;
 }
 
 // Groups 2 and 3 write their result into R[d] also when it is unchanged (compares,
 // invalid sub codes), so the row is shown as after any other result.
-template <bool Journaled> inline void WriteResult(Machine& machine, PendingResult& result, unsigned d, unsigned value)
+template <typename Journal>
+[[gnu::always_inline]] inline void WriteResult(Machine& machine, Journal& journal, PendingResult& result, unsigned d, unsigned value)
 {
-    RecordResult<Journaled>(machine, result, d);
+    RecordResult<Journal>(machine, result, d);
     machine.R[d] = static_cast<Word>(value);
-    ShowRegisterIfAnimated(machine, d);
+    ShowRegisterIfAnimated(machine, d, journal);
 }
 
-template <bool Journaled>
-inline void WriteResultAndCarry(Machine& machine, PendingResult& result, unsigned d, unsigned value, bool carry)
+template <typename Journal>
+[[gnu::always_inline]] inline void WriteResultAndCarry(Machine& machine, Journal& journal, PendingResult& result, unsigned d, unsigned value,
+                                bool carry)
 {
-    if constexpr (Journaled)
-        if (carry != machine.Carry)
-            result.Bits = static_cast<std::uint8_t>(ResultCarryChanged | (machine.Carry ? ResultOldCarry : 0));
-    SetCarry(machine, carry);
-    WriteResult<Journaled>(machine, result, d, value);
+    if constexpr (IsWriter<Journal>)
+        if (carry != machine.Carry) result.OldAndBits = (ResultCarryChanged | (machine.Carry ? ResultOldCarry : 0)) << 16;
+    SetCarry(machine, carry, journal);
+    WriteResult(machine, journal, result, d, value);
 }
 
 inline Word ShiftRightArithmetic(unsigned value, unsigned count)
@@ -117,18 +120,19 @@ inline std::int16_t Signed(unsigned value) { return static_cast<std::int16_t>(va
 
 // One dispatch on the high byte (group and sub) keeps the common instructions to a single
 // indirect jump.
-template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource)
+template <typename Journal> [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource, Journal& journal)
 {
-    UndoJournal& journal = machine.Journal;
     PendingResult result;
-    if constexpr (Journaled) {
-        if (journal.StartNeedsWork()) [[unlikely]] {
-            journal.Reserve();
-            if (journal.Position == journal.NextReplay) ReplayInputs(machine);
-        }
+    if constexpr (IsWriter<Journal>) {
+        if (journal.StartNeedsWork()) [[unlikely]]
+            journal.OutOfLine([&machine] {
+                machine.Journal.Reserve();
+                if (machine.Journal.Position == machine.Journal.NextReplay) ReplayInputs(machine);
+            });
     }
+    const auto outOfLine = [&journal](auto call) { journal.OutOfLine(call); };
     const Word pc = machine.PC;
-    const Word ir = Fetch(machine, pc, false);
+    const Word ir = Fetch(machine, pc, false, journal);
     machine.IR = ir;
     machine.InstructionAddress = pc;
     machine.PC = static_cast<Word>(pc + 2);
@@ -145,104 +149,100 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
 
     // clang-format off
     switch (OpcodeOf(ir)) {
-    Q5_GROUP_CASES(BasePRDEZ): ExecutePrintOperation(machine, ir); break;  // group 0
-    Q5_GROUP_CASES(ExtendedPush): ExecuteExtended(machine, ir); break;  // group 1
+    Q5_GROUP_CASES(BasePRDEZ): outOfLine([&] { ExecutePrintOperation(machine, ir); }); break;  // group 0
+    Q5_GROUP_CASES(ExtendedPush): outOfLine([&] { ExecuteExtended(machine, ir); }); break;  // group 1
 
-    case OpcodeOf(BaseMOV): WriteResult<Journaled>(machine, result, d, S()); break;
-    case OpcodeOf(BaseADDU): WriteResult<Journaled>(machine, result, d, D() + S()); break;
+    case OpcodeOf(BaseMOV): WriteResult(machine, journal, result, d, S()); break;
+    case OpcodeOf(BaseADDU): WriteResult(machine, journal, result, d, D() + S()); break;
     case OpcodeOf(BaseADDC): {
         const unsigned sum = D() + S() + C();
-        WriteResultAndCarry<Journaled>(machine, result, d, sum, sum > 0xFFFFu);
+        WriteResultAndCarry(machine, journal, result, d, sum, sum > 0xFFFFu);
         break;
     }
-    case OpcodeOf(BaseSUBU): WriteResult<Journaled>(machine, result, d, D() - S()); break;
-    case OpcodeOf(BaseAND): WriteResult<Journaled>(machine, result, d, D() & S()); break;
-    case OpcodeOf(BaseOR): WriteResult<Journaled>(machine, result, d, D() | S()); break;
-    case OpcodeOf(BaseXOR): WriteResult<Journaled>(machine, result, d, D() ^ S()); break;
-    case OpcodeOf(BaseNOT): WriteResult<Journaled>(machine, result, d, ~D()); break;
-    case OpcodeOf(BaseLSL): WriteResult<Journaled>(machine, result, d, D() << (S() & 15u)); break;
-    case OpcodeOf(BaseLSR): WriteResult<Journaled>(machine, result, d, D() >> (S() & 15u)); break;
-    case OpcodeOf(BaseASR): WriteResult<Journaled>(machine, result, d, ShiftRightArithmetic(D(), S() & 15u)); break;
-    case OpcodeOf(BaseSUBC): WriteResultAndCarry<Journaled>(machine, result, d, D() - S() - C(), D() < S() + C()); break;  // the borrow
-    case OpcodeOf(BaseLSLC): WriteResultAndCarry<Journaled>(machine, result, d, D() << 1, (D() & 0x8000u) != 0); break;
-    case OpcodeOf(BaseLSRC): WriteResultAndCarry<Journaled>(machine, result, d, D() >> 1, (D() & 1u) != 0); break;
-    case OpcodeOf(BaseASRC): WriteResultAndCarry<Journaled>(machine, result, d, (D() >> 1) | (D() & 0x8000u), (D() & 1u) != 0); break;
+    case OpcodeOf(BaseSUBU): WriteResult(machine, journal, result, d, D() - S()); break;
+    case OpcodeOf(BaseAND): WriteResult(machine, journal, result, d, D() & S()); break;
+    case OpcodeOf(BaseOR): WriteResult(machine, journal, result, d, D() | S()); break;
+    case OpcodeOf(BaseXOR): WriteResult(machine, journal, result, d, D() ^ S()); break;
+    case OpcodeOf(BaseNOT): WriteResult(machine, journal, result, d, ~D()); break;
+    case OpcodeOf(BaseLSL): WriteResult(machine, journal, result, d, D() << (S() & 15u)); break;
+    case OpcodeOf(BaseLSR): WriteResult(machine, journal, result, d, D() >> (S() & 15u)); break;
+    case OpcodeOf(BaseASR): WriteResult(machine, journal, result, d, ShiftRightArithmetic(D(), S() & 15u)); break;
+    case OpcodeOf(BaseSUBC): WriteResultAndCarry(machine, journal, result, d, D() - S() - C(), D() < S() + C()); break;  // the borrow
+    case OpcodeOf(BaseLSLC): WriteResultAndCarry(machine, journal, result, d, D() << 1, (D() & 0x8000u) != 0); break;
+    case OpcodeOf(BaseLSRC): WriteResultAndCarry(machine, journal, result, d, D() >> 1, (D() & 1u) != 0); break;
+    case OpcodeOf(BaseASRC): WriteResultAndCarry(machine, journal, result, d, (D() >> 1) | (D() & 0x8000u), (D() & 1u) != 0); break;
     case OpcodeOf(UnusedRegisterOpcode):
     case OpcodeOf(UnusedImmediateOpcode):
-        ReportInvalidInstruction(machine);
-        WriteResult<Journaled>(machine, result, d, D());
+        outOfLine([&] { ReportInvalidInstruction(machine); });
+        WriteResult(machine, journal, result, d, D());
         break;
 
-    case OpcodeOf(BaseCMPE): WriteResultAndCarry<Journaled>(machine, result, d, D(), D() == S()); break;
-    case OpcodeOf(BaseCMPNE): WriteResultAndCarry<Journaled>(machine, result, d, D(), D() != S()); break;
-    case OpcodeOf(BaseCMPGT): WriteResultAndCarry<Journaled>(machine, result, d, D(), Signed(D()) > Signed(S())); break;
-    case OpcodeOf(BaseCMPLT): WriteResultAndCarry<Journaled>(machine, result, d, D(), Signed(D()) < Signed(S())); break;
-    case OpcodeOf(BaseMOVI): WriteResult<Journaled>(machine, result, d, imm); break;
-    case OpcodeOf(BaseADDI): WriteResult<Journaled>(machine, result, d, D() + imm); break;
-    case OpcodeOf(BaseSUBI): WriteResult<Journaled>(machine, result, d, D() - imm); break;
-    case OpcodeOf(BaseANDI): WriteResult<Journaled>(machine, result, d, D() & imm); break;
-    case OpcodeOf(BaseLSLI): WriteResult<Journaled>(machine, result, d, D() << imm); break;
-    case OpcodeOf(BaseLSRI): WriteResult<Journaled>(machine, result, d, D() >> imm); break;
-    case OpcodeOf(BaseBSETI): WriteResult<Journaled>(machine, result, d, D() | (1u << imm)); break;
-    case OpcodeOf(BaseBCLRI): WriteResult<Journaled>(machine, result, d, D() & ~(1u << imm)); break;
-    case OpcodeOf(BaseCMPEI): WriteResultAndCarry<Journaled>(machine, result, d, D(), D() == imm); break;
-    case OpcodeOf(BaseRLC): WriteResultAndCarry<Journaled>(machine, result, d, (D() << 1) | C(), (D() & 0x8000u) != 0); break;
-    case OpcodeOf(BaseRRC): WriteResultAndCarry<Journaled>(machine, result, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;
+    case OpcodeOf(BaseCMPE): WriteResultAndCarry(machine, journal, result, d, D(), D() == S()); break;
+    case OpcodeOf(BaseCMPNE): WriteResultAndCarry(machine, journal, result, d, D(), D() != S()); break;
+    case OpcodeOf(BaseCMPGT): WriteResultAndCarry(machine, journal, result, d, D(), Signed(D()) > Signed(S())); break;
+    case OpcodeOf(BaseCMPLT): WriteResultAndCarry(machine, journal, result, d, D(), Signed(D()) < Signed(S())); break;
+    case OpcodeOf(BaseMOVI): WriteResult(machine, journal, result, d, imm); break;
+    case OpcodeOf(BaseADDI): WriteResult(machine, journal, result, d, D() + imm); break;
+    case OpcodeOf(BaseSUBI): WriteResult(machine, journal, result, d, D() - imm); break;
+    case OpcodeOf(BaseANDI): WriteResult(machine, journal, result, d, D() & imm); break;
+    case OpcodeOf(BaseLSLI): WriteResult(machine, journal, result, d, D() << imm); break;
+    case OpcodeOf(BaseLSRI): WriteResult(machine, journal, result, d, D() >> imm); break;
+    case OpcodeOf(BaseBSETI): WriteResult(machine, journal, result, d, D() | (1u << imm)); break;
+    case OpcodeOf(BaseBCLRI): WriteResult(machine, journal, result, d, D() & ~(1u << imm)); break;
+    case OpcodeOf(BaseCMPEI): WriteResultAndCarry(machine, journal, result, d, D(), D() == imm); break;
+    case OpcodeOf(BaseRLC): WriteResultAndCarry(machine, journal, result, d, (D() << 1) | C(), (D() & 0x8000u) != 0); break;
+    case OpcodeOf(BaseRRC): WriteResultAndCarry(machine, journal, result, d, (D() >> 1) | (C() << 15), (D() & 1u) != 0); break;
 
     Q5_GROUP_CASES(BaseLDW):
-        RecordResult<Journaled>(machine, result, d);
-        machine.R[d] = Fetch(machine, memoryAddress(), true);
-        ShowRegisterIfAnimated(machine, d);
+        RecordResult<Journal>(machine, result, d);
+        machine.R[d] = Fetch(machine, memoryAddress(), true, journal);
+        ShowRegisterIfAnimated(machine, d, journal);
         break;
-    Q5_GROUP_CASES(BaseSTW): PutMem(machine, memoryAddress(), static_cast<Word>(D()), true); break;
-    Q5_GROUP_CASES(BaseEEPC): ExchangeEpc(machine); break;
+    Q5_GROUP_CASES(BaseSTW): PutMem(machine, memoryAddress(), static_cast<Word>(D()), true, journal); break;
+    Q5_GROUP_CASES(BaseEEPC): outOfLine([&] { ExchangeEpc(machine); }); break;
     Q5_GROUP_CASES(BaseBSRI): {  // the word at the target holds the subroutine's address
         const auto entry = static_cast<Word>(machine.PC + BranchDisplacement(ir));
-        RecordResult<Journaled>(machine, result, ReturnRegister);
+        RecordResult<Journal>(machine, result, ReturnRegister);
         machine.R[ReturnRegister] = machine.PC;
-        ShowRegisterIfAnimated(machine, ReturnRegister);
-        machine.PC = Fetch(machine, entry, true);
+        ShowRegisterIfAnimated(machine, ReturnRegister, journal);
+        machine.PC = Fetch(machine, entry, true, journal);
         break;
     }
     Q5_GROUP_CASES(BaseBR): branch(); break;
     Q5_GROUP_CASES(BaseJSR):
-        RecordResult<Journaled>(machine, result, ReturnRegister);
+        RecordResult<Journal>(machine, result, ReturnRegister);
         machine.R[ReturnRegister] = machine.PC;
-        ShowRegisterIfAnimated(machine, ReturnRegister);
+        ShowRegisterIfAnimated(machine, ReturnRegister, journal);
         branch();
         break;
     Q5_GROUP_CASES(BaseBT): if (machine.Carry) branch(); break;
     Q5_GROUP_CASES(BaseBF): if (!machine.Carry) branch(); break;
     Q5_GROUP_CASES(BaseJMP): machine.PC = static_cast<Word>(D()); break;
-    Q5_GROUP_CASES(BaseTRAP): ExecuteTrap(machine, ir); break;
-    Q5_GROUP_CASES(BaseRFI): ReturnFromInterrupt(machine); break;
+    Q5_GROUP_CASES(BaseTRAP): outOfLine([&] { ExecuteTrap(machine, ir); }); break;
+    Q5_GROUP_CASES(BaseRFI): outOfLine([&] { ReturnFromInterrupt(machine); }); break;
     Q5_GROUP_CASES(BaseHALT):  // PC stays on it, so the next step or Go executes it again
         machine.PC = pc;
-        StopMachine(machine, StopCause::Halt);
+        outOfLine([&] { StopMachine(machine, StopCause::Halt); });
         break;
     }
     // clang-format on
 
     if (machine.PendingInterrupt != NoInterrupt) [[unlikely]]
-        TakeInterrupt(machine);
+        outOfLine([&] { TakeInterrupt(machine); });
 
     // Stop tests. AddressLines holds NoLine (65535) and BreakpointLine -1 for "none";
     // compared as numbers they never match, so without a breakpoint the lookup is skipped.
     if (machine.BreakpointLine >= 0 &&
         static_cast<std::int32_t>(machine.AddressLines[machine.PC]) == machine.BreakpointLine) [[unlikely]]
-        StopMachine(machine, StopCause::Breakpoint);
+        outOfLine([&] { StopMachine(machine, StopCause::Breakpoint); });
     else if (machine.PC == machine.StepOverTarget && machine.StepOverTarget != NoStepOverTarget) [[unlikely]]
-        StopMachine(machine, StopCause::StepOverReturn);
+        outOfLine([&] { StopMachine(machine, StopCause::StepOverReturn); });
     if (followSource || machine.Animation) [[unlikely]]
-        RefreshAfterStep(machine, followSource);
+        outOfLine([&] { RefreshAfterStep(machine, followSource); });
     // From the locals: reading IR and InstructionAddress back from the machine would wait
-    // for the two stores above.
-    if constexpr (Journaled) {
-        if (result.Bits != 0)
-            journal.PutEntryEndWithResult(result.Old, result.Bits, ir, pc);
-        else
-            journal.PutEntryEnd(ir, pc);
-    }
+    // for the two stores above. Every instruction ends with the same eight-byte record,
+    // results or not: a branch to pick a shorter one costs more than the three bytes.
+    if constexpr (IsWriter<Journal>) journal.PutEntryEndWithResult(result.OldAndBits, ir, pc);
 }
 
 #undef Q5_GROUP_CASES
@@ -251,20 +251,43 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
 
 void ExecuteOne(Machine& machine, bool followSource)
 {
-    if (machine.Journal.On)
-        Execute<true>(machine, followSource);
-    else
-        Execute<false>(machine, followSource);
+    if (machine.Journal.On) {
+        UndoJournal::Writer writer(machine.Journal);
+        Execute(machine, followSource, writer);
+    } else {
+        Execute(machine, followSource, machine.Journal);
+    }
 }
+
+namespace {
+
+// The two loops in functions of their own, so that neither one's code and registers crowd
+// the other's; the writer lives inside, where nothing else can see it.
+[[gnu::noinline]] std::uint64_t ExecuteBatchWithoutJournal(Machine& machine, std::uint64_t budget)
+{
+    std::uint64_t executed = 0;
+    for (; executed < budget && !machine.Stopped; ++executed) Execute(machine, false, machine.Journal);
+    return executed;
+}
+
+// The journal's position counts the instructions: only they move it during a batch. A
+// second counter would not find a register and go through memory.
+[[gnu::noinline]] std::uint64_t ExecuteBatchWithJournal(Machine& machine, std::uint64_t budget)
+{
+    UndoJournal::Writer writer(machine.Journal);
+    const std::uint64_t start = writer.Position();
+    const std::uint64_t end = budget < ~start ? start + budget : ~std::uint64_t{0};
+    while (writer.Position() < end && !machine.Stopped) Execute(machine, false, writer);
+    return writer.Position() - start;
+}
+
+}  // namespace
 
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
-    std::uint64_t executed = 0;
     // A handler may turn the journal on or off, but only between batches.
-    if (machine.Journal.On)
-        for (; executed < budget && !machine.Stopped; ++executed) Execute<true>(machine, false);
-    else
-        for (; executed < budget && !machine.Stopped; ++executed) Execute<false>(machine, false);
+    const std::uint64_t executed = machine.Journal.On ? ExecuteBatchWithJournal(machine, budget)
+                                                      : ExecuteBatchWithoutJournal(machine, budget);
     // Nothing reads the count during a batch, so it is added once at its end.
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);
     return executed;

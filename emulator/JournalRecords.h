@@ -21,12 +21,15 @@ inline void RecordRegister(Machine& machine, unsigned index)
     if (machine.Journal.On) RecordRegisterReserved(machine, index);
 }
 
-inline void RecordMemory(Machine& machine, Word address)
+// journal is the machine's, or the UndoJournal::Writer of a journaled run.
+template <typename Journal> [[gnu::always_inline]] inline void RecordMemory(Machine& machine, Word address, Journal& journal)
 {
-    if (!machine.Journal.On) return;
+    if (!journal.On) return;
     const auto index = static_cast<std::uint16_t>(MemoryIndex(address));
-    machine.Journal.Put(Change::Memory, index, machine.Memory[index]);
+    journal.Put(Change::Memory, index, machine.Memory[index]);
 }
+
+inline void RecordMemory(Machine& machine, Word address) { RecordMemory(machine, address, machine.Journal); }
 
 inline void RecordCarryLabel(Machine& machine)
 {
@@ -82,15 +85,15 @@ inline void RecordShownLine(Machine& machine, std::int32_t next)
 }
 
 // A mark about to move away from previous.
-inline void RecordMark(Machine& machine, MarkKind kind, std::int32_t previous)
+template <typename Journal>
+[[gnu::always_inline]] inline void RecordMark(MarkKind kind, std::int32_t previous, Journal& journal)
 {
-    if (!machine.Journal.On) return;
+    if (!journal.On) return;
     const auto offset = static_cast<unsigned>(kind);
     if (previous == NoMark)
-        machine.Journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMarkWasNone) + offset));
+        journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMarkWasNone) + offset));
     else
-        machine.Journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMark) + offset),
-                            static_cast<Word>(previous));
+        journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMark) + offset), static_cast<Word>(previous));
 }
 
 }  // namespace q5

@@ -22,13 +22,20 @@ void PokeWord(Machine& machine, Word address, Word value);
 
 // Moves the read marks as the grids show them: any RAM read with a cell, operand reads
 // in the first 8 KiB of ROM.
-[[gnu::always_inline]] inline void NoteRead(Machine& machine, Word address, bool operandRead)
+// The journal arguments below are the machine's, or the UndoJournal::Writer of a journaled run.
+template <typename Journal>
+[[gnu::always_inline]] inline void NoteRead(Machine& machine, Word address, bool operandRead, Journal& journal)
 {
     if (address >= RamStart) {
-        if (HasRamCell(address)) MoveMark(machine, MarkKind::RamRead, machine.RamReadMark, address);
+        if (HasRamCell(address)) MoveMark(machine, MarkKind::RamRead, machine.RamReadMark, address, journal);
     } else if (operandRead && address < RomReadMarkLimit) {
-        MoveMark(machine, MarkKind::RomRead, machine.RomReadMark, HasRomCell(address) ? address : NoMark);
+        MoveMark(machine, MarkKind::RomRead, machine.RomReadMark, HasRomCell(address) ? address : NoMark, journal);
     }
+}
+
+[[gnu::always_inline]] inline void NoteRead(Machine& machine, Word address, bool operandRead)
+{
+    NoteRead(machine, address, operandRead, machine.Journal);
 }
 
 // A stored word reaches its grid cell and moves the write mark only while Animation is on.
@@ -38,24 +45,36 @@ Word FetchSlow(Machine& machine, Word address, bool operandRead);
 void PutMemSlow(Machine& machine, Word address, Word value, bool translate);
 
 // operandRead is true for data and operand reads, false for instruction and vector fetches.
-[[gnu::always_inline]] inline Word Fetch(Machine& machine, Word address, bool operandRead)
+template <typename Journal>
+[[gnu::always_inline]] inline Word Fetch(Machine& machine, Word address, bool operandRead, Journal& journal)
 {
     if ((address & 1u) != 0 || machine.Options->MMUopt) [[unlikely]]
-        return FetchSlow(machine, address, operandRead);
-    NoteRead(machine, address, operandRead);
+        return journal.OutOfLine([&] { return FetchSlow(machine, address, operandRead); });
+    NoteRead(machine, address, operandRead, journal);
     return machine.Memory[MemoryIndex(address)];
+}
+
+[[gnu::always_inline]] inline Word Fetch(Machine& machine, Word address, bool operandRead)
+{
+    return Fetch(machine, address, operandRead, machine.Journal);
+}
+
+template <typename Journal>
+[[gnu::always_inline]] inline void PutMem(Machine& machine, Word address, Word value, bool translate, Journal& journal)
+{
+    if ((address & 1u) != 0 || address < RamStart || machine.Options->MMUopt) [[unlikely]] {
+        journal.OutOfLine([&] { PutMemSlow(machine, address, value, translate); });
+        return;
+    }
+    RecordMemory(machine, address, journal);
+    machine.Memory[MemoryIndex(address)] = value;
+    if (machine.Animation) [[unlikely]]
+        journal.OutOfLine([&] { NoteWrite(machine, address, value); });
 }
 
 [[gnu::always_inline]] inline void PutMem(Machine& machine, Word address, Word value, bool translate)
 {
-    if ((address & 1u) != 0 || address < RamStart || machine.Options->MMUopt) [[unlikely]] {
-        PutMemSlow(machine, address, value, translate);
-        return;
-    }
-    RecordMemory(machine, address);
-    machine.Memory[MemoryIndex(address)] = value;
-    if (machine.Animation) [[unlikely]]
-        NoteWrite(machine, address, value);
+    PutMem(machine, address, value, translate, machine.Journal);
 }
 
 }  // namespace q5

@@ -12,13 +12,20 @@ namespace q5 {
 constexpr Word RomReadMarkLimit = 0x2000;  // operand reads from here on leave the ROM mark alone
 
 // Sets a mark and, while Animation is on, lets the grid repaint the old and the new cell.
-inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::int32_t address)
+// journal is the machine's, or the UndoJournal::Writer of a journaled run.
+template <typename Journal>
+[[gnu::always_inline]] inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::int32_t address, Journal& journal)
 {
     const std::int32_t previous = mark;
-    if (previous != address) RecordMark(machine, kind, previous);
+    if (previous != address) RecordMark(kind, previous, journal);
     mark = address;
     if (machine.Animation) [[unlikely]]
-        machine.View->MarkMoved(kind, previous, address);
+        journal.OutOfLine([&] { machine.View->MarkMoved(kind, previous, address); });
+}
+
+inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::int32_t address)
+{
+    MoveMark(machine, kind, mark, address, machine.Journal);
 }
 
 }  // namespace q5

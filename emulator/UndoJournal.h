@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace q5 {
@@ -14,7 +16,7 @@ namespace q5 {
 // the journal is read backwards from its top; the payload of each tag is fixed, except for
 // texts, whose length in UTF-16 units stands just below the tag.
 enum class Change : std::uint8_t {
-    EntryEnd,                // an instruction ended: IR and InstructionAddress after it
+    EntryEnd,                // the state the journal began in: IR and InstructionAddress
     Register,                // + 15: R[n] before; tags Register .. Register + 15
     Memory = Register + 16,  // word index, word before
     CarryLabel,              // bit 0 LastShownCarry, bit 1 ForceCarryRefresh before
@@ -43,7 +45,7 @@ enum class Change : std::uint8_t {
     RamWriteMarkWasNone,
     Input,               // a key, tick or button request arrived: InputKind, key
     ShownLine,           // the editor line marked before
-    EntryEndWithResult,  // an entry end, and before it R[n] and the carry: old R[n], ResultBits
+    EntryEndWithResult,  // an instruction ended: old R[n], ResultBits, then IR and InstructionAddress after it
 };
 
 // The bits of EntryEndWithResult that say what it restores besides IR and PC.
@@ -113,34 +115,20 @@ public:
         if (static_cast<std::size_t>(m_chunkEnd - m_top) < InstructionRoom) [[unlikely]]
             NextChunk();
     }
-    // Written as one store of eight bytes, which the reserved room allows. A typed store,
-    // unlike memcpy's, cannot change m_top, so the compiler keeps m_top in a register
-    // from one record to the next instead of waiting for it in memory.
+    // Written as one store of eight bytes, which the reserved room allows.
     template <typename... Payload> void PutReserved(Change tag, Payload... payload)
     {
-        constexpr std::size_t size = (sizeof(Payload) + ... + 1);
-        static_assert(size <= sizeof(UnalignedWord));
-        std::uint8_t bytes[sizeof(UnalignedWord)] = {};
-        Write(bytes, tag, payload...);
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes, sizeof(word));
-        *reinterpret_cast<UnalignedWord*>(m_top) = word;
-        m_top += size;
+        Store(m_top, tag, payload...);
     }
     void PutText(Change tag, const QString& text);
-    // The end of an instruction holds IR and InstructionAddress as it left them: what the
-    // next instruction's back-step restores. The journal starts with such a record (Base)
-    // for the state it began in; it counts as no instruction.
-    void PutEntryEnd(std::uint16_t ir, std::uint16_t instructionAddress)
-    {
-        PutReserved(Change::EntryEnd, ir, instructionAddress);
-        ++Position;
-    }
-    void PutEntryEndWithResult(std::uint16_t old, std::uint8_t bits, std::uint16_t ir, std::uint16_t instructionAddress)
-    {
-        PutReserved(Change::EntryEndWithResult, old, bits, ir, instructionAddress);
-        ++Position;
-    }
+    // Runs a call that may read or change the journal; a Writer hands its copies over first.
+    template <typename Call> decltype(auto) OutOfLine(Call&& call) { return call(); }
+    // How a run records (below). Its entry ends hold IR and InstructionAddress as the
+    // instruction left them: what the next instruction's back-step restores.
+    class Writer;
+
+    // The journal starts with an entry end for the state it began in; it counts as no
+    // instruction.
     void PutBase(std::uint16_t ir, std::uint16_t instructionAddress)
     {
         Put(Change::EntryEnd, ir, instructionAddress);
@@ -201,6 +189,25 @@ private:
         ((std::memcpy(at, &payload, sizeof(Payload)), at += sizeof(Payload)), ...);
         *at = static_cast<std::uint8_t>(tag);
     }
+    // A record of at most eight bytes as one word, the payload from the low bytes up and the
+    // tag above it: shifts and ors the compiler keeps in registers, where bytes copied into
+    // a buffer would go through memory.
+    template <typename... Payload> static constexpr std::uint64_t Pack(Change tag, Payload... payload)
+    {
+        static_assert(std::endian::native == std::endian::little, "records are read back bytewise");
+        static_assert((sizeof(Payload) + ... + 1) <= sizeof(UnalignedWord));
+        std::uint64_t word = 0;
+        unsigned shift = 0;
+        ((word |= std::uint64_t{static_cast<std::make_unsigned_t<Payload>>(payload)} << shift,
+          shift += 8 * sizeof(Payload)),
+         ...);
+        return word | std::uint64_t{static_cast<std::uint8_t>(tag)} << shift;
+    }
+    template <typename... Payload> static void Store(std::uint8_t*& top, Change tag, Payload... payload)
+    {
+        *reinterpret_cast<UnalignedWord*>(top) = Pack(tag, payload...);
+        top += (sizeof(Payload) + ... + 1);
+    }
     std::uint8_t* Claim(std::size_t size)
     {
         if (static_cast<std::size_t>(m_chunkEnd - m_top) < size + InstructionRoom) [[unlikely]]
@@ -225,6 +232,73 @@ private:
     std::uintptr_t m_startLimit = 0;  // StartNeedsWork from here on; 0 while a replay waits
     bool m_truncated = false;
     std::vector<ReplayInput> m_replay;
+};
+
+// A journaled run's hold on its journal. It keeps the top and the position in registers:
+// passed through memory, they would make each instruction wait for the previous one's
+// stores. While a Writer exists only it records; every call that may read or change the
+// journal goes through OutOfLine, which hands them back for the call and takes them again.
+class UndoJournal::Writer {
+public:
+    // Exists only while the journal is on; a handler turns it on or off between batches.
+    static constexpr bool On = true;
+
+    explicit Writer(UndoJournal& journal) : m_journal(journal) { Take(); }
+    [[gnu::always_inline]] ~Writer() { Give(); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    template <typename Call> [[gnu::always_inline]] decltype(auto) OutOfLine(Call&& call)
+    {
+        Give();
+        if constexpr (std::is_void_v<decltype(call())>) {
+            call();
+            Take();
+        } else {
+            auto result = call();
+            Take();
+            return result;
+        }
+    }
+
+    std::uint64_t Position() const { return m_position; }
+    bool StartNeedsWork() const { return reinterpret_cast<std::uintptr_t>(m_top) >= m_journal.m_startLimit; }
+    // Unchecked: the room an instruction's start reserved (InstructionRoom) covers what
+    // its inline paths record, at most two marks, a memory word and the entry end.
+    template <typename... Payload> [[gnu::always_inline]] void Put(Change tag, Payload... payload)
+    {
+        Store(m_top, tag, payload...);
+    }
+    // oldAndBits: the old R[n] in the low half, the ResultBits above it.
+    [[gnu::always_inline]] void PutEntryEndWithResult(std::uint32_t oldAndBits, std::uint16_t ir,
+                                                      std::uint16_t instructionAddress)
+    {
+        // The journal's memory was last written a ring of chunks ago and has left the
+        // caches: asked for well ahead, it is there when the stores come.
+        __builtin_prefetch(m_top + PrefetchDistance, 1);
+        *reinterpret_cast<UnalignedWord*>(m_top) = oldAndBits | Pack(Change::EntryEndWithResult, ir, instructionAddress)
+            << 24;
+        m_top += sizeof(UnalignedWord);
+        ++m_position;
+    }
+
+private:
+    static constexpr std::size_t PrefetchDistance = 2048;
+
+    [[gnu::always_inline]] void Take()
+    {
+        m_top = m_journal.m_top;
+        m_position = m_journal.Position;
+    }
+    [[gnu::always_inline]] void Give()
+    {
+        m_journal.m_top = m_top;
+        m_journal.Position = m_position;
+    }
+
+    UndoJournal& m_journal;
+    std::uint8_t* m_top;
+    std::uint64_t m_position;
 };
 
 }  // namespace q5
