@@ -65,8 +65,8 @@ void ExecuteExtended(Machine& machine, Word ir)
 // the run without it pays nothing for the records of results. With it, the old value of
 // the result register and the carry travel to the entry end and go into the journal with
 // it as one record: one store and one move of the journal's top per instruction. The
-// journaled copy records through an UndoJournal::Writer, the other one gets the machine's
-// journal; either way every out-of-line call goes through its OutOfLine.
+// journaled copy records through an UndoJournal::Writer, the other one through NoJournal;
+// either way every out-of-line call goes through its OutOfLine.
 struct PendingResult {
     std::uint32_t OldAndBits = 0;  // the old R[n], and above it the ResultBits
 };
@@ -255,23 +255,25 @@ void ExecuteOne(Machine& machine, bool followSource)
         UndoJournal::Writer writer(machine.Journal);
         Execute(machine, followSource, writer);
     } else {
-        Execute(machine, followSource, machine.Journal);
+        NoJournal none;
+        Execute(machine, followSource, none);
     }
 }
 
 namespace {
 
-// The two loops in functions of their own, so that neither one's code and registers crowd
-// the other's; the writer lives inside, where nothing else can see it.
-[[gnu::noinline]] std::uint64_t ExecuteBatchWithoutJournal(Machine& machine, std::uint64_t budget)
+[[gnu::always_inline]] inline std::uint64_t ExecuteBatchWithoutJournal(Machine& machine, std::uint64_t budget)
 {
+    NoJournal none;
     std::uint64_t executed = 0;
-    for (; executed < budget && !machine.Stopped; ++executed) Execute(machine, false, machine.Journal);
+    for (; executed < budget && !machine.Stopped; ++executed) Execute(machine, false, none);
     return executed;
 }
 
-// The journal's position counts the instructions: only they move it during a batch. A
-// second counter would not find a register and go through memory.
+// A function of its own, so that its code and registers do not crowd the other loop's; the
+// writer lives inside, where no call can see it. The journal's position counts the
+// instructions, as only they move it during a batch: a second counter would not find a
+// register and would go through memory.
 [[gnu::noinline]] std::uint64_t ExecuteBatchWithJournal(Machine& machine, std::uint64_t budget)
 {
     UndoJournal::Writer writer(machine.Journal);

@@ -234,6 +234,14 @@ private:
     std::vector<ReplayInput> m_replay;
 };
 
+// What a run without the journal records through: nothing, and that known at compile time.
+// The journal stays off for the whole batch, as it stays on for a Writer's.
+struct NoJournal {
+    static constexpr bool On = false;
+    template <typename... Payload> void Put(Change, Payload...) {}
+    template <typename Call> [[gnu::always_inline]] decltype(auto) OutOfLine(Call&& call) { return call(); }
+};
+
 // A journaled run's hold on its journal. It keeps the top and the position in registers:
 // passed through memory, they would make each instruction wait for the previous one's
 // stores. While a Writer exists only it records; every call that may read or change the
