@@ -18,7 +18,8 @@ namespace {
 
 constexpr int ReturnRegister = 15;  // JSR and BSRI leave the return address here
 
-template <typename Journal> [[gnu::always_inline]] inline void ShowRegisterIfAnimated(Machine& machine, unsigned row, Journal& journal)
+template <typename Journal>
+[[gnu::always_inline]] inline void ShowRegisterIfAnimated(Machine& machine, unsigned row, Journal& journal)
 {
     if (machine.Animation) [[unlikely]]
         journal.OutOfLine([&] { machine.View->ShowRegister(static_cast<int>(row)); });
@@ -73,7 +74,8 @@ struct PendingResult {
 
 template <typename Journal> constexpr bool IsWriter = std::is_same_v<Journal, UndoJournal::Writer>;
 
-template <typename Journal> [[gnu::always_inline]] inline void RecordResult(Machine& machine, PendingResult& result, unsigned d)
+template <typename Journal>
+[[gnu::always_inline]] inline void RecordResult(Machine& machine, PendingResult& result, unsigned d)
 {
     if constexpr (IsWriter<Journal>) result.OldAndBits |= machine.R[d] | (ResultRecorded | d) << 16;
 }
@@ -81,7 +83,8 @@ template <typename Journal> [[gnu::always_inline]] inline void RecordResult(Mach
 // Groups 2 and 3 write their result into R[d] also when it is unchanged (compares,
 // invalid sub codes), so the row is shown as after any other result.
 template <typename Journal>
-[[gnu::always_inline]] inline void WriteResult(Machine& machine, Journal& journal, PendingResult& result, unsigned d, unsigned value)
+[[gnu::always_inline]] inline void WriteResult(Machine& machine, Journal& journal, PendingResult& result, unsigned d,
+                                               unsigned value)
 {
     RecordResult<Journal>(machine, result, d);
     machine.R[d] = static_cast<Word>(value);
@@ -89,11 +92,12 @@ template <typename Journal>
 }
 
 template <typename Journal>
-[[gnu::always_inline]] inline void WriteResultAndCarry(Machine& machine, Journal& journal, PendingResult& result, unsigned d, unsigned value,
-                                bool carry)
+[[gnu::always_inline]] inline void WriteResultAndCarry(Machine& machine, Journal& journal, PendingResult& result,
+                                                       unsigned d, unsigned value, bool carry)
 {
     if constexpr (IsWriter<Journal>)
-        if (carry != machine.Carry) result.OldAndBits = (ResultCarryChanged | (machine.Carry ? ResultOldCarry : 0)) << 16;
+        if (carry != machine.Carry)
+            result.OldAndBits = (ResultCarryChanged | (machine.Carry ? ResultOldCarry : 0)) << 16;
     SetCarry(machine, carry, journal);
     WriteResult(machine, journal, result, d, value);
 }
@@ -120,7 +124,8 @@ inline std::int16_t Signed(unsigned value) { return static_cast<std::int16_t>(va
 
 // One dispatch on the high byte (group and sub) keeps the common instructions to a single
 // indirect jump.
-template <typename Journal> [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource, Journal& journal)
+template <typename Journal>
+[[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource, Journal& journal)
 {
     PendingResult result;
     if constexpr (IsWriter<Journal>) {
@@ -288,8 +293,8 @@ namespace {
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
     // A handler may turn the journal on or off, but only between batches.
-    const std::uint64_t executed = machine.Journal.On ? ExecuteBatchWithJournal(machine, budget)
-                                                      : ExecuteBatchWithoutJournal(machine, budget);
+    const std::uint64_t executed =
+        machine.Journal.On ? ExecuteBatchWithJournal(machine, budget) : ExecuteBatchWithoutJournal(machine, budget);
     // Nothing reads the count during a batch, so it is added once at its end.
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);
     return executed;

@@ -22,7 +22,8 @@ inline void RecordRegister(Machine& machine, unsigned index)
 }
 
 // journal is the machine's, or the UndoJournal::Writer of a journaled run.
-template <typename Journal> [[gnu::always_inline]] inline void RecordMemory(Machine& machine, Word address, Journal& journal)
+template <typename Journal>
+[[gnu::always_inline]] inline void RecordMemory(Machine& machine, Word address, Journal& journal)
 {
     if (!journal.On) return;
     const auto index = static_cast<std::uint16_t>(MemoryIndex(address));
@@ -93,7 +94,8 @@ template <typename Journal>
     if (previous == NoMark)
         journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMarkWasNone) + offset));
     else
-        journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMark) + offset), static_cast<Word>(previous));
+        journal.Put(static_cast<Change>(static_cast<unsigned>(Change::RomReadMark) + offset),
+                    static_cast<Word>(previous));
 }
 
 }  // namespace q5

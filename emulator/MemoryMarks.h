@@ -14,7 +14,8 @@ constexpr Word RomReadMarkLimit = 0x2000;  // operand reads from here on leave t
 // Sets a mark and, while Animation is on, lets the grid repaint the old and the new cell.
 // journal is the machine's, or the UndoJournal::Writer of a journaled run.
 template <typename Journal>
-[[gnu::always_inline]] inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::int32_t address, Journal& journal)
+[[gnu::always_inline]] inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::int32_t address,
+                                            Journal& journal)
 {
     const std::int32_t previous = mark;
     if (previous != address) RecordMark(kind, previous, journal);

@@ -116,10 +116,7 @@ public:
             NextChunk();
     }
     // Written as one store of eight bytes, which the reserved room allows.
-    template <typename... Payload> void PutReserved(Change tag, Payload... payload)
-    {
-        Store(m_top, tag, payload...);
-    }
+    template <typename... Payload> void PutReserved(Change tag, Payload... payload) { Store(m_top, tag, payload...); }
     void PutText(Change tag, const QString& text);
     // Runs a call that may read or change the journal; a Writer hands its copies over first.
     template <typename Call> decltype(auto) OutOfLine(Call&& call) { return call(); }
@@ -284,8 +281,8 @@ public:
         // The journal's memory was last written a ring of chunks ago and has left the
         // caches: asked for well ahead, it is there when the stores come.
         __builtin_prefetch(m_top + PrefetchDistance, 1);
-        *reinterpret_cast<UnalignedWord*>(m_top) = oldAndBits | Pack(Change::EntryEndWithResult, ir, instructionAddress)
-            << 24;
+        *reinterpret_cast<UnalignedWord*>(m_top) =
+            oldAndBits | Pack(Change::EntryEndWithResult, ir, instructionAddress) << 24;
         m_top += sizeof(UnalignedWord);
         ++m_position;
     }
