@@ -9,7 +9,7 @@ void ShowCarry(Machine& machine);
 
 // Every instruction with a carry result assigns it and shows it; the instruction has
 // recorded the old carry in the journal.
-// journal is the machine's, or the UndoJournal::Writer of a journaled run.
+// journal is the machine's, a journaled run's UndoJournal::Writer or NoJournal.
 template <typename Journal> [[gnu::always_inline]] inline void SetCarry(Machine& machine, bool carry, Journal& journal)
 {
     machine.Carry = carry;

@@ -21,7 +21,7 @@ inline void RecordRegister(Machine& machine, unsigned index)
     if (machine.Journal.On) RecordRegisterReserved(machine, index);
 }
 
-// journal is the machine's, or the UndoJournal::Writer of a journaled run.
+// journal is the machine's, a journaled run's UndoJournal::Writer or NoJournal.
 template <typename Journal>
 [[gnu::always_inline]] inline void RecordMemory(Machine& machine, Word address, Journal& journal)
 {

@@ -22,7 +22,8 @@ void PokeWord(Machine& machine, Word address, Word value);
 
 // Moves the read marks as the grids show them: any RAM read with a cell, operand reads
 // in the first 8 KiB of ROM.
-// The journal arguments below are the machine's, or the UndoJournal::Writer of a journaled run.
+// The journal arguments below are the machine's, a journaled run's UndoJournal::Writer or
+// NoJournal.
 template <typename Journal>
 [[gnu::always_inline]] inline void NoteRead(Machine& machine, Word address, bool operandRead, Journal& journal)
 {

@@ -12,7 +12,7 @@ namespace q5 {
 constexpr Word RomReadMarkLimit = 0x2000;  // operand reads from here on leave the ROM mark alone
 
 // Sets a mark and, while Animation is on, lets the grid repaint the old and the new cell.
-// journal is the machine's, or the UndoJournal::Writer of a journaled run.
+// journal is the machine's, a journaled run's UndoJournal::Writer or NoJournal.
 template <typename Journal>
 [[gnu::always_inline]] inline void MoveMark(Machine& machine, MarkKind kind, std::int32_t& mark, std::int32_t address,
                                             Journal& journal)
