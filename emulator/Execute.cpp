@@ -228,8 +228,12 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
 
     // Stop tests. AddressLines holds NoLine (65535) and BreakpointLine -1 for "none";
     // compared as numbers they never match, so without a breakpoint the lookup is skipped.
+    // Further breakpoint lines cost one test that never changes while there are none.
+    const Breakpoints& extra = machine.ExtraBreakpoints;
     if (machine.BreakpointLine >= 0 &&
         static_cast<std::int32_t>(machine.AddressLines[machine.PC]) == machine.BreakpointLine) [[unlikely]]
+        StopMachine(machine, StopCause::Breakpoint);
+    else if (!extra.Empty() && extra.StopsOn(machine.AddressLines[machine.PC])) [[unlikely]]
         StopMachine(machine, StopCause::Breakpoint);
     else if (machine.PC == machine.StepOverTarget && machine.StepOverTarget != NoStepOverTarget) [[unlikely]]
         StopMachine(machine, StopCause::StepOverReturn);

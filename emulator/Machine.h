@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator/Breakpoints.h"
 #include "emulator/EmulatorView.h"
 #include "emulator/EventPump.h"
 #include "emulator/MemoryMap.h"
@@ -56,6 +57,7 @@ struct Machine {
     int PendingInterrupt = NoInterrupt;  // 0 hardware, n TRAP n
     Word StepOverTarget = NoStepOverTarget;
     std::int32_t BreakpointLine = NoEditorLine;
+    Breakpoints ExtraBreakpoints;  // kept by its owner: the opening leaves them alone
     std::int32_t ShownLine = NoEditorLine;
     bool LoadingImage = false;
     bool BreakOnError = false;
