@@ -115,6 +115,21 @@ inline std::int16_t Signed(unsigned value) { return static_cast<std::int16_t>(va
     case GroupOf(base) * 16 + 15
 // clang-format on
 
+// AddressLines holds NoLine (65535) and BreakpointLine -1 for "none"; compared as numbers
+// they never match.
+inline bool OnBreakpointLine(const Machine& machine)
+{
+    const Word line = machine.AddressLines[machine.PC];
+    return static_cast<std::int32_t>(line) == machine.BreakpointLine || machine.ExtraBreakpoints.StopsOn(line);
+}
+
+// Breakpoint lines change only between batches (a click handled by the event pump) or
+// between single steps, so one look before them spares every instruction two.
+void ArmLineStops(Machine& machine)
+{
+    machine.LineStopsArmed = machine.BreakpointLine >= 0 || !machine.ExtraBreakpoints.Empty();
+}
+
 // One dispatch on the high byte (group and sub) keeps the common instructions to a single
 // indirect jump.
 template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource)
@@ -226,14 +241,8 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
     if (machine.PendingInterrupt != NoInterrupt) [[unlikely]]
         TakeInterrupt(machine);
 
-    // Stop tests. AddressLines holds NoLine (65535) and BreakpointLine -1 for "none";
-    // compared as numbers they never match, so without a breakpoint the lookup is skipped.
-    // Further breakpoint lines cost one test that never changes while there are none.
-    const Breakpoints& extra = machine.ExtraBreakpoints;
-    if (machine.BreakpointLine >= 0 &&
-        static_cast<std::int32_t>(machine.AddressLines[machine.PC]) == machine.BreakpointLine) [[unlikely]]
-        StopMachine(machine, StopCause::Breakpoint);
-    else if (!extra.Empty() && extra.StopsOn(machine.AddressLines[machine.PC])) [[unlikely]]
+    // Stop tests. Without any breakpoint line the lookup is skipped.
+    if (machine.LineStopsArmed && OnBreakpointLine(machine)) [[unlikely]]
         StopMachine(machine, StopCause::Breakpoint);
     else if (machine.PC == machine.StepOverTarget && machine.StepOverTarget != NoStepOverTarget) [[unlikely]]
         StopMachine(machine, StopCause::StepOverReturn);
@@ -255,6 +264,7 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
 
 void ExecuteOne(Machine& machine, bool followSource)
 {
+    ArmLineStops(machine);
     if (machine.Journal.On)
         Execute<true>(machine, followSource);
     else
@@ -264,6 +274,7 @@ void ExecuteOne(Machine& machine, bool followSource)
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
     std::uint64_t executed = 0;
+    ArmLineStops(machine);
     // A handler may turn the journal on or off, but only between batches.
     if (machine.Journal.On)
         for (; executed < budget && !machine.Stopped; ++executed) Execute<true>(machine, false);

@@ -57,7 +57,7 @@ struct Machine {
     int PendingInterrupt = NoInterrupt;  // 0 hardware, n TRAP n
     Word StepOverTarget = NoStepOverTarget;
     std::int32_t BreakpointLine = NoEditorLine;
-    Breakpoints ExtraBreakpoints;  // kept by its owner: the opening leaves them alone
+    bool LineStopsArmed = false;  // a breakpoint line of either kind is set; Execute.cpp keeps it
     std::int32_t ShownLine = NoEditorLine;
     bool LoadingImage = false;
     bool BreakOnError = false;
@@ -82,6 +82,10 @@ struct Machine {
     EmulatorView* View = &HeadlessView;
     SourceLineMarks* Editor = &HeadlessEditor;
     EventPump* Pump = &HeadlessPump;
+
+    // The further breakpoint lines besides BreakpointLine, kept by the owner: the opening
+    // leaves them alone. Large and read only at a stop test that found one armed, so last.
+    Breakpoints ExtraBreakpoints;
 
 private:
     EmulatorView HeadlessView;
