@@ -103,6 +103,28 @@ TEST_F(ExtraBreakpointRunTest, StepOverStopsInsideTheSubroutineAndMarksThatLine)
     EXPECT_EQ(M.ShownLine, 9);  // unlike the clicked line, an extra one takes the active mark
 }
 
+// The window's clicks arrive between two batches of a run; the next batch must see them.
+TEST_F(ExtraBreakpointRunTest, LinesSetDuringARunStopItAtOnce)
+{
+    for (const bool extra : {false, true}) {
+        SCOPED_TRACE(extra ? "further line" : "clicked line");
+        Open({Nop, Nop, Nop, 0x8FF8});  // three NOPs, then BR to 0
+        M.BreakpointLine = NoEditorLine;
+        M.ExtraBreakpoints.Clear();
+        Pump.Executed = 0;
+        Pump.Actions[9] = [&] {  // PC is then on line 2
+            if (extra)
+                M.ExtraBreakpoints.Add(3);
+            else
+                M.BreakpointLine = 3;
+        };
+        ::Run(M);
+        EXPECT_EQ(M.LastStop, StopCause::Breakpoint);
+        EXPECT_EQ(M.PC, 4);
+        EXPECT_EQ(M.InstructionCount, 10u);
+    }
+}
+
 TEST_F(ExtraBreakpointRunTest, OpeningTheEmulatorKeepsThem)
 {
     M.ExtraBreakpoints.SetLines({2, 5});
