@@ -306,7 +306,10 @@ bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
             const int line0 = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, close));
             if (close >= 0 && GoToDefinition(line0 + 1, ColumnOf(close))) return true;
         }
-        emit MouseDown(static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)) + 1);
+        // A right click into the gutter belongs to its menu.
+        const bool gutterMenu = mouse->button() == Qt::RightButton && m_gutterMenuRule && point.x() < GutterWidth();
+        if (!gutterMenu)
+            emit MouseDown(static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)) + 1);
     }
     if (watched == m_scintilla->viewport() && event->type() == QEvent::ContextMenu) {
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);

@@ -104,6 +104,7 @@ private slots:
         QMenu* menu = OpenGutterMenu(2);
         QVERIFY(menu);
         Choose(menu, "SetBreakpoint");
+        QCOMPARE(Window().BreakpointLine(), -1);  // the right click chose no line of its own
         QCOMPARE(Window().ExtraBreakpointLines(), std::vector<int>{2});
         QCOMPARE(MachineLines(), std::vector<std::int32_t>{2});
         Click("goBut");
