@@ -24,16 +24,6 @@ void Breakpoints::Remove(std::int32_t line)
     m_stops.reset(static_cast<std::size_t>(line));
 }
 
-bool Breakpoints::Toggle(std::int32_t line)
-{
-    if (Contains(line)) {
-        Remove(line);
-        return false;
-    }
-    Add(line);
-    return Contains(line);
-}
-
 void Breakpoints::Clear()
 {
     m_lines.clear();

@@ -19,11 +19,9 @@ public:
     // Lines no address can name (below 1, NoLine and above) are ignored.
     void Add(std::int32_t line);
     void Remove(std::int32_t line);
-    bool Toggle(std::int32_t line);  // whether the line is a breakpoint afterwards
     void Clear();
     void SetLines(const std::vector<std::int32_t>& lines);
 
-    bool Contains(std::int32_t line) const { return m_lines.contains(line); }
     std::vector<std::int32_t> Lines() const { return {m_lines.begin(), m_lines.end()}; }  // ascending
     bool Empty() const { return m_lines.empty(); }
 

@@ -18,10 +18,10 @@ TEST(BreakpointsSet, KeepsOnlyLinesAnAddressCanNameInAscendingOrder)
     EXPECT_EQ(set.Lines(), (std::vector<std::int32_t>{3, 9, 65534}));
     EXPECT_FALSE(set.StopsOn(NoLine));
     EXPECT_TRUE(set.StopsOn(65534));
-    EXPECT_TRUE(set.Toggle(4));
-    EXPECT_FALSE(set.Toggle(3));
+    set.Add(4);
+    set.Remove(3);
+    set.Remove(0);  // never there
     EXPECT_FALSE(set.StopsOn(3));
-    EXPECT_FALSE(set.Toggle(0));  // nothing to toggle
     EXPECT_EQ(set.Lines(), (std::vector<std::int32_t>{4, 9, 65534}));
     set.Clear();
     EXPECT_TRUE(set.Empty());
