@@ -123,16 +123,17 @@ inline bool OnBreakpointLine(const Machine& machine)
     return static_cast<std::int32_t>(line) == machine.BreakpointLine || machine.ExtraBreakpoints.StopsOn(line);
 }
 
-// Breakpoint lines change only between batches (a click handled by the event pump) or
-// between single steps, so one look before them spares every instruction two.
-void ArmLineStops(Machine& machine)
+// Breakpoint lines change only between batches (a click handled by the event pump), so a
+// batch without any runs a copy of the loop without their test.
+bool AnyBreakpointLine(const Machine& machine)
 {
-    machine.LineStopsArmed = machine.BreakpointLine >= 0 || !machine.ExtraBreakpoints.Empty();
+    return machine.BreakpointLine >= 0 || !machine.ExtraBreakpoints.Empty();
 }
 
 // One dispatch on the high byte (group and sub) keeps the common instructions to a single
 // indirect jump.
-template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource)
+template <bool Journaled, bool LineStops = true>
+[[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource)
 {
     UndoJournal& journal = machine.Journal;
     PendingResult result;
@@ -242,7 +243,7 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
         TakeInterrupt(machine);
 
     // Stop tests. Without any breakpoint line the lookup is skipped.
-    if (machine.LineStopsArmed && OnBreakpointLine(machine)) [[unlikely]]
+    if (LineStops && OnBreakpointLine(machine)) [[unlikely]]
         StopMachine(machine, StopCause::Breakpoint);
     else if (machine.PC == machine.StepOverTarget && machine.StepOverTarget != NoStepOverTarget) [[unlikely]]
         StopMachine(machine, StopCause::StepOverReturn);
@@ -264,7 +265,6 @@ template <bool Journaled> [[gnu::always_inline]] inline void Execute(Machine& ma
 
 void ExecuteOne(Machine& machine, bool followSource)
 {
-    ArmLineStops(machine);
     if (machine.Journal.On)
         Execute<true>(machine, followSource);
     else
@@ -274,12 +274,16 @@ void ExecuteOne(Machine& machine, bool followSource)
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
     std::uint64_t executed = 0;
-    ArmLineStops(machine);
+    const bool lineStops = AnyBreakpointLine(machine);
     // A handler may turn the journal on or off, but only between batches.
-    if (machine.Journal.On)
-        for (; executed < budget && !machine.Stopped; ++executed) Execute<true>(machine, false);
+    if (machine.Journal.On && lineStops)
+        for (; executed < budget && !machine.Stopped; ++executed) Execute<true, true>(machine, false);
+    else if (machine.Journal.On)
+        for (; executed < budget && !machine.Stopped; ++executed) Execute<true, false>(machine, false);
+    else if (lineStops)
+        for (; executed < budget && !machine.Stopped; ++executed) Execute<false, true>(machine, false);
     else
-        for (; executed < budget && !machine.Stopped; ++executed) Execute<false>(machine, false);
+        for (; executed < budget && !machine.Stopped; ++executed) Execute<false, false>(machine, false);
     // Nothing reads the count during a batch, so it is added once at its end.
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);
     return executed;

@@ -57,7 +57,6 @@ struct Machine {
     int PendingInterrupt = NoInterrupt;  // 0 hardware, n TRAP n
     Word StepOverTarget = NoStepOverTarget;
     std::int32_t BreakpointLine = NoEditorLine;
-    bool LineStopsArmed = false;  // a breakpoint line of either kind is set; Execute.cpp keeps it
     std::int32_t ShownLine = NoEditorLine;
     bool LoadingImage = false;
     bool BreakOnError = false;
