@@ -125,6 +125,20 @@ TEST_F(ExtraBreakpointRunTest, LinesSetDuringARunStopItAtOnce)
     }
 }
 
+// "Back to stop" ends on a further breakpoint line as a run forward would.
+TEST_F(ExtraBreakpointRunTest, BackToStopEndsOnAFurtherLine)
+{
+    StartJournal(M);
+    Open({Nop, Nop, Nop, 0x8FF8});  // three NOPs, then BR to 0
+    Step(M);
+    Pump.Limit = 100;
+    ::Run(M);
+    M.ExtraBreakpoints.Add(3);
+    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    EXPECT_EQ(M.PC, 4);
+    EXPECT_GT(M.Journal.Position, 90u);
+}
+
 TEST_F(ExtraBreakpointRunTest, OpeningTheEmulatorKeepsThem)
 {
     M.ExtraBreakpoints.SetLines({2, 5});
