@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/BreakpointListDialog.h"
 #include "app/EditorAssistant.h"
 #include "app/FindDialog.h"
 #include "assembler/Assembler.h"
@@ -44,6 +45,8 @@ MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& di
     connect(Finder, &FindDialog::Find, this, &MainWindow::FinderFind);
     connect(Memo1, &SourceEditor::TextChanged, this, &MainWindow::Memo1OnChange);
     connect(Memo1, &SourceEditor::MouseDown, this, &MainWindow::Memo1MouseDown);
+    connect(Memo1, &SourceEditor::ControlMouseDown, this, &MainWindow::Memo1ControlMouseDown);
+    Memo1->SetGutterMenuRule([this](QMenu& menu, int line) { FillGutterMenu(menu, line); });
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &MainWindow::ListBox1SelectionChange);
     // The assembly chooses the first entry itself; choosing it again changes no selection,
     // yet asks for its line all the same.
@@ -188,8 +191,10 @@ void MainWindow::ResetActiveLine()
 
 void MainWindow::EmulatorWindowOpened()
 {
-    // Each opening starts without a breakpoint.
+    // Each opening starts without the clicked breakpoint; the further ones stay, on the
+    // lines their marks moved to.
     m_breakpointLine = NoEditorLine;
+    emit ExtraBreakpointsChanged(ExtraBreakpointLines());
     Memo1->SetReadOnly(true);
     Neu->setEnabled(false);
     Load1->setEnabled(false);
@@ -199,6 +204,8 @@ void MainWindow::EmulatorWindowOpened()
 
 void MainWindow::EmulatorWindowClosed()
 {
+    // Its line numbers would go stale once the text may change.
+    if (m_breakpointList) m_breakpointList->close();
     Memo1->SetReadOnly(false);
     Neu->setEnabled(true);
     Load1->setEnabled(true);

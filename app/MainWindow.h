@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class BreakpointListDialog;
 class EditorAssistant;
 class FindDialog;
 class QAction;
@@ -51,6 +52,9 @@ public:
     void ResetActiveLine() override;
     int ActiveLine() const { return m_activeLine; }
     int BreakpointLine() const { return m_breakpointLine; }
+    // The further breakpoint lines: marks in the editor's gutter, so they move with their
+    // lines while the text is edited; New and Open clear them.
+    std::vector<int> ExtraBreakpointLines() const;
     // While the emulator window is open the text must not change under the loaded program.
     void EmulatorWindowOpened();
     void EmulatorWindowClosed();
@@ -61,6 +65,7 @@ public:
 signals:
     void ProgramEnds();
     void BreakpointLineChanged(int line);  // q5::NoEditorLine: none
+    void ExtraBreakpointsChanged(const std::vector<int>& lines);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +107,15 @@ private:
     void Memo1MouseDown(int line);
     std::optional<QColor> GetLineColor(int line) const;
 
+    // Further breakpoints (MainWindowBreakpoints.cpp).
+    void Memo1ControlMouseDown(int line);
+    void FillGutterMenu(QMenu& menu, int line);
+    void SetExtraBreakpoints(const std::vector<int>& lines);
+    void ToggleExtraBreakpoint(int line);
+    void RemoveExtraBreakpoint(int line);
+    void ShowBreakpointList();
+    void FillBreakpointList();
+
     // Find.
     void TellNotFound();
     void GiveTheEditorTheKeyboard();
@@ -139,7 +153,8 @@ private:
     bool m_programReady = false;  // a clean assembly of the text as it stands
     bool m_emulatorWindowOpen = false;
     QString m_openDirectory;  // where the file dialogs start: the folder of the last file opened or saved
-    EditorAssistant* m_assistant = nullptr;  // colours, squiggles, tips while typing
+    EditorAssistant* m_assistant = nullptr;            // colours, squiggles, tips while typing
+    BreakpointListDialog* m_breakpointList = nullptr;  // "Alle Haltepunkte...", made when first asked for
 
     // Components, by their designer names; the comments say what the user sees.
     SourceEditor* Memo1 = nullptr;    // the source editor

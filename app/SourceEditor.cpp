@@ -5,7 +5,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -67,6 +69,7 @@ void SourceEditor::SetLines(const QStringList& lines)
     m_scintilla->setReadOnly(readOnly);
     m_scintilla->markerDeleteAll(ModifiedMarkerNumber);
     m_scintilla->markerDeleteAll(SavedMarkerNumber);
+    m_scintilla->markerDeleteAll(BreakpointMarkerNumber);
     m_scintilla->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     m_scintilla->setModified(false);
     m_scintilla->setCursorPosition(0, 0);
@@ -198,6 +201,48 @@ int SourceEditor::ErrorMarkersOn(int line) const
     return std::max(1, static_cast<int>(handles));
 }
 
+void SourceEditor::SetBreakpointMarks(const std::vector<int>& lines)
+{
+    m_scintilla->markerDeleteAll(BreakpointMarkerNumber);
+    for (const int line : lines)
+        if (line >= 1 && line <= LineCount()) m_scintilla->markerAdd(line - 1, BreakpointMarkerNumber);
+}
+
+std::vector<int> SourceEditor::BreakpointMarks() const
+{
+    std::vector<int> lines;
+    for (int line0 = m_scintilla->markerFindNext(0, 1 << BreakpointMarkerNumber); line0 >= 0;
+         line0 = m_scintilla->markerFindNext(line0 + 1, 1 << BreakpointMarkerNumber))
+        lines.push_back(line0 + 1);
+    return lines;
+}
+
+void SourceEditor::SetGutterMenuRule(GutterMenuRule rule) { m_gutterMenuRule = std::move(rule); }
+
+int SourceEditor::GutterWidth() const
+{
+    int width = 0;
+    for (int margin = 0; margin < m_scintilla->margins(); ++margin) width += m_scintilla->marginWidth(margin);
+    return width;
+}
+
+bool SourceEditor::ShowGutterMenu(const QPoint& point, const QPoint& globalPoint)
+{
+    if (!m_gutterMenuRule || point.x() >= GutterWidth()) return false;
+    const long position = m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMPOINT, 0, point.y());
+    const int line = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)) + 1;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("GutterMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_gutterMenuRule(*menu, line);
+    if (menu->isEmpty()) {
+        delete menu;
+        return false;
+    }
+    menu->popup(globalPoint);
+    return true;
+}
+
 void SourceEditor::SetLineColorRule(LineColorRule rule)
 {
     m_lineColorRule = std::move(rule);
@@ -250,12 +295,25 @@ bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
         const QPoint point = mouse->position().toPoint();
         const long position = m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMPOINT, point.x(), point.y());
         // Ctrl+click on a label jumps to its definition; elsewhere it stays an ordinary click.
+        // While the text is read-only (the emulator is open) it sets or removes a breakpoint.
         if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            if (ReadOnly()) {
+                emit ControlMouseDown(
+                    static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)) + 1);
+                return true;
+            }
             const long close = m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE, point.x(), point.y());
             const int line0 = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, close));
             if (close >= 0 && GoToDefinition(line0 + 1, ColumnOf(close))) return true;
         }
-        emit MouseDown(static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)) + 1);
+        // A right click into the gutter belongs to its menu.
+        const bool gutterMenu = mouse->button() == Qt::RightButton && m_gutterMenuRule && point.x() < GutterWidth();
+        if (!gutterMenu)
+            emit MouseDown(static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position)) + 1);
+    }
+    if (watched == m_scintilla->viewport() && event->type() == QEvent::ContextMenu) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        if (ShowGutterMenu(menuEvent->pos(), menuEvent->globalPos())) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

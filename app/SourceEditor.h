@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
 class QsciScintilla;
 class SourceEditorLexer;
 
@@ -74,6 +75,9 @@ public:
     using TipRule = std::function<QString(int line, qsizetype column)>;
     using CompletionRule = std::function<QStringList(int line, qsizetype column)>;
     using DefinitionRule = std::function<std::optional<TextPlace>(int line, qsizetype column)>;
+    // Fills the menu a right click into the gutter opens for a line; an empty menu leaves
+    // the click to the editor's own menu.
+    using GutterMenuRule = std::function<void(QMenu& menu, int line)>;
 
     explicit SourceEditor(QWidget* parent = nullptr);
 
@@ -84,7 +88,7 @@ public:
 
     // The text.
     QStringList Lines() const;
-    void SetLines(const QStringList& lines);  // a fresh document: no undo, no change marks
+    void SetLines(const QStringList& lines);  // a fresh document: no undo, change or breakpoint marks
     void Clear();
     int LineCount() const;
     bool Modified() const;
@@ -118,6 +122,12 @@ public:
     void DeleteErrorMarkers();
     int ErrorMarkersOn(int line) const;
 
+    // Breakpoint marks (red dots) in the marks column. Like the error markers they move
+    // with their lines while text is inserted or deleted above them.
+    void SetBreakpointMarks(const std::vector<int>& lines);
+    std::vector<int> BreakpointMarks() const;  // ascending
+    void SetGutterMenuRule(GutterMenuRule rule);
+
     // Line backgrounds.
     void SetLineColorRule(LineColorRule rule);
     void Repaint();                                        // asks the rule again for every visible line
@@ -144,11 +154,14 @@ public:
 signals:
     void TextChanged();
     void MouseDown(int line);
+    void ControlMouseDown(int line);  // a Ctrl+click while the text is read-only
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ShowGutterMenu(const QPoint& point, const QPoint& globalPoint);
+    int GutterWidth() const;
     void SetUpLook();
     void SetUpGutter();
     void SetUpKeys();
@@ -178,4 +191,5 @@ private:
     CompletionRule m_completionRule;
     QStringList m_completions;  // the list last opened
     DefinitionRule m_definitionRule;
+    GutterMenuRule m_gutterMenuRule;
 };

@@ -32,6 +32,7 @@ constexpr int FontPixels = 13;
 const QColor ModifiedLineColor(252, 233, 0);
 const QColor SavedLineColor(0, 170, 0);
 const QColor SeparatorLineColor(128, 128, 128);
+const QColor BreakpointMarkColor(220, 0, 0);
 
 // QScintilla takes font sizes in points only; the text is meant to be 13 pixels high.
 QFont EditorFont(const QWidget& widget)
@@ -73,8 +74,11 @@ void SourceEditor::SetUpGutter()
     m_scintilla->setMarginType(MarksMargin, QsciScintilla::SymbolMarginColor);
     m_scintilla->setMarginWidth(MarksMargin, MarksWidth);
     m_scintilla->setMarginBackgroundColor(MarksMargin, buttonFace);
-    m_scintilla->setMarginMarkerMask(MarksMargin, 1 << ErrorMarkerNumber);
+    m_scintilla->setMarginMarkerMask(MarksMargin, (1 << ErrorMarkerNumber) | (1 << BreakpointMarkerNumber));
     m_scintilla->markerDefine(ErrorMarkerPixmap(), ErrorMarkerNumber);
+    m_scintilla->markerDefine(QsciScintilla::Circle, BreakpointMarkerNumber);
+    m_scintilla->setMarkerBackgroundColor(BreakpointMarkColor, BreakpointMarkerNumber);
+    m_scintilla->setMarkerForegroundColor(BreakpointMarkColor.darker(), BreakpointMarkerNumber);
 
     m_scintilla->setMarginType(NumbersMargin, QsciScintilla::NumberMargin);
     m_scintilla->setMarginLineNumbers(NumbersMargin, true);

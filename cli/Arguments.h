@@ -17,6 +17,7 @@ struct DumpRequest {
 // Everything `q5 run` adds to the assembler's options.
 struct RunSettings {
     bool BreakOnError = false;
+    std::vector<std::uint64_t> BreakLines;  // --break: 1-based source lines, checked against the file later
     std::uint64_t MaxSteps = 100000000;
     std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions

@@ -8,7 +8,8 @@
 
 using namespace q5;
 
-ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostream& statusOut, std::ostream& err)
+ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostream& statusOut, std::ostream& err,
+                        qsizetype* sourceLines)
 {
     const SourceReadResult source = ReadSourceFile(line.File);
     if (!source.Error.empty()) {
@@ -16,6 +17,7 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
         return ExitStatus::UsageOrFile;
     }
 
+    if (sourceLines) *sourceLines = source.Lines.size();
     const QString fileName = DecodeFileName(QByteArray::fromStdString(line.File));
     assembler.SourceFileName = fileName;
     const AssembleOutcome outcome = AssembleSource(assembler, source.Lines, line.Options);

@@ -44,6 +44,14 @@ Outcome TakeMaxSteps(const std::string& value, CommandLine& line)
     return std::nullopt;
 }
 
+Outcome TakeBreak(const std::string& value, CommandLine& line)
+{
+    const auto number = ReadCount(value);
+    if (!number || *number == 0) return "invalid value for --break: '" + value + "'";
+    line.Run.BreakLines.push_back(*number);
+    return std::nullopt;
+}
+
 Outcome TakeInput(const std::string& value, CommandLine& line)
 {
     InputCodes input = ReadInputCodes(value);
@@ -126,6 +134,7 @@ const OptionGroup RunOptions{
         {"--isr", "VALUE", "interrupt service routine address (default $100)", TakeIsr},
         {"--break-on-error", "", "stop the run at the first emulator error",
          [](const std::string&, CommandLine& line) -> Outcome { line.Run.BreakOnError = true; return {}; }},
+        {"--break", "LINE", "stop when the run reaches source line LINE (repeatable)", TakeBreak},
         {"--max-steps", "N", "stop after N instructions (default 100000000)", TakeMaxSteps},
         {"--input", "TEXT", "characters typed into the terminal, one per interrupt", TakeInput},
         {"--clock", "N", "a clock interrupt after every N instructions", TakeClock},
@@ -192,7 +201,7 @@ const std::vector<CommandRow>& Commands()
           "--trace writes one line per executed instruction, its fields separated by tabs:\n"
           "number, address, word, instruction, source line, and what it changed.\n"
           "Exit status: 0 HALT, 1 errors in the source, 2 usage or file error,\n"
-          "3 --max-steps reached, 4 stopped by an emulator error.\n",
+          "3 --max-steps or a --break line reached, 4 stopped by an emulator error.\n",
           SourceText},
          {&AssemblerOptions, &RunOptions}},
         {"test",

@@ -16,6 +16,9 @@
 #include "emulator/RunControl.h"
 
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 
 using namespace q5;
 
@@ -44,14 +47,35 @@ void PrintDumps(const Machine& machine, const std::vector<DumpRequest>& dumps, s
     }
 }
 
+// Why a --break line cannot stop the run, if it cannot: past the file's end, or no word of
+// the code came from it (the run would never stop there).
+std::optional<std::string> RefusedBreakLine(std::uint64_t line, qsizetype sourceLines, const CodeList& code)
+{
+    const std::string text = std::to_string(line);
+    if (line > static_cast<std::uint64_t>(sourceLines))
+        return "line for --break beyond the file's " + std::to_string(sourceLines) + " lines: '" + text + "'";
+    // AddressLines keeps 16 bits of a line, and 0xFFFF means none.
+    if (line >= NoLine) return "line for --break above 65534: '" + text + "'";
+    for (const CodeItem& item : code)
+        if (!item.IsOrigin && item.Line == line) return std::nullopt;
+    return "line for --break holds no code: '" + text + "'";
+}
+
 }  // namespace
 
 ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     Assembler assembler;
     // The status text goes to stderr too: stdout carries only what the program prints.
-    const ExitStatus assembled = AssembleFile(line, assembler, err, err);
+    qsizetype sourceLines = 0;
+    const ExitStatus assembled = AssembleFile(line, assembler, err, err, &sourceLines);
     if (assembled != ExitStatus::Success) return assembled;
+    for (const std::uint64_t breakLine : line.Run.BreakLines) {
+        if (const auto refused = RefusedBreakLine(breakLine, sourceLines, assembler.Code)) {
+            err << "q5: " << *refused << '\n';
+            return ExitStatus::UsageOrFile;
+        }
+    }
 
     std::unique_ptr<RunTrace> trace;
     if (!line.Run.TraceFile.empty()) {
@@ -73,8 +97,12 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
 
     OpenEmulator(*machine, assembler.Code);
     machine->BreakOnError = line.Run.BreakOnError;
+    for (const std::uint64_t breakLine : line.Run.BreakLines)
+        machine->ExtraBreakpoints.Add(static_cast<std::int32_t>(breakLine));
     if (trace) trace->Start(*machine);
     Run(*machine);
+    const bool atBreakLine = machine->LastStop == StopCause::Breakpoint;
+    if (atBreakLine) err << "Haltepunkt Zeile " << machine->AddressLines[machine->PC] << " erreicht\n";
 
     terminal.Finish();
     if (line.Run.PrintRegisters) PrintRegisters(*machine, out);
@@ -88,6 +116,7 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     }
 
     if (pump.LimitReached()) return ExitStatus::StepLimit;
+    if (atBreakLine) return ExitStatus::BreakLine;
     if (machine->LastStop == StopCause::EmulatorError) return ExitStatus::EmulatorError;
     return ExitStatus::Success;
 }

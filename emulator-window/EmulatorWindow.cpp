@@ -169,6 +169,8 @@ void EmulatorWindow::MessagesCleared()
     UpdateBackButtons();
 }
 
+void EmulatorWindow::SetExtraBreakpoints(const std::vector<int>& lines) { m_machine.ExtraBreakpoints.SetLines(lines); }
+
 // The window's part of the creation fill; the machine's part is in the core's opening.
 void EmulatorWindow::FormCreate()
 {

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class InstructionHistoryWindow;
 class MemoryGrid;
 class MessagesWindow;
@@ -44,6 +46,7 @@ public:
     void SetSymbols(const q5::SymbolTable* symbols);
     // The user clicked a breakpoint line into the read-only editor.
     void SetBreakpointLine(int line);
+    void SetExtraBreakpoints(const std::vector<int>& lines);
     // The user emptied the messages window; the machine forgets its lines too.
     void MessagesCleared();
 

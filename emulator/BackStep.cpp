@@ -253,8 +253,9 @@ BackStepResult StepBack(Machine& machine)
 
 bool StopsGoingBack(const Machine& machine)
 {
-    return machine.BreakpointLine >= 0 &&
-        static_cast<std::int32_t>(machine.AddressLines[machine.PC]) == machine.BreakpointLine;
+    const Word line = machine.AddressLines[machine.PC];
+    return (machine.BreakpointLine >= 0 && static_cast<std::int32_t>(line) == machine.BreakpointLine) ||
+        machine.ExtraBreakpoints.StopsOn(line);
 }
 
 BackStepResult StepBackToPreviousStop(Machine& machine)

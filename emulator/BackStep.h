@@ -36,8 +36,8 @@ bool CanStepBack(const Machine& machine);
 // at its floor, short of that position. With nothing to undo it answers as StepBack.
 BackStepResult StepBackToPreviousStop(Machine& machine);
 
-// Whether the way back to the previous stop ends at this state: PC is on the breakpoint
-// line, where a run forward would have stopped too.
+// Whether the way back to the previous stop ends at this state: PC is on a breakpoint
+// line of either kind, where a run forward would have stopped too.
 bool StopsGoingBack(const Machine& machine);
 
 // Run control's part: the machine stands here before a step or run.

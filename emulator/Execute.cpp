@@ -122,9 +122,24 @@ inline std::int16_t Signed(unsigned value) { return static_cast<std::int16_t>(va
     case GroupOf(base) * 16 + 15
 // clang-format on
 
+// AddressLines holds NoLine (65535) and BreakpointLine -1 for "none"; compared as numbers
+// they never match.
+inline bool OnBreakpointLine(const Machine& machine)
+{
+    const Word line = machine.AddressLines[machine.PC];
+    return static_cast<std::int32_t>(line) == machine.BreakpointLine || machine.ExtraBreakpoints.StopsOn(line);
+}
+
+// Breakpoint lines change only between batches (a click handled by the event pump), so a
+// batch without any runs a copy of the loop without their test.
+bool AnyBreakpointLine(const Machine& machine)
+{
+    return machine.BreakpointLine >= 0 || !machine.ExtraBreakpoints.Empty();
+}
+
 // One dispatch on the high byte (group and sub) keeps the common instructions to a single
 // indirect jump.
-template <typename Journal>
+template <typename Journal, bool LineStops = true>
 [[gnu::always_inline]] inline void Execute(Machine& machine, bool followSource, Journal& journal)
 {
     PendingResult result;
@@ -235,10 +250,8 @@ template <typename Journal>
     if (machine.PendingInterrupt != NoInterrupt) [[unlikely]]
         outOfLine([&] { TakeInterrupt(machine); });
 
-    // Stop tests. AddressLines holds NoLine (65535) and BreakpointLine -1 for "none";
-    // compared as numbers they never match, so without a breakpoint the lookup is skipped.
-    if (machine.BreakpointLine >= 0 &&
-        static_cast<std::int32_t>(machine.AddressLines[machine.PC]) == machine.BreakpointLine) [[unlikely]]
+    // Stop tests. Without any breakpoint line the lookup is skipped.
+    if (LineStops && OnBreakpointLine(machine)) [[unlikely]]
         outOfLine([&] { StopMachine(machine, StopCause::Breakpoint); });
     else if (machine.PC == machine.StepOverTarget && machine.StepOverTarget != NoStepOverTarget) [[unlikely]]
         outOfLine([&] { StopMachine(machine, StopCause::StepOverReturn); });
@@ -267,11 +280,12 @@ void ExecuteOne(Machine& machine, bool followSource)
 
 namespace {
 
+template <bool LineStops>
 [[gnu::always_inline]] inline std::uint64_t ExecuteBatchWithoutJournal(Machine& machine, std::uint64_t budget)
 {
     NoJournal none;
     std::uint64_t executed = 0;
-    for (; executed < budget && !machine.Stopped; ++executed) Execute(machine, false, none);
+    for (; executed < budget && !machine.Stopped; ++executed) Execute<NoJournal, LineStops>(machine, false, none);
     return executed;
 }
 
@@ -279,12 +293,13 @@ namespace {
 // writer lives inside, where no call can see it. The journal's position counts the
 // instructions, as only they move it during a batch: a second counter would not find a
 // register and would go through memory.
+template <bool LineStops>
 [[gnu::noinline]] std::uint64_t ExecuteBatchWithJournal(Machine& machine, std::uint64_t budget)
 {
     UndoJournal::Writer writer(machine.Journal);
     const std::uint64_t start = writer.Position();
     const std::uint64_t end = budget < ~start ? start + budget : ~std::uint64_t{0};
-    while (writer.Position() < end && !machine.Stopped) Execute(machine, false, writer);
+    while (writer.Position() < end && !machine.Stopped) Execute<UndoJournal::Writer, LineStops>(machine, false, writer);
     return writer.Position() - start;
 }
 
@@ -292,9 +307,16 @@ namespace {
 
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
-    // A handler may turn the journal on or off, but only between batches.
-    const std::uint64_t executed =
-        machine.Journal.On ? ExecuteBatchWithJournal(machine, budget) : ExecuteBatchWithoutJournal(machine, budget);
+    // A handler may turn the journal on or off or change the breakpoint lines, but only
+    // between batches.
+    const bool lineStops = AnyBreakpointLine(machine);
+    std::uint64_t executed = 0;
+    if (machine.Journal.On)
+        executed = lineStops ? ExecuteBatchWithJournal<true>(machine, budget)
+                             : ExecuteBatchWithJournal<false>(machine, budget);
+    else
+        executed = lineStops ? ExecuteBatchWithoutJournal<true>(machine, budget)
+                             : ExecuteBatchWithoutJournal<false>(machine, budget);
     // Nothing reads the count during a batch, so it is added once at its end.
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);
     return executed;

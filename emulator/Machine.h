@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator/Breakpoints.h"
 #include "emulator/EmulatorView.h"
 #include "emulator/EventPump.h"
 #include "emulator/MemoryMap.h"
@@ -80,6 +81,10 @@ struct Machine {
     EmulatorView* View = &HeadlessView;
     SourceLineMarks* Editor = &HeadlessEditor;
     EventPump* Pump = &HeadlessPump;
+
+    // The further breakpoint lines besides BreakpointLine, kept by the owner: the opening
+    // leaves them alone. Large and read only at a stop test that found one armed, so last.
+    Breakpoints ExtraBreakpoints;
 
 private:
     EmulatorView HeadlessView;

@@ -80,6 +80,9 @@ void Run(Machine& machine)
     machine.View->SetStepButtonsEnabled(false);
     machine.InstructionCount = 0;
     RunUntilStopped(machine, true);
+    // The user must see where a breakpoint stopped the run: the clicked line shows by its
+    // colour, a further breakpoint line is marked as after a step.
+    if (machine.LastStop == StopCause::Breakpoint) MarkLine(machine, machine.PC);
     machine.View->SetStepButtonsEnabled(true);
 }
 

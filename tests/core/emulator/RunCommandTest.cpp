@@ -113,6 +113,49 @@ TEST_F(RunCommandTest, ExitStatusTellsHowTheRunEnded)
     }
 }
 
+// R1 counts to 5 in a loop; line 6 holds no code.
+const std::string CountToFive =
+    "        MOVI R1, 0\n"
+    "loop:   ADDI R1, 1\n"
+    "        CMPEI R1, 5\n"
+    "        BF loop\n"
+    "        HALT\n"
+    "; done\n";
+
+TEST_F(RunCommandTest, BreakStopsAtTheFirstOfItsLinesThePcReaches)
+{
+    const struct {
+        std::vector<std::string> options;
+        ExitStatus status;
+        std::string errTail;
+        std::string r1;  // empty: no registers printed
+        // clang-format off
+    } cases[] = {
+        {{"--break", "3", "--regs"}, ExitStatus::BreakLine, "Haltepunkt Zeile 3 erreicht\n", "R1 0x0001"},
+        {{"--break=5", "--break", "3", "--regs"}, ExitStatus::BreakLine, "Haltepunkt Zeile 3 erreicht\n", "R1 0x0001"},
+        {{"--break", "5", "--regs"}, ExitStatus::BreakLine, "Haltepunkt Zeile 5 erreicht\n", "R1 0x0005"},
+        // PC starts on line 1 and never comes back: the run ends at HALT.
+        {{"--break", "1", "--regs"}, ExitStatus::Success, "Keine Fehler gefunden!\n", "R1 0x0005"},
+        {{"--break", "0"}, ExitStatus::UsageOrFile, "q5: invalid value for --break: '0'\n", ""},
+        {{"--break", "2x"}, ExitStatus::UsageOrFile, "q5: invalid value for --break: '2x'\n", ""},
+        {{"--break", "-1"}, ExitStatus::UsageOrFile, "q5: invalid value for --break: '-1'\n", ""},
+        {{"--break", "99"}, ExitStatus::UsageOrFile, "q5: line for --break beyond the file's 6 lines: '99'\n", ""},
+        {{"--break", "3", "--break", "6"}, ExitStatus::UsageOrFile, "q5: line for --break holds no code: '6'\n", ""},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.at(1));
+        const RunResult result = Run(CountToFive, c.options);
+        EXPECT_EQ(result.Status, c.status);
+        ASSERT_GE(result.Err.size(), c.errTail.size());
+        EXPECT_EQ(result.Err.substr(result.Err.size() - c.errTail.size()), c.errTail);
+        if (c.r1.empty())
+            EXPECT_EQ(result.Out, "");
+        else
+            EXPECT_NE(result.Out.find(c.r1 + "\n"), std::string::npos) << result.Out;
+    }
+}
+
 // The handler prints the code of each key; the main program waits in a loop.
 const std::string EchoKeys = PortInR1 +
     "loop:   BR loop\n"
