@@ -74,6 +74,12 @@ void EmulatorWindow::CreateControls()
     ROM->setGeometry(129, 8, 381, 400);
     RAM = new MemoryGrid(MemoryGrid::Half::Ram, m_machine, m_dialogs, this);
     RAM->setGeometry(516, 8, 381, 400);
+    // A watchpoint set or removed in one grid may recolour cells of all three.
+    const QList<WordGrid*> watchedGrids = {regis, ROM, RAM};
+    for (WordGrid* grid : watchedGrids)
+        connect(grid, &WordGrid::BackgroundsChanged, this, [watchedGrids] {
+            for (WordGrid* each : watchedGrids) each->viewport()->update();
+        });
     MMUGrid = new MmuGrid(m_machine, this);
     MMUGrid->setGeometry(903, 8, 120, 325);
     MMUBut = MakeButton(this, "MMUBut", QStringLiteral("Clear MMU"), {903, 345, 86, 25});

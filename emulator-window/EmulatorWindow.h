@@ -130,7 +130,8 @@ private:
     // The back buttons: on while the machine stands still and the journal holds a step.
     void UpdateBackButtons();
     void ReportBackStep(q5::BackStepResult result);
-    void RunGo();  // Go from the button or F9, with the count in the status bar
+    void RunGo();            // Go from the button or F9, with the count in the status bar
+    void ReportWatchStop();  // the status bar names the watchpoint that stopped the machine
 
     q5::Machine& m_machine;
     const q5::CodeList& m_code;

@@ -10,6 +10,7 @@
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 #include "emulator/TerminalKeys.h"
+#include "emulator/Watchpoints.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -29,6 +30,11 @@ const QString ClockStopCaption = QStringLiteral("Stop Clock");
 
 }  // namespace
 
+void EmulatorWindow::ReportWatchStop()
+{
+    if (m_machine.Watches.Hit) emit StatusText(DescribeWatchStop(m_machine, *m_machine.Watches.Hit));
+}
+
 void EmulatorWindow::Stop() { q5::Stop(m_machine); }
 
 void EmulatorWindow::RunGo()
@@ -39,7 +45,10 @@ void EmulatorWindow::RunGo()
     --m_runDepth;
     UpdateBackButtons();
     // The blank before "Zahl" and the one after "=" only: the status bar's text as users know it.
-    if (m_machine.Options->StepBox)
+    // A watchpoint's stop says which one instead.
+    if (m_machine.Watches.Hit)
+        ReportWatchStop();
+    else if (m_machine.Options->StepBox)
         emit StatusText(QStringLiteral(" Zahl der Instruktionen= ") + QString::number(m_machine.InstructionCount));
 }
 
@@ -49,6 +58,7 @@ void EmulatorWindow::Button2Click()
 {
     Step(m_machine);
     UpdateBackButtons();
+    ReportWatchStop();
     setFocus();
 }
 
@@ -61,6 +71,7 @@ void EmulatorWindow::Button6Click()
     StepOver(m_machine);
     --m_runDepth;
     UpdateBackButtons();
+    ReportWatchStop();
 }
 
 // F8, F7, F9 and F6 (Shift+F6), while the window or one of the buttons that pass keys on has

@@ -2,6 +2,7 @@
 
 #include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
+#include "emulator-window/WatchMenu.h"
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
@@ -28,6 +29,11 @@ MemoryGrid::MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidge
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetTextColourRule([this](int row, int column) { return MarkColour(row, column); });
     connect(this, &WordGrid::CellCommitted, this, &MemoryGrid::CommitCell);
+    SetBackgroundRule(
+        [this](int row, int column) { return WatchBackground(m_machine, MemoryWatch(AddressOf(row, column))); });
+    connect(this, &WordGrid::CellMenuRequested, this, [this](int row, int column, const QPoint& at) {
+        ShowWatchMenu(*this, m_machine, MemoryWatch(AddressOf(row, column)), at);
+    });
 }
 
 Word MemoryGrid::AddressOf(int row, int column) const

@@ -2,6 +2,7 @@
 
 #include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
+#include "emulator-window/WatchMenu.h"
 #include "emulator/Machine.h"
 #include "emulator/RegisterRows.h"
 #include "numbers/CellNumber.h"
@@ -14,6 +15,13 @@ constexpr int RowHeight = 20;
 constexpr int FrameAllowance = 4;
 const QString Unknown = QStringLiteral("XXXX");
 
+// PC and IR rows have no watchpoint.
+std::optional<WatchTarget> WatchTargetOf(int row)
+{
+    if (!RegisterRowWatchable(row)) return std::nullopt;
+    return RegisterWatch(row);
+}
+
 }  // namespace
 
 RegisterGrid::RegisterGrid(Machine& machine, UserDialogs& dialogs, QWidget* parent)
@@ -23,6 +31,9 @@ RegisterGrid::RegisterGrid(Machine& machine, UserDialogs& dialogs, QWidget* pare
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &WordGrid::CellCommitted, this,
             [this](int row, int, const QString& text) { CommitRegisterCell(row, text); });
+    SetBackgroundRule([this](int row, int) { return WatchBackground(m_machine, WatchTargetOf(row)); });
+    connect(this, &WordGrid::CellMenuRequested, this,
+            [this](int row, int, const QPoint& at) { ShowWatchMenu(*this, m_machine, WatchTargetOf(row), at); });
 }
 
 void RegisterGrid::Reset(bool withStackPointer)

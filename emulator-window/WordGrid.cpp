@@ -2,6 +2,7 @@
 
 #include "emulator-window/CellEditor.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -42,7 +43,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool fixed = index.column() == 0;
-        painter->fillRect(option.rect, fixed ? FixedColumnColour : QColor(Qt::white));
+        painter->fillRect(option.rect, fixed ? FixedColumnColour : m_grid->Background(index.row(), index.column()));
         if (!fixed && (option.state & QStyle::State_Selected)) {
             painter->setPen(option.palette.color(QPalette::Highlight));
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
@@ -104,6 +105,11 @@ QColor WordGrid::TextColour(int row, int column) const
     return m_textColour ? m_textColour(row, column) : QColor(Qt::black);
 }
 
+QColor WordGrid::Background(int row, int column) const
+{
+    return m_background ? m_background(row, column) : QColor(Qt::white);
+}
+
 QRect WordGrid::CellRect(int row, int column) const { return visualRect(m_model->index(row, column)); }
 
 void WordGrid::keyPressEvent(QKeyEvent* event)
@@ -131,4 +137,12 @@ void WordGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const PendingCommit pending = m_pending;
     m_pending = {};
     emit CellCommitted(pending.Row, pending.Column, pending.Text);
+}
+
+void WordGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex cell = indexAt(event->pos());
+    if (!cell.isValid() || cell.column() == 0) return;
+    emit CellMenuRequested(cell.row(), cell.column(), event->globalPos());
+    event->accept();
 }

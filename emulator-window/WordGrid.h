@@ -15,7 +15,7 @@ class WordGrid : public QTableView {
     Q_OBJECT
 public:
     enum class Kind { Editable, EditableWithMinus, ReadOnly };
-    using TextColourRule = std::function<QColor(int row, int column)>;
+    using CellColourRule = std::function<QColor(int row, int column)>;
 
     WordGrid(int rows, int columns, Kind kind, QWidget* parent = nullptr);
 
@@ -25,16 +25,24 @@ public:
     void SetEditable(bool on);
     bool Editable() const { return m_editable; }
     // The text colour of the value cells; the grids of marks choose it per cell.
-    void SetTextColourRule(TextColourRule rule) { m_textColour = std::move(rule); }
+    void SetTextColourRule(CellColourRule rule) { m_textColour = std::move(rule); }
     QColor TextColour(int row, int column) const;
+    // The background of the value cells, white unless the grid's rule says otherwise.
+    void SetBackgroundRule(CellColourRule rule) { m_background = std::move(rule); }
+    QColor Background(int row, int column) const;
     QRect CellRect(int row, int column) const;
 
 signals:
     void CellCommitted(int row, int column, const QString& text);
+    // A right click on a value cell, for the owner's context menu.
+    void CellMenuRequested(int row, int column, const QPoint& globalPosition);
+    // Something the background rule reads has changed; the window repaints its grids.
+    void BackgroundsChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     friend class GridDelegate;
@@ -48,6 +56,7 @@ private:
     GridModel* m_model;
     Kind m_kind;
     bool m_editable = true;
-    TextColourRule m_textColour;
+    CellColourRule m_textColour;
+    CellColourRule m_background;
     PendingCommit m_pending;  // an edit that ended, committed once its editor is gone
 };

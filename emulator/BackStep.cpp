@@ -254,8 +254,10 @@ BackStepResult StepBack(Machine& machine)
 bool StopsGoingBack(const Machine& machine)
 {
     const Word line = machine.AddressLines[machine.PC];
-    return (machine.BreakpointLine >= 0 && static_cast<std::int32_t>(line) == machine.BreakpointLine) ||
+    const bool onBreakpoint =
+        (machine.BreakpointLine >= 0 && static_cast<std::int32_t>(line) == machine.BreakpointLine) ||
         machine.ExtraBreakpoints.StopsOn(line);
+    return onBreakpoint || WatchHitOfInstructionAtPc(machine).has_value();
 }
 
 BackStepResult StepBackToPreviousStop(Machine& machine)

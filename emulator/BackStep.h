@@ -37,7 +37,9 @@ bool CanStepBack(const Machine& machine);
 BackStepResult StepBackToPreviousStop(Machine& machine);
 
 // Whether the way back to the previous stop ends at this state: PC is on a breakpoint
-// line of either kind, where a run forward would have stopped too.
+// line of either kind, where a run forward would have stopped too, or the instruction just
+// undone read or wrote a watched word (the way back ends before it, a step forward touches
+// the word again).
 bool StopsGoingBack(const Machine& machine);
 
 // Run control's part: the machine stands here before a step or run.

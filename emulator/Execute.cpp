@@ -305,13 +305,24 @@ template <bool LineStops>
 
 }  // namespace
 
+// Kept apart from Execute and ExecuteOne, so that a run or step without watchpoints pays
+// nothing for them.
+[[gnu::cold]] void ExecuteWatched(Machine& machine, bool followSource)
+{
+    const std::optional<WatchHit> hit = WatchHitOfInstructionAtPc(machine);
+    ExecuteOne(machine, followSource);
+    if (hit) FireWatch(machine, *hit);
+}
+
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
     // A handler may turn the journal on or off or change the breakpoint lines, but only
     // between batches.
     const bool lineStops = AnyBreakpointLine(machine);
     std::uint64_t executed = 0;
-    if (machine.Journal.On)
+    if (machine.Watches.Active) [[unlikely]]  // set, like the others, only between batches
+        for (; executed < budget && !machine.Stopped; ++executed) ExecuteWatched(machine, false);
+    else if (machine.Journal.On)
         executed = lineStops ? ExecuteBatchWithJournal<true>(machine, budget)
                              : ExecuteBatchWithJournal<false>(machine, budget);
     else

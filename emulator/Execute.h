@@ -10,6 +10,11 @@ namespace q5 {
 // refreshes the PC row. followSource marks the new PC's source line (single steps).
 void ExecuteOne(Machine& machine, bool followSource);
 
+// ExecuteOne with the watchpoints: what the instruction will touch is worked out before it
+// runs, from the state it starts in, and the machine stops after it. Step chooses it while
+// a watch exists; ExecuteOne itself never looks at them.
+void ExecuteWatched(Machine& machine, bool followSource);
+
 // The inner loop of Go and step-over runs: up to budget instructions while the machine
 // runs, each as ExecuteOne(false). countInstructions adds each to InstructionCount.
 // Returns how many were executed.

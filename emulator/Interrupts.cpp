@@ -15,6 +15,13 @@ namespace {
 constexpr int HardwareVector = 0;
 constexpr int ExchangedRegister = 2;
 
+// A request's store, which a watch sees though no instruction made it.
+void PutRequestWord(Machine& machine, Word address, Word value)
+{
+    PutMem(machine, address, value, false);
+    NoteRequestWrite(machine, address);
+}
+
 }  // namespace
 
 void TakeInterrupt(Machine& machine)
@@ -77,7 +84,7 @@ bool InterruptButtonRequest(Machine& machine)
     const InputRecording input(machine, InputKind::InterruptButton);
     RecordPendingInterrupt(machine, HardwareVector);
     machine.PendingInterrupt = HardwareVector;
-    PutMem(machine, InterruptCause, CauseButton, false);
+    PutRequestWord(machine, InterruptCause, CauseButton);
     SetInterruptEnabled(machine, false);
     return true;
 }
@@ -87,7 +94,7 @@ void ClockTickRequest(Machine& machine)
     const InputRecording input(machine, InputKind::ClockTick);
     RecordPendingInterrupt(machine, HardwareVector);
     machine.PendingInterrupt = HardwareVector;
-    PutMem(machine, InterruptCause, CauseClock, false);
+    PutRequestWord(machine, InterruptCause, CauseClock);
     SetInterruptEnabled(machine, false);
 }
 
@@ -95,8 +102,8 @@ bool TerminalKeyRequest(Machine& machine, std::uint8_t code)
 {
     if (!machine.InterruptEnable) return false;
     const InputRecording input(machine, InputKind::TerminalKey, code);
-    PutMem(machine, KeyData, code, false);
-    PutMem(machine, InterruptCause, CauseTerminalKey, false);
+    PutRequestWord(machine, KeyData, code);
+    PutRequestWord(machine, InterruptCause, CauseTerminalKey);
     RecordPendingInterrupt(machine, HardwareVector);
     machine.PendingInterrupt = HardwareVector;
     SetInterruptEnabled(machine, false);

@@ -8,6 +8,7 @@
 #include "emulator/RegisterRows.h"  // the rows the view is told about
 #include "emulator/TerminalText.h"
 #include "emulator/UndoJournal.h"
+#include "emulator/Watchpoints.h"
 #include "isa/Word.h"
 
 #include <array>
@@ -18,7 +19,7 @@ namespace q5 {
 struct OptionSet;
 
 // Why the machine stopped last; the first cause within a run wins.
-enum class StopCause { None, Halt, EmulatorError, Breakpoint, StepOverReturn, StopRequest };
+enum class StopCause { None, Halt, EmulatorError, Breakpoint, StepOverReturn, StopRequest, Watchpoint };
 
 // The whole state of one Q5 machine and what its window shows. The owner (the workbench,
 // q5 run, a test) keeps it for as long as it likes; it is large, so keep it on the heap.
@@ -85,6 +86,10 @@ struct Machine {
     // The further breakpoint lines besides BreakpointLine, kept by the owner: the opening
     // leaves them alone. Large and read only at a stop test that found one armed, so last.
     Breakpoints ExtraBreakpoints;
+
+    // Read only while a watch exists, so at the end too. Not journaled: back-steps keep the
+    // watches.
+    Watchpoints Watches;
 
 private:
     EmulatorView HeadlessView;

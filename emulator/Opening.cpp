@@ -54,6 +54,7 @@ void OpenEmulator(Machine& machine, const CodeList& code)
     CreationFill(machine);
     SetInterruptEnabled(machine, machine.Options->InterOPT);
     machine.BreakpointLine = NoEditorLine;
+    ClearWatches(machine);
     machine.PC = 0;
     machine.IR = 0;
     machine.TerminalArmed = false;

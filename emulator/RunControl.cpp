@@ -67,7 +67,11 @@ void RefreshAfterStep(Machine& machine, bool followSource)
 void Step(Machine& machine)
 {
     NoteRunStart(machine);
-    ExecuteOne(machine, true);
+    ForgetWatchHit(machine);
+    if (machine.Watches.Active)
+        ExecuteWatched(machine, true);
+    else
+        ExecuteOne(machine, true);
 }
 
 void Run(Machine& machine)
@@ -76,6 +80,7 @@ void Run(Machine& machine)
     ForgetShownLine(machine);
     machine.Stopped = false;
     machine.LastStop = StopCause::None;
+    ForgetWatchHit(machine);
     machine.View->SetGridsEditable(false);
     machine.View->SetStepButtonsEnabled(false);
     machine.InstructionCount = 0;
@@ -97,6 +102,7 @@ void StepOver(Machine& machine)
     ForgetShownLine(machine);
     machine.Stopped = false;
     machine.LastStop = StopCause::None;
+    ForgetWatchHit(machine);
     machine.View->SetGridsEditable(false);
     machine.StepOverTarget = static_cast<Word>(machine.PC + 2);
     RunUntilStopped(machine, false);

@@ -1,0 +1,155 @@
+#include "EmulatorFixture.h"
+
+#include "emulator-window/WatchMenu.h"
+#include "emulator/MemoryGridCells.h"
+#include "emulator/Watchpoints.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+using namespace q5;
+
+// Watchpoints as a user sets them: a right click on a cell, a choice in its menu, then Go,
+// step or Step over, and the status bar and the cell's colour.
+class WatchpointWindowTest : public QObject, public EmulatorFixture {
+    Q_OBJECT
+
+    // The STW on line 5 (address 0x0008) writes 7 to 0x8002.
+    const QStringList Storing = {"MOVI R1, 7",   "MOVI R2, 8", "LSLI R2, 12", "ADDI R2, 2",
+                                 "STW R1, (R2)", "ADDI R1, 1", "HALT"};
+
+    QString StatusText() { return Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
+
+    // A right click as the platform delivers it: the press, then the context menu event.
+    static void RightClick(WordGrid* grid, int row, int column)
+    {
+        const QPoint at = grid->CellRect(row, column).center();
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+    }
+
+    // Right-clicks the cell and picks the menu entry with a click, as a user does.
+    void PickFromCellMenu(const char* gridName, int row, int column, const QString& entry, bool expectEnabled = true)
+    {
+        WordGrid* grid = Grid(gridName);
+        RightClick(grid, row, column);
+        QMenu* menu = OpenMenu(grid);
+        QVERIFY(menu);
+        QAction* action = nullptr;
+        for (QAction* each : menu->actions())
+            if (each->text() == entry) action = each;
+        QVERIFY2(action, qPrintable(entry));
+        QCOMPARE(action->isEnabled(), expectEnabled);
+        if (expectEnabled)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        else
+            menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!OpenMenu(grid));
+        Settle();
+    }
+    static QMenu* OpenMenu(WordGrid* grid)
+    {
+        for (QMenu* menu : grid->findChildren<QMenu*>(QStringLiteral("WatchMenu")))
+            if (menu->isVisible()) return menu;
+        return nullptr;
+    }
+    bool MenuEntryChecked(const char* gridName, int row, int column, const QString& entry)
+    {
+        WordGrid* grid = Grid(gridName);
+        RightClick(grid, row, column);
+        QMenu* menu = OpenMenu(grid);
+        bool checked = false;
+        for (QAction* each : menu ? menu->actions() : QList<QAction*>{})
+            if (each->text() == entry) checked = each->isChecked();
+        if (menu) menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return checked;
+    }
+    // The cell's background as painted, right of its left-aligned text.
+    QColor PaintedBackground(const char* gridName, int row, int column)
+    {
+        WordGrid* grid = Grid(gridName);
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect cell = grid->CellRect(row, column);
+        return image.pixelColor(cell.right() - 4, cell.center().y());
+    }
+
+private slots:
+    void init() { StartWorkbench(); }
+    void cleanup() { StopWorkbench(); }
+
+    void WriteWatchOnARamCellStopsGoAfterTheStore()
+    {
+        OpenEmulatorOn(Storing);
+        const GridCell cell = RamCellOf(0x8002);
+        const GridCell neighbour = RamCellOf(0x8004);
+        PickFromCellMenu("RAM", cell.Row, cell.Column, QStringLiteral("Beim Schreiben anhalten"));
+        QCOMPARE(PaintedBackground("RAM", cell.Row, cell.Column), WatchedCellColour);
+        QCOMPARE(PaintedBackground("RAM", neighbour.Row, neighbour.Column), QColor(Qt::white));
+
+        Click("goBut");
+        QCOMPARE(Cpu().LastStop, StopCause::Watchpoint);
+        QCOMPARE(Cpu().PC, Word{0x000A});  // after the STW
+        QCOMPARE(Cpu().InstructionCount, 5u);
+        QCOMPARE(StatusText(), QStringLiteral("Watchpoint [0x8002] geschrieben von 0x0008 (Zeile 5): STW R1, 0(R2)"));
+        Settle();
+        QCOMPARE(Cell("RAM", cell.Row, cell.Column), QStringLiteral("0x0007"));
+        QCOMPARE(PaintedBackground("RAM", cell.Row, cell.Column), WatchedCellColour);
+
+        // Nothing more touches 0x8002: Go runs to the HALT and counts as it always did.
+        Click("goBut");
+        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 2"));
+
+        QVERIFY(MenuEntryChecked("RAM", cell.Row, cell.Column, QStringLiteral("Beim Schreiben anhalten")));
+        QVERIFY(!MenuEntryChecked("RAM", cell.Row, cell.Column, QStringLiteral("Beim Lesen anhalten")));
+        PickFromCellMenu("ROM", 0, 1, QStringLiteral("Alle Watchpoints entfernen"));
+        QCOMPARE(PaintedBackground("RAM", cell.Row, cell.Column), QColor(Qt::white));
+        QVERIFY(!AnyWatch(Cpu()));
+    }
+
+    void ReadWatchOnAnOperandStopsAStep()
+    {
+        // LDW on line 3 reads the ROM word at 0x0008, which is never executed.
+        OpenEmulatorOn({"MOVI R2, 8", "MOV R0, R0", "LDW R3, (R2)", "HALT", ".DEFW $1234"});
+        const GridCell data = RomCellOf(0x0008);
+        PickFromCellMenu("ROM", data.Row, data.Column, QStringLiteral("Beim Lesen anhalten"));
+        Click("Button2");
+        Click("Button2");
+        QVERIFY(StatusText().isEmpty() || !StatusText().startsWith(QStringLiteral("Watchpoint")));
+        Click("Button2");
+        QCOMPARE(StatusText(), QStringLiteral("Watchpoint [0x0008] gelesen von 0x0004 (Zeile 3): LDW R3, 0(R2)"));
+        QCOMPARE(Cpu().PC, Word{0x0006});
+    }
+
+    void RegisterWatchStopsStepOverInsideTheSubroutine()
+    {
+        OpenEmulatorOn({"JSR sub", "HALT", "sub: MOVI R4, 1", "JMP R15"});
+        PickFromCellMenu("regis", PcRow, 1, QStringLiteral("Beim Schreiben anhalten"), false);
+        PickFromCellMenu("regis", 4, 1, QStringLiteral("Beim Lesen anhalten"), false);
+        PickFromCellMenu("regis", 4, 1, QStringLiteral("Beim Schreiben anhalten"));
+        QCOMPARE(PaintedBackground("regis", 4, 1), WatchedCellColour);
+        QCOMPARE(PaintedBackground("regis", 3, 1), QColor(Qt::white));
+        Click("Button6");
+        QCOMPARE(StatusText(), QStringLiteral("Watchpoint [R4] geschrieben von 0x0004 (Zeile 3): MOVI R4, 1"));
+        QCOMPARE(Cpu().PC, Word{0x0006});  // stopped in the subroutine, not at the return
+    }
+
+    void OpeningAgainRemovesTheWatches()
+    {
+        OpenEmulatorOn(Storing);
+        PickFromCellMenu("regis", 1, 1, QStringLiteral("Beim Schreiben anhalten"));
+        Emu().close();
+        Run("Emulator1");
+        QVERIFY(QTest::qWaitForWindowExposed(&Emu()));
+        QVERIFY(!AnyWatch(Cpu()));
+        QCOMPARE(PaintedBackground("regis", 1, 1), QColor(Qt::white));
+        Click("goBut");
+        QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 7"));
+    }
+};
+
+QTEST_MAIN(WatchpointWindowTest)
+#include "WatchpointWindowTest.moc"
