@@ -3,6 +3,7 @@
 #include "dialogs/MessagesWindow.h"
 #include "emulator/Memory.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 
@@ -112,14 +113,22 @@ private slots:
     {
         OpenEmulatorOn({"loop: ADDI R1, 1", "BR loop"});
         // How fast the run ends is measured by the window benchmark, not here.
+        // Stop is clicked once the run has done some work, not after a fixed time: on a
+        // loaded machine the first time slice may come late. A run that never gets there is
+        // stopped after ten seconds and fails the count below.
         bool lockedDuringTheRun = false;
         bool stopClicked = false;
-        QTimer::singleShot(100, this, [&] {
+        QElapsedTimer waited;
+        waited.start();
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (stopClicked || (Cpu().R[1] <= 1000 && waited.elapsed() < 10'000)) return;
             lockedDuringTheRun = !Control<QPushButton>("Button2")->isEnabled() &&
                 !Control<QPushButton>("Button6")->isEnabled() && !Grid("ROM")->Editable();
             stopClicked = true;
             Click("Button4");
         });
+        poll.start(20);
         Click("goBut");
         QVERIFY(stopClicked);
         QVERIFY(lockedDuringTheRun);
