@@ -87,13 +87,24 @@ void BM_HeadlessRun(benchmark::State& state)
 }
 BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
+// The window turns the journal on when it opens; the rows without it turn it off again.
+void UseJournal(Machine& machine, bool on)
+{
+    if (on) {
+        StartJournal(machine);
+        return;
+    }
+    machine.Journal.On = false;
+    ForgetJournal(machine);
+}
+
 // "Go" clicked; a timer clicks "Stop" after a fixed time, as a user would.
 void BM_WindowGo(benchmark::State& state)
 {
     const bool animation = state.range(0) != 0;
     const bool journal = state.range(1) != 0;
     Bench bench(animation);
-    if (journal) StartJournal(bench.Cpu());
+    UseJournal(bench.Cpu(), journal);
     std::uint64_t executed = 0;
     std::int64_t nanoseconds = 0;
     for (auto _ : state) {
@@ -125,7 +136,7 @@ void BM_StopLatency(benchmark::State& state)
     const bool printing = state.range(1) != 0;
     const bool journal = state.range(2) != 0;
     Bench bench(animation, printing ? PrintingSource : LoopSource);
-    if (journal) StartJournal(bench.Cpu());
+    UseJournal(bench.Cpu(), journal);
     QElapsedTimer clock;
     clock.start();
     double worst = 0;
@@ -182,7 +193,7 @@ int main(int argc, char** argv)
 {
     if (const int status = RunOffscreenBenchmarks(argc, argv); status != 0) return status;
     if (HeadlessRate > 0 && WindowRate[0][0] > 0) {
-        std::printf("Go, Animation off: %.1f%% of the headless run (goal 70%%)\n",
+        std::printf("Go, Animation off, journal off: %.1f%% of the headless run (goal 70%%)\n",
                     100.0 * WindowRate[0][0] / HeadlessRate);
         std::printf("Go, Animation on: %.2f million instructions/s (goal 2)\n", WindowRate[1][0] / 1e6);
         if (WindowRate[0][1] > 0)
