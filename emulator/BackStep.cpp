@@ -253,11 +253,7 @@ BackStepResult StepBack(Machine& machine)
 
 bool StopsGoingBack(const Machine& machine)
 {
-    const Word line = machine.AddressLines[machine.PC];
-    const bool onBreakpoint =
-        (machine.BreakpointLine >= 0 && static_cast<std::int32_t>(line) == machine.BreakpointLine) ||
-        machine.ExtraBreakpoints.StopsOn(line);
-    return onBreakpoint || WatchHitOfInstructionAtPc(machine).has_value();
+    return OnBreakpointLine(machine) || WatchHitOfInstructionAtPc(machine).has_value();
 }
 
 BackStepResult StepBackToPreviousStop(Machine& machine)

@@ -122,14 +122,6 @@ inline std::int16_t Signed(unsigned value) { return static_cast<std::int16_t>(va
     case GroupOf(base) * 16 + 15
 // clang-format on
 
-// AddressLines holds NoLine (65535) and BreakpointLine -1 for "none"; compared as numbers
-// they never match.
-inline bool OnBreakpointLine(const Machine& machine)
-{
-    const Word line = machine.AddressLines[machine.PC];
-    return static_cast<std::int32_t>(line) == machine.BreakpointLine || machine.ExtraBreakpoints.StopsOn(line);
-}
-
 // Breakpoint lines change only between batches (a click handled by the event pump), so a
 // batch without any runs a copy of the loop without their test.
 bool AnyBreakpointLine(const Machine& machine)

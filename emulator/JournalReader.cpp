@@ -46,13 +46,4 @@ Change JournalReader::PopTag()
     return static_cast<Change>(*m_top);
 }
 
-QString JournalReader::PopText()
-{
-    const auto length = Pop<std::uint32_t>();
-    m_top -= std::size_t{length} * sizeof(QChar);
-    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
-    std::memcpy(text.data(), m_top, std::size_t{length} * sizeof(QChar));
-    return text;
-}
-
 }  // namespace q5

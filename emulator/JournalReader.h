@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <cstring>
 
 namespace q5 {
 
@@ -21,14 +20,8 @@ public:
     // The tag of the record below the cursor, left in place; only while !AtBottom().
     Change PeekTag();
     Change PopTag();
-    template <typename T> T Pop()
-    {
-        T value;
-        m_top -= sizeof(T);
-        std::memcpy(&value, m_top, sizeof(T));
-        return value;
-    }
-    QString PopText();
+    template <typename T> T Pop() { return PopPayload<T>(m_top); }
+    QString PopText() { return PopPayloadText(m_top); }
 
 private:
     std::size_t UsedBytes(std::size_t chunk) const;
@@ -39,7 +32,5 @@ private:
     const std::uint8_t* m_begin = nullptr;
     const std::uint8_t* m_top = nullptr;
 };
-
-constexpr bool IsEntryEnd(Change tag) { return tag == Change::EntryEnd || tag == Change::EntryEndWithResult; }
 
 }  // namespace q5

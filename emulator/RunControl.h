@@ -16,6 +16,16 @@ void Stop(Machine& machine);      // the "Stop" button
 // which keeps its own colour.
 void ShowLine(Machine& machine, Word address);
 
+// Whether the PC stands on a breakpoint line, the clicked one or a further one; a run
+// forward and the way back stop there alike. AddressLines holds NoLine (65535) and
+// BreakpointLine -1 for "none"; compared as numbers they never match. Inline: the run loop
+// asks it after each instruction while any breakpoint line is set.
+inline bool OnBreakpointLine(const Machine& machine)
+{
+    const Word line = machine.AddressLines[machine.PC];
+    return static_cast<std::int32_t>(line) == machine.BreakpointLine || machine.ExtraBreakpoints.StopsOn(line);
+}
+
 // Every way a run ends: the machine stops and the grids become editable.
 void StopMachine(Machine& machine, StopCause cause);
 

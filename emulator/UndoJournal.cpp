@@ -23,20 +23,10 @@ Change UndoJournal::PopTag()
     return static_cast<Change>(*m_top);
 }
 
-QString UndoJournal::PopText()
-{
-    const auto length = Pop<std::uint32_t>();
-    m_top -= std::size_t{length} * sizeof(QChar);
-    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
-    std::memcpy(text.data(), m_top, std::size_t{length} * sizeof(QChar));
-    return text;
-}
-
 bool UndoJournal::AtEntryEnd()
 {
     LeaveEmptyTopChunk();
-    return !HasRecords() || m_top[-1] == static_cast<std::uint8_t>(Change::EntryEnd) ||
-        m_top[-1] == static_cast<std::uint8_t>(Change::EntryEndWithResult);
+    return !HasRecords() || IsEntryEnd(static_cast<Change>(m_top[-1]));
 }
 
 void UndoJournal::PoppedEntryEnd() { --Position; }

@@ -63,6 +63,28 @@ struct ReplayInput {
     std::uint8_t Key;
 };
 
+constexpr bool IsEntryEnd(Change tag) { return tag == Change::EntryEnd || tag == Change::EntryEndWithResult; }
+
+// A record's payload, read downwards from just above it: the back-steps and the history's
+// JournalReader read records alike. Byte is std::uint8_t or const std::uint8_t.
+template <typename T, typename Byte> T PopPayload(Byte*& top)
+{
+    T value;
+    top -= sizeof(T);
+    std::memcpy(&value, top, sizeof(T));
+    return value;
+}
+
+// A text record's payload: its UTF-16 units, their count just below the tag.
+template <typename Byte> QString PopPayloadText(Byte*& top)
+{
+    const auto length = PopPayload<std::uint32_t>(top);
+    top -= std::size_t{length} * sizeof(QChar);
+    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
+    std::memcpy(text.data(), top, std::size_t{length} * sizeof(QChar));
+    return text;
+}
+
 // The undo journal of one machine: what each executed instruction changed, newest on top,
 // in chunks of ChunkBytes. When MaxChunks are full the oldest chunk goes, so the journal
 // never takes more than MaxChunks * ChunkBytes (60 MiB) plus its replay list; an entry of
@@ -135,14 +157,8 @@ public:
     // Reading from the top. TopTag may be called only while HasRecords.
     bool HasRecords() const { return m_top != m_chunkBegin || m_chunks.size() > 1; }
     Change PopTag();
-    template <typename T> T Pop()
-    {
-        T value;
-        m_top -= sizeof(T);
-        std::memcpy(&value, m_top, sizeof(T));
-        return value;
-    }
-    QString PopText();
+    template <typename T> T Pop() { return PopPayload<T>(m_top); }
+    QString PopText() { return PopPayloadText(m_top); }
     bool AtEntryEnd();      // the top record ends an entry (or the journal is empty)
     void PoppedEntryEnd();  // after PopTag gave EntryEnd
     // The payload of the entry end on top, left in place.
