@@ -83,6 +83,7 @@ private:
     bool FormCloseQuery();
     void NeuClick();
     void Load1Click();
+    void OpenExampleClick();
     void Save1Click();
     void Saveas1Click();
     void SaveButtonClick();
@@ -165,6 +166,7 @@ private:
     FindDialog* Finder = nullptr;           // the "Suchen" dialog
     QAction* Neu = nullptr;                 // Datei: "Neu"
     QAction* Load1 = nullptr;               // "Öffnen"
+    QAction* OpenExample = nullptr;         // "Beispiel öffnen…"
     QAction* Save1 = nullptr;               // "Speichern"
     QAction* Saveas1 = nullptr;             // "Speichern unter"
     QAction* Print1 = nullptr;              // "Drucken"
