@@ -11,6 +11,10 @@ if [ $# -ne 3 ]; then
   echo "usage: $0 Q5.deb Q5-WORKBENCH.deb PROBE" >&2
   exit 2
 fi
+# chroot and mount need root.
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo --preserve-env=Q5_CI_CACHE,Q5_DEBIAN_MIRROR "$0" "$@"
+fi
 cli=$(realpath "$1")
 workbench=$(realpath "$2")
 probe=$(realpath "$3")
@@ -42,11 +46,14 @@ mount -t proc proc "$root/proc"
 mount --bind "$cache/archives" "$root/var/cache/apt/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+# The cache folder belongs to the host, where the root's _apt user owns nothing.
+echo 'APT::Sandbox::User "root";' > "$root/etc/apt/apt.conf.d/90q5-sandbox"
 
 cp "$cli" "$root/tmp/q5.deb"
 cp "$workbench" "$root/tmp/q5-workbench.deb"
 in_root apt-get update -qq
-echo "== q5 alone pulls $(in_root apt-get install --simulate --no-install-recommends /tmp/q5.deb | grep -c '^Inst ') packages"
+pulled() { in_root apt-get install --simulate --no-install-recommends "$@" | grep -c '^Inst '; }
+echo "== q5 alone pulls $(pulled /tmp/q5.deb) packages, with q5-workbench $(pulled /tmp/q5.deb /tmp/q5-workbench.deb)"
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     /tmp/q5.deb /tmp/q5-workbench.deb >/dev/null
 echo "== installed with --no-install-recommends"

@@ -12,7 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format-14
   fonts-dejavu-core adwaita-icon-theme
   xvfb xauth imagemagick
-  dpkg-dev file desktop-file-utils lintian
+  dpkg-dev file desktop-file-utils lintian appstream debootstrap
   python3-junitparser
   neovim
 )

@@ -1,10 +1,14 @@
+#include "ScriptedDialogs.h"
 #include "app/GermanTexts.h"
+#include "app/HelpWindow.h"
 #include "app/ImageList.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
 
 // What a student sees on a system that has only what the package depends on: CI runs this
 // in a minimal Debian root, and ctest on the build machine. No icon theme, no recommends.
@@ -32,6 +36,20 @@ private slots:
             QVERIFY2(!icon.pixmap(ImageSize).isNull(), qPrintable(QString::number(i)));
             QVERIFY2(!icon.pixmap(2 * ImageSize).isNull(), qPrintable(QString::number(i)));
         }
+    }
+
+    // Hilfe → "Anleitung" needs neither a browser nor /usr/share/doc.
+    void HelpShowsTheManualWithItsContents()
+    {
+        ScriptedDialogs dialogs;
+        HelpWindow help(dialogs);
+        help.ShowInFront();
+        QVERIFY(help.findChild<QTextBrowser*>(QStringLiteral("Manual"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("Erste Schritte")));
+        QVERIFY(help.findChild<QTreeWidget*>(QStringLiteral("Contents"))->topLevelItemCount() >= 15);
+        QVERIFY(help.Find(QStringLiteral("Haltepunkte")));
+        QVERIFY(dialogs.Documents.isEmpty());
     }
 };
 

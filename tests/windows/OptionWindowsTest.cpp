@@ -148,14 +148,6 @@ private slots:
         m_workbench->InfoForm.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         QVERIFY(m_workbench->InfoForm.isHidden());
     }
-
-    void HelpOpensTheManual()
-    {
-        Run("MenuHelp");
-        QCOMPARE(m_dialogs->Documents.size(), 1);
-        QVERIFY(m_dialogs->Documents.first().toString().endsWith(QStringLiteral("index.html")));
-        QVERIFY(m_dialogs->Messages.isEmpty());
-    }
 };
 
 QTEST_MAIN(OptionWindowsTest)
