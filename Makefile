@@ -25,7 +25,7 @@ CLANG_FORMAT ?= clang-format-14
 # Extra CMake settings for every build folder, e.g. CMAKE_FLAGS=-DQ5_WERROR=ON (CI does).
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test run bench fuzz-configure fuzz fuzz-all package format clean
+.PHONY: deps configure build test run screenshots bench fuzz-configure fuzz fuzz-all package format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -45,6 +45,11 @@ run: configure
 	@cmake -S . -B $(BUILD_DIR) -DQ5_BUILD_GUI=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target q5workbench
 	@$(BUILD_DIR)/app/q5workbench
+
+# The manual's pictures (docs/images), taken from the real windows under Xvfb and openbox.
+screenshots: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target q5workbench
+	@scripts/make-screenshots.sh $(BUILD_DIR)/app/q5workbench docs/images
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null

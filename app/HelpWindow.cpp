@@ -29,7 +29,7 @@ HelpWindow::HelpWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, 
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("Anleitung"));
-    resize(1000, 700);
+    resize(1120, 760);
 
     m_contents = new QTreeWidget;
     m_contents->setObjectName(QStringLiteral("Contents"));
@@ -42,7 +42,7 @@ HelpWindow::HelpWindow(UserDialogs& dialogs, QWidget* parent) : QWidget(parent, 
     splitter->addWidget(m_contents);
     splitter->addWidget(m_manual);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 740});
+    splitter->setSizes({250, 870});
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("SearchText"));

@@ -34,6 +34,10 @@ private slots:
     {
         QVERIFY(Help() && Help()->isVisible());
         QVERIFY(Manual()->toPlainText().contains(QStringLiteral("Erste Schritte")));
+        // The pictures come with it.
+        for (const char* picture : {"images/main-window.png", "images/emulator-window.png", "images/history.png"})
+            QVERIFY2(!Manual()->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(picture))).isNull(),
+                     picture);
         Run("MenuHelp");
         QCOMPARE(Window().findChildren<HelpWindow*>().size(), 1);
         // Nothing went to the desktop: the manual shows without a browser.
