@@ -25,7 +25,7 @@ CLANG_FORMAT ?= clang-format-14
 # Extra CMake settings for every build folder, e.g. CMAKE_FLAGS=-DQ5_WERROR=ON (CI does).
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test run bench fuzz-configure fuzz fuzz-all package format clean
+.PHONY: deps configure build test run screenshots bench fuzz-configure fuzz fuzz-all package format clean
 
 deps:
 	@scripts/install-deps.sh
@@ -45,6 +45,11 @@ run: configure
 	@cmake -S . -B $(BUILD_DIR) -DQ5_BUILD_GUI=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target q5workbench
 	@$(BUILD_DIR)/app/q5workbench
+
+# The manual's pictures (docs/images), taken from the real windows under Xvfb and openbox.
+screenshots: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target q5workbench
+	@scripts/make-screenshots.sh $(BUILD_DIR)/app/q5workbench docs/images
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
@@ -74,11 +79,19 @@ fuzz-all: fuzz-configure
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_all
 	@cd $(FUZZ_BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
-# The Debian package, built for /usr: $(PACKAGE_BUILD_DIR)/q5-workbench_VERSION_ARCH.deb.
+# The Debian packages, built for /usr: $(PACKAGE_BUILD_DIR)/q5_VERSION_ARCH.deb and
+# q5-workbench_VERSION_ARCH.deb. Debian's hardening flags (bindnow included); the flags map
+# the source folder to ".", and every date inside is the last commit's, so two builds of
+# one commit give the same bytes wherever they run.
+PACKAGE_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 package: deps
 	@cmake -S . -B $(PACKAGE_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DCMAKE_CXX_FLAGS="$$($(PACKAGE_BUILDFLAGS) CPPFLAGS) $$($(PACKAGE_BUILDFLAGS) CXXFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_BUILDFLAGS) LDFLAGS)" -DQ5_SOURCE_TREE_COPIES=OFF \
+	    -DCMAKE_STRIP=$(CURDIR)/packaging/strip-like-debian.sh \
 	    -DQ5_BUILD_GUI=ON -DQ5_BUILD_TESTS=OFF -DQ5_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS) --target package
+	@SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) cmake --build $(PACKAGE_BUILD_DIR) -j $(JOBS) --target package
 
 # Lays out every tracked C++ file as .clang-format says; scripts/check-format.sh checks it.
 format: deps

@@ -5,24 +5,25 @@
 
 namespace {
 
-// Adwaita ships most action icons only in their symbolic form, hence the suffix.
-const char* ThemeName(Image image)
+// The pictures built into the program (app/icons, Adwaita's symbolic icons), so the tool
+// bar looks the same on a desktop without that icon theme.
+const char* BuiltInName(Image image)
 {
     switch (image) {
-    case Image::New: return "document-new-symbolic";
-    case Image::Save: return "document-save-symbolic";
-    case Image::Open: return "document-open-symbolic";
-    case Image::Copy: return "edit-copy-symbolic";
-    case Image::Paste: return "edit-paste-symbolic";
-    case Image::Cut: return "edit-cut-symbolic";
-    case Image::Find: return "edit-find-symbolic";
-    case Image::Undo: return "edit-undo-symbolic";
-    case Image::Redo: return "edit-redo-symbolic";
-    case Image::Manual: return "accessories-dictionary-symbolic";
-    case Image::Info: return "dialog-information-symbolic";
-    case Image::Print: return "document-print-symbolic";
-    case Image::Exit: return "application-exit-symbolic";
-    case Image::SaveAs: return "document-save-as-symbolic";
+    case Image::New: return "document-new";
+    case Image::Save: return "document-save";
+    case Image::Open: return "document-open";
+    case Image::Copy: return "edit-copy";
+    case Image::Paste: return "edit-paste";
+    case Image::Cut: return "edit-cut";
+    case Image::Find: return "edit-find";
+    case Image::Undo: return "edit-undo";
+    case Image::Redo: return "edit-redo";
+    case Image::Manual: return "accessories-dictionary";
+    case Image::Info: return "dialog-information";
+    case Image::Print: return "document-print";
+    case Image::Exit: return "application-exit";
+    case Image::SaveAs: return "document-save-as";
     default: return nullptr;
     }
 }
@@ -106,16 +107,6 @@ QPixmap Wrench()
     return pixmap;
 }
 
-// A stand-in for a theme icon that this desktop lacks: the image's number on a grey tile.
-QPixmap StandIn(Image image)
-{
-    QPixmap pixmap = Canvas();
-    QPainter painter(&pixmap);
-    painter.fillRect(QRect(1, 1, 14, 14), QColor(200, 200, 200));
-    painter.drawText(QRect(0, 0, ImageSize, ImageSize), Qt::AlignCenter, QString::number(int(image)));
-    return pixmap;
-}
-
 }  // namespace
 
 void UseInstalledTheme()
@@ -135,8 +126,12 @@ QIcon ImageIcon(Image image)
     case Image::Options: return QIcon(Wrench());
     default: break;
     }
-    const QIcon icon = QIcon::fromTheme(QLatin1String(ThemeName(image)));
-    return icon.isNull() ? QIcon(StandIn(image)) : icon;
+    // Both sizes, so a screen scaled to twice the pixels gets a sharp picture.
+    QIcon icon;
+    const QString name = QLatin1String(BuiltInName(image));
+    for (const char* size : {"16", "32"})
+        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name, QLatin1String(size)));
+    return icon;
 }
 
 QPixmap ErrorMarkerPixmap()

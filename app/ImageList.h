@@ -30,10 +30,11 @@ enum class Image {
 constexpr int ImageCount = 19;
 constexpr int ImageSize = 16;
 
-// Once at start-up, before any icon is looked up: the theme ImageIcon takes its pictures from.
+// Once at start-up: the icon theme of the file dialogs and message boxes where the desktop
+// names none.
 void UseInstalledTheme();
 
-// Taken from the desktop's icon theme where it has a fitting picture, drawn here otherwise.
+// Built into the program where a standard picture fits, drawn here otherwise.
 QIcon ImageIcon(Image image);
 
 // The error marker of the gutter: a red round sign with a white exclamation mark.

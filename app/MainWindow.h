@@ -83,6 +83,7 @@ private:
     bool FormCloseQuery();
     void NeuClick();
     void Load1Click();
+    void OpenExampleClick();
     void Save1Click();
     void Saveas1Click();
     void SaveButtonClick();
@@ -162,25 +163,27 @@ private:
     QSplitter* Splitter1 = nullptr;   // the bar between editor and error list
     QLabel* StatusBar1 = nullptr;     // the status text: "Keine Fehler gefunden!", ...
     QToolBar* ToolBar1 = nullptr;
-    FindDialog* Finder = nullptr;           // the "Suchen" dialog
-    QAction* Neu = nullptr;                 // Datei: "Neu"
-    QAction* Load1 = nullptr;               // "Öffnen"
-    QAction* Save1 = nullptr;               // "Speichern"
-    QAction* Saveas1 = nullptr;             // "Speichern unter"
-    QAction* Print1 = nullptr;              // "Drucken"
-    QAction* Exit1 = nullptr;               // "Beenden"
-    QAction* Cut1 = nullptr;                // Bearbeiten: "Ausschneiden"
-    QAction* Copy1 = nullptr;               // "Kopieren"
-    QAction* Paste1 = nullptr;              // "Einfügen"
-    QAction* Delete1 = nullptr;             // "Löschen"
-    QAction* Undo1 = nullptr;               // "Zurücknehmen"
-    QAction* Redo1 = nullptr;               // "Wiederholen"
-    QAction* Find1 = nullptr;               // "Suchen"
-    QAction* FindNext = nullptr;            // "Weitersuchen" (F3)
-    QAction* Optionen1 = nullptr;           // "Optionen"
-    QAction* MenuAssemble = nullptr;        // Werkzeuge: "Assemblieren"
-    QAction* Emulator1 = nullptr;           // "Emulator starten"
-    QAction* MenuHelp = nullptr;            // Hilfe: "Anleitung"
-    QAction* MenuInfo = nullptr;            // "Info"
-    QAction* m_saveButtonAction = nullptr;  // SaveButton runs its own handler, not Save1's
+    FindDialog* Finder = nullptr;              // the "Suchen" dialog
+    QAction* Neu = nullptr;                    // Datei: "Neu"
+    QAction* Load1 = nullptr;                  // "Öffnen"
+    QAction* OpenExample = nullptr;            // "Beispiel öffnen…"
+    QAction* Save1 = nullptr;                  // "Speichern"
+    QAction* Saveas1 = nullptr;                // "Speichern unter"
+    QAction* Print1 = nullptr;                 // "Drucken"
+    QAction* Exit1 = nullptr;                  // "Beenden"
+    QAction* Cut1 = nullptr;                   // Bearbeiten: "Ausschneiden"
+    QAction* Copy1 = nullptr;                  // "Kopieren"
+    QAction* Paste1 = nullptr;                 // "Einfügen"
+    QAction* Delete1 = nullptr;                // "Löschen"
+    QAction* Undo1 = nullptr;                  // "Zurücknehmen"
+    QAction* Redo1 = nullptr;                  // "Wiederholen"
+    QAction* Find1 = nullptr;                  // "Suchen"
+    QAction* FindNext = nullptr;               // "Weitersuchen" (F3)
+    QAction* Optionen1 = nullptr;              // "Optionen"
+    QAction* MenuAssemble = nullptr;           // Werkzeuge: "Assemblieren"
+    QAction* Emulator1 = nullptr;              // "Emulator starten"
+    QAction* MenuHelp = nullptr;               // Hilfe: "Anleitung"
+    class HelpWindow* m_helpWindow = nullptr;  // the manual, made when first asked for
+    QAction* MenuInfo = nullptr;               // "Info"
+    QAction* m_saveButtonAction = nullptr;     // SaveButton runs its own handler, not Save1's
 };

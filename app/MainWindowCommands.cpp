@@ -1,12 +1,10 @@
 #include "app/FindDialog.h"
+#include "app/HelpWindow.h"
 #include "app/MainWindow.h"
-#include "app/ManualLocation.h"
 #include "app/SourcePrinter.h"
 #include "dialogs/UserDialogs.h"
 
-#include <QCoreApplication>
 #include <QPrinter>
-#include <QUrl>
 
 using namespace q5;
 
@@ -90,8 +88,7 @@ void MainWindow::MenuInfoClick() { Present(m_companions.Info); }
 
 void MainWindow::MenuHelpClick()
 {
-    const QUrl url = ManualUrl(QCoreApplication::applicationDirPath(), BuiltManualPlaces());
-    if (!m_dialogs.OpenDocument(url))
-        m_dialogs.Tell(this, QStringLiteral("Die Anleitung konnte nicht geöffnet werden: ") + url.toString(),
-                       MessageIcon::Error);
+    // Made on first use: the manual is laid out only when someone reads it.
+    if (!m_helpWindow) m_helpWindow = new HelpWindow(m_dialogs, this);
+    m_helpWindow->ShowInFront();
 }

@@ -50,6 +50,8 @@ void MainWindow::CreateMenus()
     Decorate(Neu, Image::New, QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("Neue Datei"));
     Load1 = MenuItem(file1, "Load1", QStringLiteral("&Öffnen"), &MainWindow::Load1Click);
     Decorate(Load1, Image::Open, QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Datei öffnen"));
+    OpenExample = MenuItem(file1, "OpenExample", QStringLiteral("&Beispiel öffnen…"), &MainWindow::OpenExampleClick);
+    OpenExample->setToolTip(QStringLiteral("Ein mitgeliefertes Beispielprogramm öffnen"));
     Save1 = MenuItem(file1, "Save1", QStringLiteral("&Speichern"), &MainWindow::Save1Click);
     Decorate(Save1, Image::Save, QKeySequence(Qt::CTRL | Qt::Key_S));
     Save1->setEnabled(false);

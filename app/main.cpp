@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/GermanTexts.h"
 #include "app/ImageList.h"
 #include "app/Workbench.h"
@@ -6,11 +7,44 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 using namespace q5;
+
+namespace {
+
+// Usage and version need no display: answered before Qt looks for one, so they work on a
+// server and in a terminal without a desktop.
+bool AnsweredWithoutWindow(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const WorkbenchArguments parsed = ParseWorkbenchArguments(arguments);
+    if (parsed.What == WorkbenchArguments::Action::PrintUsage) {
+        std::fputs(WorkbenchUsageText().toLocal8Bit().constData(), stdout);
+        return true;
+    }
+    if (parsed.What == WorkbenchArguments::Action::PrintVersion) {
+        std::fputs(WorkbenchVersionText().toLocal8Bit().constData(), stdout);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (AnsweredWithoutWindow(argc, argv)) return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+
     QApplication app(argc, argv);
+    // Only now are Qt's own options (-platform and the like) out of the way.
+    const WorkbenchArguments parsed = ParseWorkbenchArguments(QApplication::arguments().mid(1));
+    if (parsed.What == WorkbenchArguments::Action::UsageError) {
+        std::fprintf(stderr, "q5workbench: %s\nTry 'q5workbench --help'.\n", parsed.Error.toLocal8Bit().constData());
+        return 2;
+    }
+
     QApplication::setApplicationName(ProgramName());
     UseGermanStandardTexts(app);
     UseInstalledTheme();
@@ -26,7 +60,6 @@ int main(int argc, char** argv)
     // Without a window manager nobody else gives the new window the keyboard and its shortcuts.
     workbench.Form1.activateWindow();
     // The desktop passes the file the user opened the program with.
-    if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
-        workbench.Form1.OpenFile(arguments.at(1));
+    if (!parsed.File.isEmpty()) workbench.Form1.OpenFile(parsed.File);
     return QApplication::exec();
 }

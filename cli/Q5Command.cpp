@@ -6,6 +6,7 @@
 #include "cli/LspCommand.h"
 #include "cli/RunCommand.h"
 #include "cli/TestCommand.h"
+#include "dialogs/ProgramLicence.h"
 
 using namespace q5;
 
@@ -16,7 +17,9 @@ ExitStatus Dispatch(const std::vector<std::string>& args, std::ostream& out, std
     const ParsedArguments parsed = ParseArguments(args);
     switch (parsed.What) {
     case ParsedArguments::Action::PrintUsage: out << parsed.UsageText; return ExitStatus::Success;
-    case ParsedArguments::Action::PrintVersion: out << "q5 " << Q5_VERSION << '\n'; return ExitStatus::Success;
+    case ParsedArguments::Action::PrintVersion:
+        out << "q5 " << Q5_VERSION << '\n' << LicenceNotice;
+        return ExitStatus::Success;
     case ParsedArguments::Action::UsageError: err << "q5: " << parsed.Error << '\n'; return ExitStatus::UsageOrFile;
     case ParsedArguments::Action::Execute: break;
     }

@@ -1,5 +1,7 @@
 #include "dialogs/InfoWindow.h"
 
+#include "dialogs/ProgramLicence.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -108,7 +110,12 @@ InfoWindow::InfoWindow(QWidget* parent) : QWidget(parent, Qt::Dialog)
     credits->setReadOnly(true);
     credits->setFrameShape(QFrame::NoFrame);
     credits->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    credits->setGeometry(305, 88, 367, 185);
+    credits->setGeometry(305, 88, 367, 150);
+
+    auto* licence = new QLabel(QString::fromUtf8(LicenceNoticeGerman), this);
+    licence->setObjectName(QStringLiteral("LicenceLabel"));
+    licence->setWordWrap(true);
+    licence->setGeometry(305, 240, 400, 44);
 
     Button1 = new QPushButton(QStringLiteral("&Schließen"), this);
     Button1->setObjectName(QStringLiteral("Button1"));

@@ -11,8 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   fonts-dejavu-core adwaita-icon-theme
-  xvfb xauth imagemagick
-  dpkg-dev file desktop-file-utils lintian
+  xvfb xauth imagemagick openbox xdotool x11-utils
+  dpkg-dev file desktop-file-utils lintian appstream debootstrap
   python3-junitparser
   neovim
 )

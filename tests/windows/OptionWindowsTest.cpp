@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -140,16 +141,12 @@ private slots:
         QVERIFY(m_workbench->InfoForm.isVisible());
         QCOMPARE(m_workbench->InfoForm.windowTitle(), QStringLiteral("Info"));
         QCOMPARE(QApplication::topLevelWidgets().count(&m_workbench->InfoForm), 1);
+        // The terms the program is passed on under, readable without scrolling.
+        const auto* licence = m_workbench->InfoForm.findChild<QLabel*>(QStringLiteral("LicenceLabel"));
+        QVERIFY(licence && licence->isVisible());
+        QVERIFY(licence->text().contains(QStringLiteral("GPL-3.0-or-later")));
         m_workbench->InfoForm.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         QVERIFY(m_workbench->InfoForm.isHidden());
-    }
-
-    void HelpOpensTheManual()
-    {
-        Run("MenuHelp");
-        QCOMPARE(m_dialogs->Documents.size(), 1);
-        QVERIFY(m_dialogs->Documents.first().toString().endsWith(QStringLiteral("index.html")));
-        QVERIFY(m_dialogs->Messages.isEmpty());
     }
 };
 

@@ -246,6 +246,10 @@ TEST(Arguments, HelpAndVersionSucceed)
         EXPECT_FALSE(run.Out.empty());
         EXPECT_TRUE(run.Err.empty());
     }
+    // The version line first, as scripts read it, then the terms of the licence.
+    const std::string version = Q5({"--version"}).Out;
+    EXPECT_EQ(version.rfind(std::string("q5 ") + Q5_VERSION + "\n", 0), 0u);
+    EXPECT_NE(version.find("GPL-3.0-or-later"), std::string::npos);
 }
 
 TEST_F(InTempDir, UnreadableSourceIsAFileError)

@@ -1,0 +1,3 @@
+#!/bin/sh
+# CPack's strip, as Debian's packaging helpers strip: the compiler's version notes go too.
+exec strip --remove-section=.comment --remove-section=.note --strip-unneeded "$@"
