@@ -34,6 +34,8 @@ void RunView::MessageAdded(const QString& line) { WriteLine(m_err, line); }
 
 void RunView::ShowMessageBox(const QString& text) { WriteLine(m_err, text); }
 
+void RunView::TerminalClearing() { m_terminal.Clearing(); }
+
 void RunView::TerminalCleared() { m_terminal.Cleared(); }
 
 void RunView::TerminalLineChanged(int /*index*/) { m_terminal.LinesChanged(); }

@@ -20,6 +20,7 @@ public:
     RunView(std::ostream& err, TerminalStream& terminal) : m_err(err), m_terminal(terminal) {}
     void MessageAdded(const QString& line) override;
     void ShowMessageBox(const QString& text) override;
+    void TerminalClearing() override;
     void TerminalCleared() override;
     void TerminalLineChanged(int index) override;
     void TerminalLinesDropped(int count) override;
