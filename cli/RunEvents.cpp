@@ -3,6 +3,7 @@
 #include "cli/OutputLine.h"
 #include "cli/RunTrace.h"
 #include "cli/TerminalStream.h"
+#include "emulator/RunControl.h"
 #include "emulator/TerminalKeys.h"
 
 #include <QString>
@@ -53,5 +54,10 @@ void RunEventPump::ProcessEvents()
     // Before the requests: what they record belongs to the next instruction.
     if (m_trace) m_trace->Drain(m_machine);
     m_terminal.Flush();
+    // Running on would only fill the file's folder further and lose the trace anyway.
+    if (m_trace && m_trace->Failed()) {
+        Stop(m_machine);
+        return;
+    }
     ScriptedEventPump::ProcessEvents();
 }

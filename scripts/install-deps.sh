@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test, benchmark, fuzz, package
-# and look at the windows headless (neovim: the LSP client the q5 lsp test talks to). Safe to run again: it only calls apt when a package is missing.
+# and look at the windows headless (neovim: the LSP client the q5 lsp test talks to; time:
+# the peak memory of q5 run --trace-last). Safe to run again: it only calls apt when a package is missing.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   xvfb xauth imagemagick
   dpkg-dev file desktop-file-utils lintian
   python3-junitparser
+  time
   neovim
 )
 
