@@ -179,7 +179,9 @@ const OptionGroup TestOptions{
 
 const char* const SourceText =
     "FILE is read as UTF-8; a byte that is no valid UTF-8 is read as its Windows-1252\n"
-    "character, a byte order mark at the start is dropped. A FILE above 64 MiB is refused.\n"
+    "character, a byte order mark at the start is dropped. A FILE that looks like UTF-16\n"
+    "is read the same way, and stderr says to save it as UTF-8. A FILE above 64 MiB is\n"
+    "refused.\n"
     "No output file may be FILE itself.\n";
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "assembler/SourceText.h"
 #include "cli/Arguments.h"
 #include "cli/Q5Command.h"
 #include "tests/core/TempFolder.h"
@@ -376,6 +377,33 @@ TEST_F(InTempDir, OutputNamesKeepTheBytesOfTheSourceName)
 
     Write("x\xFF.asm", "MOV R1\n");  // and the messages name it as it is spelled
     EXPECT_EQ(Q5({"asm", "x\xFF.asm"}).Err, "x\xFF.asm:1: , erwartet\n");
+}
+
+// A source saved as UTF-16 gets one line below its errors that says so; the rest is as
+// before, since the bytes are read as they always were.
+TEST_F(InTempDir, AUtf16SourceIsNamedBelowItsErrors)
+{
+    const std::string notice = "x.asm: " + Utf16SourceNotice.toStdString() + "\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool utf16;
+    } cases[] = {
+        {"mark FF FE", std::string("\xFF\xFEH\0A\0L\0T\0\n\0", 12), true},
+        {"mark FE FF", std::string("\xFE\xFF\0H\0A\0L\0T\0\n", 12), true},
+        {"no mark, NUL second", std::string("H\0A\0L\0T\0\n\0", 10), true},
+        {"no mark, NUL first", std::string("\0H\0A\0L\0T\0\n", 10), true},
+        {"UTF-8 with a NUL", std::string("HALT ; \0\n", 10), false},
+        {"Windows-1252", "HALT ; \xFF\xFE\n", false},
+        {"two bytes", std::string("H\0", 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("x.asm", c.bytes);
+        const CliRun run = Q5({"asm", "x.asm"});
+        EXPECT_EQ(run.Err.find(notice) != std::string::npos, c.utf16) << run.Err;
+        if (c.utf16) { EXPECT_EQ(run.Err.substr(run.Err.size() - notice.size()), notice); }
+    }
 }
 
 TEST_F(InTempDir, ASourceAboveTheLimitIsAFileError)
