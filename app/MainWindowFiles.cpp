@@ -2,6 +2,7 @@
 
 #include "assembler/Assembler.h"
 #include "assembler/SourceReader.h"
+#include "assembler/SourceText.h"
 #include "dialogs/UserDialogs.h"
 
 #include <QAction>
@@ -112,7 +113,10 @@ bool MainWindow::OpenFile(const QString& path)
     Undo1->setEnabled(false);
     Redo1->setEnabled(false);
     // Saving will change such bytes: the user should know before pressing Ctrl+S.
-    if (source.Windows1252) m_dialogs.Tell(this, FileMessage(path, ReadAsWindows1252), MessageIcon::Information);
+    if (source.Utf16)
+        m_dialogs.Tell(this, FileMessage(path, Utf16SourceNotice), MessageIcon::Warning);
+    else if (source.Windows1252)
+        m_dialogs.Tell(this, FileMessage(path, ReadAsWindows1252), MessageIcon::Information);
     return true;
 }
 

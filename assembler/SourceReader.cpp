@@ -74,6 +74,7 @@ SourceRead ReadSource(const QString& path, qint64 limit)
     bytes.clear();
     result.Lines = SplitEditorLines(text.Text);
     result.Windows1252 = text.Windows1252;
+    result.Utf16 = text.Utf16;
     return result;
 }
 

@@ -13,6 +13,7 @@ constexpr qint64 MaxSourceBytes = qint64(64) * 1024 * 1024;
 struct SourceRead {
     QStringList Lines;         // as the editor shows them
     bool Windows1252 = false;  // see DecodedSource
+    bool Utf16 = false;        // see DecodedSource
     QString Error;             // the system's message or the size refusal; empty when read
 };
 

@@ -2,6 +2,8 @@
 
 #include "assembler/Utf8.h"
 
+#include <algorithm>
+
 namespace q5 {
 
 namespace {
@@ -20,13 +22,35 @@ char16_t Windows1252(unsigned char byte)
 
 const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
+// Enough of the start to tell UTF-16 from a source that merely holds a NUL byte.
+constexpr qsizetype Utf16Sample = 4096;
+
 }  // namespace
+
+const QString Utf16SourceNotice = QStringLiteral(
+    "Die Datei ist offenbar UTF-16 (unter Windows \u201EUnicode\u201C) und wird Byte f\u00FCr Byte als "
+    "Windows-1252 gelesen; bitte als UTF-8 speichern (Speichern unter, Codierung UTF-8).");
+
+bool LooksLikeUtf16(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) return true;
+    const qsizetype sample = std::min(bytes.size(), Utf16Sample) & ~qsizetype{1};
+    if (sample < 4) return false;
+    bool evenNul = true;
+    bool oddNul = true;
+    for (qsizetype i = 0; i < sample; i += 2) {
+        evenNul = evenNul && bytes[i] == 0;
+        oddNul = oddNul && bytes[i + 1] == 0;
+    }
+    return evenNul != oddNul;
+}
 
 DecodedSource DecodeSource(const QByteArray& bytes)
 {
     DecodedSource source;
     const bool marked = bytes.startsWith(ByteOrderMark);
     source.Text = DecodeUtf8(marked ? bytes.sliced(ByteOrderMark.size()) : bytes, Windows1252, &source.Windows1252);
+    source.Utf16 = LooksLikeUtf16(bytes);
     return source;
 }
 

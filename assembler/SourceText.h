@@ -11,7 +11,16 @@ namespace q5 {
 struct DecodedSource {
     QString Text;
     bool Windows1252 = false;  // some byte was read as Windows-1252: the text is no longer the file's bytes
+    bool Utf16 = false;        // see LooksLikeUtf16; read all the same, byte for byte
 };
+
+// What both tools say about a source that LooksLikeUtf16, after its name.
+extern const QString Utf16SourceNotice;
+
+// Windows editors save "Unicode" as UTF-16: a byte order mark FF FE or FE FF, or, without
+// one, a NUL in every second byte. Read as UTF-8 and Windows-1252 every line of it is wrong,
+// so the user must hear why.
+bool LooksLikeUtf16(const QByteArray& bytes);
 
 // Valid UTF-8 is read as UTF-8, every other byte as its Windows-1252 character (the five
 // bytes that code leaves undefined as the C1 controls of the same value), so no byte is

@@ -3,6 +3,7 @@
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
 #include "assembler/FileNames.h"
+#include "assembler/SourceText.h"
 #include "cli/OutputLine.h"
 #include "cli/SourceFile.h"
 
@@ -33,6 +34,8 @@ ExitStatus AssembleFile(const CommandLine& line, Assembler& assembler, std::ostr
         WriteNamesLine(err,
                        fileName + u':' + QString::number(entry.Line) + QStringLiteral(": ") + ErrorText(entry.Code));
     if (outcome.Pass1Aborted) WriteNamesLine(err, Pass1AbortMessage.trimmed());
+    // Below the errors it explains, where the user looks first.
+    if (source.Utf16) WriteNamesLine(err, fileName + QStringLiteral(": ") + Utf16SourceNotice);
     if (outcome.Pass2Ran) WriteNamesLine(statusOut, outcome.StatusText);
     // q5 run goes on exactly when the workbench would offer its emulator.
     return outcome.EmulatorOffered ? ExitStatus::Success : ExitStatus::SourceErrors;

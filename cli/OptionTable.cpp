@@ -1,6 +1,7 @@
 #include "cli/OptionTable.h"
 
 #include "cli/InputText.h"
+#include "cli/TraceRing.h"
 #include "numbers/IntegerText.h"
 
 #include <QString>
@@ -95,7 +96,8 @@ Outcome TakeTrace(const std::string& value, CommandLine& line)
 Outcome TakeTraceLast(const std::string& value, CommandLine& line)
 {
     const auto count = ReadCount(value);
-    if (!count || *count == 0) return "invalid value for --trace-last: '" + value + "'";
+    if (!count || *count == 0 || *count > MaxTraceLast)
+        return "invalid value for --trace-last: '" + value + "' (1 to " + std::to_string(MaxTraceLast) + ")";
     line.Run.TraceLast = *count;
     return std::nullopt;
 }
@@ -142,7 +144,7 @@ const OptionGroup RunOptions{
          [](const std::string&, CommandLine& line) -> Outcome { line.Run.PrintRegisters = true; return {}; }},
         {"--dump", "ADDR[:COUNT]", "print COUNT words from byte address ADDR after the run", TakeDump},
         {"--trace", "FILE", "write each executed instruction and its changes to FILE", TakeTrace},
-        {"--trace-last", "N", "only the last N instructions in the trace", TakeTraceLast},
+        {"--trace-last", "N", "only the last N instructions in the trace (at most 1000000)", TakeTraceLast},
     },
 };
 // clang-format on
@@ -177,7 +179,9 @@ const OptionGroup TestOptions{
 
 const char* const SourceText =
     "FILE is read as UTF-8; a byte that is no valid UTF-8 is read as its Windows-1252\n"
-    "character, a byte order mark at the start is dropped. A FILE above 64 MiB is refused.\n"
+    "character, a byte order mark at the start is dropped. A FILE that looks like UTF-16\n"
+    "is read the same way, and stderr says to save it as UTF-8. A FILE above 64 MiB is\n"
+    "refused.\n"
     "No output file may be FILE itself.\n";
 
 }  // namespace
@@ -196,10 +200,12 @@ const std::vector<CommandRow>& Commands()
          Subcommand::Run,
          "run [ASSEMBLER OPTIONS] [RUN OPTIONS] FILE",
          {"Assembles FILE and runs it from address 0 until the machine stops. Each line of the\n"
-          "terminal goes to stdout once the output has moved past it, the last one at the end;\n"
-          "emulator errors go to stderr.\n"
+          "terminal goes to stdout once the output has moved past it, the rest before a clear\n"
+          "and at the end; emulator errors go to stderr.\n"
           "--trace writes one line per executed instruction, its fields separated by tabs:\n"
-          "number, address, word, instruction, source line, and what it changed.\n"
+          "number, address, word, instruction, source line, and what it changed. It grows by\n"
+          "about 40 bytes per instruction, 4 GB at the default --max-steps; --trace-last N\n"
+          "(at most 1000000) keeps only the last N. A write to it that fails stops the run.\n"
           "Exit status: 0 HALT, 1 errors in the source, 2 usage or file error,\n"
           "3 --max-steps or a --break line reached, 4 stopped by an emulator error.\n",
           SourceText},

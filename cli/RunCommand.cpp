@@ -109,10 +109,11 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     PrintDumps(*machine, line.Run.Dumps, out);
     if (trace) {
         trace->Drain(*machine);
-        if (const QString error = trace->Finish(); !error.isEmpty()) {
+        if (const QString error = trace->Finish(*machine); !error.isEmpty()) {
             WriteNamesLine(err, QStringLiteral("q5: ") + error);
             return ExitStatus::UsageOrFile;
         }
+        if (const QString note = trace->KeptNote(); !note.isEmpty()) WriteNamesLine(err, QStringLiteral("q5: ") + note);
     }
 
     if (pump.LimitReached()) return ExitStatus::StepLimit;

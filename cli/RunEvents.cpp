@@ -3,6 +3,7 @@
 #include "cli/OutputLine.h"
 #include "cli/RunTrace.h"
 #include "cli/TerminalStream.h"
+#include "emulator/RunControl.h"
 #include "emulator/TerminalKeys.h"
 
 #include <QString>
@@ -34,6 +35,8 @@ void RunView::MessageAdded(const QString& line) { WriteLine(m_err, line); }
 
 void RunView::ShowMessageBox(const QString& text) { WriteLine(m_err, text); }
 
+void RunView::TerminalClearing() { m_terminal.Clearing(); }
+
 void RunView::TerminalCleared() { m_terminal.Cleared(); }
 
 void RunView::TerminalLineChanged(int /*index*/) { m_terminal.LinesChanged(); }
@@ -51,5 +54,10 @@ void RunEventPump::ProcessEvents()
     // Before the requests: what they record belongs to the next instruction.
     if (m_trace) m_trace->Drain(m_machine);
     m_terminal.Flush();
+    // Running on would only fill the file's folder further and lose the trace anyway.
+    if (m_trace && m_trace->Failed()) {
+        Stop(m_machine);
+        return;
+    }
     ScriptedEventPump::ProcessEvents();
 }

@@ -20,6 +20,7 @@ public:
     RunView(std::ostream& err, TerminalStream& terminal) : m_err(err), m_terminal(terminal) {}
     void MessageAdded(const QString& line) override;
     void ShowMessageBox(const QString& text) override;
+    void TerminalClearing() override;
     void TerminalCleared() override;
     void TerminalLineChanged(int index) override;
     void TerminalLinesDropped(int count) override;
@@ -31,7 +32,8 @@ private:
 
 // q5 run's event pump: --max-steps, --clock and --input as scripted events. It also passes
 // on the terminal lines written since its last call, so they show soon even if the program
-// then prints nothing, and, with a trace, the instructions recorded since.
+// then prints nothing, and, with a trace, the instructions recorded since; a trace that
+// could not be written stops the run.
 class RunEventPump : public q5::ScriptedEventPump {
 public:
     RunEventPump(q5::Machine& machine, const RunSettings& settings, TerminalStream& terminal, RunTrace* trace);

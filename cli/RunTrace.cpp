@@ -2,6 +2,7 @@
 
 #include "assembler/FileNames.h"
 #include "assembler/OutputFile.h"
+#include "cli/TraceRing.h"
 #include "emulator/BackStep.h"
 #include "emulator/InstructionHistory.h"
 #include "emulator/Machine.h"
@@ -23,7 +24,7 @@ QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(e
 }  // namespace
 
 RunTrace::RunTrace(QHash<Word, QString> labels, std::optional<std::uint64_t> last)
-    : m_labels(std::move(labels)), m_last(last)
+    : m_labels(std::move(labels)), m_last(last), m_kept(last ? std::make_unique<TraceRing>(*last) : nullptr)
 {
 }
 
@@ -44,31 +45,52 @@ void RunTrace::Start(Machine& machine) { StartJournal(machine); }
 
 void RunTrace::Drain(Machine& machine)
 {
-    // With --trace-last, older entries of the batch would only be dropped again.
-    const std::size_t most = m_last ? static_cast<std::size_t>(*m_last) : WholeHistory;
-    for (HistoryEntry& entry : ReadHistory(machine, m_labels, most)) {
-        entry.Number += m_drained;
-        QByteArray line = HistoryLine(entry, *machine.Options).toUtf8() + '\n';
-        if (!m_last) {
-            m_buffer += line;
-            continue;
+    if (m_error == 0) {
+        // With --trace-last, older entries of the batch would only be dropped again.
+        const std::size_t most = m_last ? static_cast<std::size_t>(*m_last) : WholeHistory;
+        std::vector<HistoryRecord> records = ReadHistoryRecords(machine, most);
+        const HistoryWording wording(machine, m_labels);
+        for (HistoryRecord& record : records) {
+            record.Number += m_drained;
+            if (m_kept)
+                m_kept->Push(record);
+            else
+                Add(HistoryLine(wording.Entry(record), *machine.Options));
         }
-        m_kept.push_back(std::move(line));
-        if (m_kept.size() > *m_last) m_kept.pop_front();
     }
     m_drained += machine.Journal.Position;
     ForgetJournal(machine);
     if (m_buffer.size() >= WriteEvery) Write(m_buffer);
 }
 
-QString RunTrace::Finish()
+QString RunTrace::Finish(const Machine& machine)
 {
-    for (const QByteArray& line : m_kept) m_buffer += line;
-    m_kept.clear();
+    if (m_kept) {
+        const HistoryWording wording(machine, m_labels);
+        m_kept->ForEach([&](const HistoryRecord& record) {
+            Add(HistoryLine(wording.Entry(record), *machine.Options));
+            if (m_buffer.size() >= WriteEvery) Write(m_buffer);
+        });
+    }
     Write(m_buffer);
     if (::close(m_fd) != 0 && m_error == 0) m_error = errno;  // a full disk may show only here
     m_fd = -1;
     return m_error == 0 ? QString() : m_path + QStringLiteral(": ") + SystemMessage(m_error);
+}
+
+QString RunTrace::KeptNote() const
+{
+    if (!m_kept || !m_kept->DroppedForRoom()) return {};
+    return m_path +
+        QStringLiteral(": nur die letzten %1 Befehle im Trace, mehr passten nicht in %2 MiB")
+            .arg(m_kept->Count())
+            .arg(TraceRing::MaxBytes >> 20);
+}
+
+void RunTrace::Add(const QString& line)
+{
+    m_buffer += line.toUtf8();
+    m_buffer += '\n';
 }
 
 void RunTrace::Write(const QByteArray& bytes)

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,12 +17,16 @@ struct Machine;
 
 // `q5 run --trace FILE`: the instruction history of the whole run, one line per
 // instruction. The journal is on only while tracing; Drain reads what it recorded since the
-// last call and starts it anew, so it never grows past one batch of the event pump.
+// last call and starts it anew, so it never grows past one batch of the event pump. The
+// first write that fails ends the tracing: Failed() tells the run to stop.
+class TraceRing;
+
 class RunTrace {
 public:
-    // Keeps only the newest `last` lines when given, else writes every line as it comes.
+    // Keeps only the newest `last` instructions when given (at most MaxTraceLast), written at
+    // the end, else writes every line as it comes.
     RunTrace(QHash<q5::Word, QString> labels, std::optional<std::uint64_t> last);
-    ~RunTrace();
+    ~RunTrace();  // out of line: TraceRing is only declared here
     RunTrace(const RunTrace&) = delete;
     RunTrace& operator=(const RunTrace&) = delete;
 
@@ -32,16 +36,21 @@ public:
     void Start(q5::Machine& machine);
     // The instructions executed since the last call, into the trace.
     void Drain(q5::Machine& machine);
+    // A write failed: the trace cannot be complete, the run should end.
+    bool Failed() const { return m_error != 0; }
     // Writes what is left and closes the file; "PATH: message" for a write that failed.
-    QString Finish();
+    QString Finish(const q5::Machine& machine);
+    // With --trace-last: a note when the texts of the last N instructions did not fit.
+    QString KeptNote() const;
 
 private:
+    void Add(const QString& line);
     void Write(const QByteArray& bytes);
 
     const QHash<q5::Word, QString> m_labels;
     const std::optional<std::uint64_t> m_last;
-    std::deque<QByteArray> m_kept;  // the newest lines, with --trace-last
-    QByteArray m_buffer;            // lines not yet written
+    std::unique_ptr<TraceRing> m_kept;  // the newest records, with --trace-last
+    QByteArray m_buffer;                // lines not yet written
     QString m_path;
     int m_fd = -1;
     int m_error = 0;              // errno of the first write that failed

@@ -9,5 +9,6 @@
 struct SourceReadResult {
     QStringList Lines;
     std::string Error;
+    bool Utf16 = false;  // read all the same; the user is told to save it as UTF-8
 };
 SourceReadResult ReadSourceFile(const std::string& path);

@@ -16,6 +16,8 @@ void TerminalStream::LinesDropped(int count)
     m_written = std::max(m_written - count, 0);
 }
 
+void TerminalStream::Clearing() { WriteUpTo(static_cast<int>(m_terminal.Lines.size())); }
+
 void TerminalStream::Cleared() { m_written = 0; }
 
 void TerminalStream::Flush()

@@ -40,6 +40,7 @@ struct EmulatorView {
 
     // Devices: the data is in Machine::DisplayValue and Machine::Terminal.
     virtual void PaintDisplay() {}
+    virtual void TerminalClearing() {}  // the lines are still there, about to go
     virtual void TerminalCleared() {}
     virtual void TerminalLineChanged(int /*index*/) {}   // changed or added
     virtual void TerminalLinesDropped(int /*count*/) {}  // the oldest lines; later indices moved down

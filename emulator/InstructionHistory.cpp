@@ -12,29 +12,8 @@ namespace q5 {
 
 namespace {
 
-enum class Place {
-    Register,
-    Carry,
-    Memory,
-    Sp,
-    Epc,
-    Mmu,
-    Display,
-    Enable,
-    InterruptTaken,
-    Terminal,
-    TerminalCleared,
-    Message
-};
-
-// One change as read: the place, and its value before and after.
-struct Item {
-    Place Where;
-    int Index = 0;  // register, word index or MMU register
-    Word Old = 0;
-    Word New = 0;
-    QString Text;  // terminal output, a message
-};
+using Place = ChangePlace;
+using Item = HistoryChange;
 
 bool Merges(Place place) { return place < Place::InterruptTaken; }
 
@@ -60,7 +39,7 @@ public:
 
     // The entry whose end is on top, its changes in the order they happened; false when the
     // journal ends inside it (its start was dropped).
-    bool Entry(HistoryEntry& entry)
+    bool Entry(HistoryRecord& entry)
     {
         std::vector<Item> items;
         const Change end = m_reader.PopTag();
@@ -78,18 +57,19 @@ public:
         while (!m_reader.AtBottom() && !IsEntryEnd(m_reader.PeekTag())) Record(m_reader.PopTag(), items);
         if (m_reader.AtBottom()) return false;
         std::reverse(items.begin(), items.end());
-        entry.Changes = Texts(Merged(items));
+        entry.Changes = Merged(items);
         return true;
     }
 
 private:
     void Register(int index, Word old, std::vector<Item>& items)
     {
-        items.push_back({Place::Register, index, old, m_r[static_cast<std::size_t>(index)], {}});
+        items.push_back(
+            {Place::Register, static_cast<std::uint16_t>(index), old, m_r[static_cast<std::size_t>(index)], {}});
         m_r[static_cast<std::size_t>(index)] = old;
     }
 
-    void Value(Place place, Word& now, Word old, std::vector<Item>& items, int index = 0)
+    void Value(Place place, Word& now, Word old, std::vector<Item>& items, std::uint16_t index = 0)
     {
         items.push_back({place, index, old, now, {}});
         now = old;
@@ -130,7 +110,8 @@ private:
             const int old = static_cast<int>(m_reader.Pop<std::uint8_t>()) - 1;
             // A request is always taken at the end of the instruction after it; showing the
             // taking is enough.
-            if (m_pending == NoInterrupt && old != NoInterrupt) items.push_back({Place::InterruptTaken, old, 0, 0, {}});
+            if (m_pending == NoInterrupt && old != NoInterrupt)
+                items.push_back({Place::InterruptTaken, static_cast<std::uint16_t>(old), 0, 0, {}});
             m_pending = old;
             break;
         }
@@ -234,58 +215,6 @@ private:
         return merged;
     }
 
-    QStringList Texts(const std::vector<Item>& items) const
-    {
-        const OptionSet& options = *m_machine.Options;
-        const auto word = [&options](Word value) { return FormatWord(options, value); };
-        const auto change = [&word](const QString& name, const Item& item) {
-            return name + QStringLiteral(": ") + word(item.Old) + QStringLiteral(" -> ") + word(item.New);
-        };
-        const auto bit = [](const QString& name, const Item& item) {
-            return name + QStringLiteral(" %1 -> %2").arg(item.Old).arg(item.New);
-        };
-        QStringList texts;
-        for (const Item& item : items) {
-            switch (item.Where) {
-            case Place::Register: texts << change(QStringLiteral("R") + QString::number(item.Index), item); break;
-            case Place::Carry: texts << bit(QStringLiteral("Carry"), item); break;
-            case Place::Memory:
-                texts << u'[' + word(static_cast<Word>(item.Index * 2)) + QStringLiteral("] := ") + word(item.New);
-                break;
-            case Place::Sp: texts << change(QStringLiteral("SP"), item); break;
-            case Place::Epc: texts << change(QStringLiteral("EPC"), item); break;
-            case Place::Mmu: texts << change(QStringLiteral("MMU") + QString::number(item.Index), item); break;
-            case Place::Display: texts << change(QStringLiteral("Display"), item); break;
-            case Place::Enable: texts << bit(QStringLiteral("IE"), item); break;
-            case Place::InterruptTaken: texts << QStringLiteral("Interrupt ") + QString::number(item.Index); break;
-            case Place::Terminal: texts << QStringLiteral("Terminal ") + Quoted(item.Text); break;
-            case Place::TerminalCleared: texts << QStringLiteral("Terminal gelöscht"); break;
-            case Place::Message: texts << QStringLiteral("Meldung ") + Quoted(item.Text); break;
-            }
-        }
-        return texts;
-    }
-
-    // In double quotes, with the control characters written out, so that a change stays on
-    // its line.
-    static QString Quoted(const QString& text)
-    {
-        QString quoted = QStringLiteral("\"");
-        for (const QChar c : text) {
-            if (c == u'\n')
-                quoted += QStringLiteral("\\n");
-            else if (c == u'\b')
-                quoted += QStringLiteral("\\b");
-            else if (c == u'"' || c == u'\\')
-                quoted += u'\\' + QString(c);
-            else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                quoted += c;
-        }
-        return quoted + u'"';
-    }
-
     const Machine& m_machine;
     JournalReader m_reader;
     std::array<Word, 16> m_r;
@@ -301,35 +230,108 @@ private:
     std::optional<std::deque<QString>> m_messages;
 };
 
+// In double quotes, with the control characters written out, so that a change stays on
+// its line.
+QString Quoted(const QString& text)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == u'\n')
+            quoted += QStringLiteral("\\n");
+        else if (c == u'\b')
+            quoted += QStringLiteral("\\b");
+        else if (c == u'"' || c == u'\\')
+            quoted += u'\\' + QString(c);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            quoted += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            quoted += c;
+    }
+    return quoted + u'"';
+}
+
+QStringList Texts(const std::vector<Item>& items, const OptionSet& options)
+{
+    const auto word = [&options](Word value) { return FormatWord(options, value); };
+    const auto change = [&word](const QString& name, const Item& item) {
+        return name + QStringLiteral(": ") + word(item.Old) + QStringLiteral(" -> ") + word(item.New);
+    };
+    const auto bit = [](const QString& name, const Item& item) {
+        return name + QStringLiteral(" %1 -> %2").arg(item.Old).arg(item.New);
+    };
+    QStringList texts;
+    for (const Item& item : items) {
+        switch (item.Where) {
+        case Place::Register: texts << change(QStringLiteral("R") + QString::number(item.Index), item); break;
+        case Place::Carry: texts << bit(QStringLiteral("Carry"), item); break;
+        case Place::Memory:
+            texts << u'[' + word(static_cast<Word>(item.Index * 2)) + QStringLiteral("] := ") + word(item.New);
+            break;
+        case Place::Sp: texts << change(QStringLiteral("SP"), item); break;
+        case Place::Epc: texts << change(QStringLiteral("EPC"), item); break;
+        case Place::Mmu: texts << change(QStringLiteral("MMU") + QString::number(item.Index), item); break;
+        case Place::Display: texts << change(QStringLiteral("Display"), item); break;
+        case Place::Enable: texts << bit(QStringLiteral("IE"), item); break;
+        case Place::InterruptTaken: texts << QStringLiteral("Interrupt ") + QString::number(item.Index); break;
+        case Place::Terminal: texts << QStringLiteral("Terminal ") + Quoted(item.Text); break;
+        case Place::TerminalCleared: texts << QStringLiteral("Terminal gelöscht"); break;
+        case Place::Message: texts << QStringLiteral("Meldung ") + Quoted(item.Text); break;
+        }
+    }
+    return texts;
+}
+
 }  // namespace
+
+std::vector<HistoryRecord> ReadHistoryRecords(const Machine& machine, std::size_t most, std::uint64_t after)
+{
+    std::vector<HistoryRecord> records;
+    HistoryWalk walk(machine);
+    walk.SkipOpenRecords();
+    // Position 0 is the journal's base record, which ends no instruction.
+    for (std::uint64_t number = machine.Journal.Position; number > after && number > 0 && records.size() < most;
+         --number) {
+        if (walk.Reader().AtBottom()) break;
+        HistoryRecord record;
+        if (!walk.Entry(record)) break;
+        record.Number = number;
+        records.push_back(std::move(record));
+    }
+    std::reverse(records.begin(), records.end());
+    return records;
+}
+
+HistoryWording::HistoryWording(const Machine& machine, const QHash<Word, QString>& labels)
+    : m_machine(machine), m_labels(labels)
+{
+    const OptionSet& options = *machine.Options;
+    m_context.ExtendedOps = *machine.ExtendedOps;
+    m_context.ByteOffset = options.ByteOffset;
+    m_context.Traps = options.Trap_opt;
+    m_context.Dollar = options.dolopt;
+    m_context.Label = [this](Word address) { return m_labels.value(address); };
+}
+
+HistoryEntry HistoryWording::Entry(const HistoryRecord& record) const
+{
+    HistoryEntry entry;
+    entry.Number = record.Number;
+    entry.Address = record.Address;
+    entry.InstructionWord = record.InstructionWord;
+    entry.Instruction = Disassemble(record.InstructionWord, record.Address, m_context);
+    const Word line = m_machine.AddressLines[record.Address];
+    entry.Line = line == NoLine ? 0 : line;
+    entry.Changes = Texts(record.Changes, *m_machine.Options);
+    return entry;
+}
 
 std::vector<HistoryEntry> ReadHistory(const Machine& machine, const QHash<Word, QString>& labels, std::size_t most,
                                       std::uint64_t after)
 {
-    const OptionSet& options = *machine.Options;
-    DisassemblyContext context;
-    context.ExtendedOps = *machine.ExtendedOps;
-    context.ByteOffset = options.ByteOffset;
-    context.Traps = options.Trap_opt;
-    context.Dollar = options.dolopt;
-    context.Label = [&labels](Word address) { return labels.value(address); };
-
+    const HistoryWording wording(machine, labels);
     std::vector<HistoryEntry> entries;
-    HistoryWalk walk(machine);
-    walk.SkipOpenRecords();
-    // Position 0 is the journal's base record, which ends no instruction.
-    for (std::uint64_t number = machine.Journal.Position; number > after && number > 0 && entries.size() < most;
-         --number) {
-        if (walk.Reader().AtBottom()) break;
-        HistoryEntry entry;
-        if (!walk.Entry(entry)) break;
-        entry.Number = number;
-        entry.Instruction = Disassemble(entry.InstructionWord, entry.Address, context);
-        const Word line = machine.AddressLines[entry.Address];
-        entry.Line = line == NoLine ? 0 : line;
-        entries.push_back(std::move(entry));
-    }
-    std::reverse(entries.begin(), entries.end());
+    for (const HistoryRecord& record : ReadHistoryRecords(machine, most, after))
+        entries.push_back(wording.Entry(record));
     return entries;
 }
 

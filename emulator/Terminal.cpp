@@ -74,6 +74,7 @@ void AppendToOutputLine(Machine& machine, QStringView text)
 
 void TerminalClear(Machine& machine)
 {
+    machine.View->TerminalClearing();
     if (machine.Journal.On) {
         const TerminalText& terminal = machine.Terminal;
         for (const QString& line : terminal.Lines) machine.Journal.PutText(Change::TerminalClearedLine, line);
@@ -84,10 +85,8 @@ void TerminalClear(Machine& machine)
     machine.View->TerminalCleared();
 }
 
-void TerminalAppend(Machine& machine, const QString& text)
-{
-    if (!text.isEmpty()) AppendToOutputLine(machine, text);
-}
+// Even an empty text creates the output line: the program did print to it.
+void TerminalAppend(Machine& machine, const QString& text) { AppendToOutputLine(machine, text); }
 
 void TerminalAppend(Machine& machine, QChar character) { AppendToOutputLine(machine, QStringView(&character, 1)); }
 

@@ -18,6 +18,13 @@ cli_seed() {
     { printf "\\x$(printf %02x $#)"; printf '%s\0' "$@"; cat "$source"; } > "$out"
 }
 
+# The same with bit 6 set: the test file, a NUL byte, then one submission (abgabe.asm).
+cli_test_seed() {
+    local out=$1 testfile=$2 submission=$3
+    shift 3
+    { printf "\\x$(printf %02x $((64 + $#)))"; printf '%s\0' "$@"; cat "$testfile"; printf '\0'; cat "$submission"; } > "$out"
+}
+
 # The emulator target's input: the header, then the assembled words from the lowest address
 # to the highest, gaps as zero words. Options from the run's arguments.
 emulator_seed() {
@@ -87,6 +94,15 @@ for source in examples/*.asm; do
         emulator_seed "fuzz/seeds/emulator/$name-$count" "$source" "${words[@]}"
     done < <(grep -o 'q5 .*' "$source" | sed 's/^q5 //')
 done
+
+# q5 test on the example assignment, one submission each, a report of each format.
+assignment=examples/summe
+cli_test_seed fuzz/seeds/cli/test-csv $assignment/summe.json $assignment/abgaben/musterloesung.asm \
+    test --report r.csv t.json abgabe.asm
+cli_test_seed fuzz/seeds/cli/test-json $assignment/summe.json $assignment/abgaben/falsche-ausgabe.asm \
+    test --report r.json t.json abgabe.asm
+cli_test_seed fuzz/seeds/cli/test-xml $assignment/summe.json $assignment/abgaben/emulatorfehler.asm \
+    test -j 2 --report r.xml t.json abgabe.asm .
 
 # The lsp target's input: the piece size byte, then the session's bytes as the client sends
 # them (tests/lsp/README.md: each line framed, RAW lines as they are).

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test, benchmark, fuzz, package
-# and look at the windows headless (neovim: the LSP client the q5 lsp test talks to). Safe to run again: it only calls apt when a package is missing.
+# and look at the windows headless (neovim: the LSP client the q5 lsp test talks to; time:
+# the peak memory of q5 run --trace-last; nodejs and npm: the TextMate engine of the
+# grammar test, which scripts/install-textmate.sh installs from the npm registry). Safe to
+# run again: it only calls apt when a package is missing.
 set -euo pipefail
 
 packages=(
@@ -14,8 +17,17 @@ packages=(
   xvfb xauth imagemagick openbox xdotool x11-utils
   dpkg-dev file desktop-file-utils lintian appstream debootstrap
   python3-junitparser
+  time
   neovim
+  nodejs
 )
+# Node packages from elsewhere bring their own npm, which Debian's npm would conflict with.
+command -v npm >/dev/null || packages+=(npm)
+
+# Without network the grammar test skips (CI makes it fail instead: Q5_REQUIRE_TEXTMATE).
+textmate() {
+  "$(dirname "$0")/install-textmate.sh" || echo "install-deps: the TextMate engine was not installed; the grammar test will skip" >&2
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -25,6 +37,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  textmate
   exit 0
 fi
 
@@ -36,3 +49,4 @@ fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+textmate

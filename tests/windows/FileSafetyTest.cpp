@@ -1,5 +1,8 @@
 #include "WorkbenchFixture.h"
 
+#include "assembler/SourceReader.h"
+#include "assembler/SourceText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,10 +63,31 @@ private slots:
         Open(path);
         QVERIFY(!Editor().Modified());
         QCOMPARE(m_dialogs->Messages.size(), told ? 1 : 0);
-        if (told) QVERIFY(m_dialogs->Messages.first().contains(QStringLiteral("als UTF-8 geschrieben")));
+        if (told) QVERIFY(m_dialogs->Messages.first().contains(QStringLiteral("UTF-8")));
         QTest::keyClick(Editor().InputWidget(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(Contents(path), saved);
         QCOMPARE(m_dialogs->Messages.size(), told ? 1 : 0);
+    }
+
+    // A UTF-16 file is read as before, byte for byte, but the one message says what it is and
+    // what to do, instead of the Windows-1252 notice.
+    void AUtf16SourceIsNamedInTheOneMessage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("mark FF FE") << QByteArray("\xFF\xFEH\0A\0L\0T\0\n\0", 12);
+        QTest::newRow("mark FE FF") << QByteArray("\xFE\xFF\0H\0A\0L\0T\0\n", 12);
+        QTest::newRow("no mark, NUL second") << QByteArray("H\0A\0L\0T\0\n\0", 10);
+        QTest::newRow("no mark, NUL first") << QByteArray("\0H\0A\0L\0T\0\n", 10);
+    }
+    void AUtf16SourceIsNamedInTheOneMessage()
+    {
+        QFETCH(QByteArray, file);
+        const QString path = PathOf(QStringLiteral("unicode.asm"));
+        Write(path, file);
+        Open(path);
+        QCOMPARE(m_dialogs->Messages.size(), 1);
+        QCOMPARE(m_dialogs->Messages.first(), path + QStringLiteral(": ") + Utf16SourceNotice);
+        QCOMPARE(Editor().Lines(), ReadSource(path).Lines);
     }
 
     void AByteOrderMarkIsNoPartOfTheFirstLabel()

@@ -1,3 +1,4 @@
+#include "assembler/SourceText.h"
 #include "cli/Arguments.h"
 #include "cli/Q5Command.h"
 #include "tests/core/TempFolder.h"
@@ -89,6 +90,7 @@ TEST(Arguments, RefusesBadCommandLinesWithStatusTwo)
         {"run", "--trace-last", "5", "x.asm"},  // without --trace
         {"run", "--trace", "t.txt", "--trace-last", "0", "x.asm"},
         {"run", "--trace", "t.txt", "--trace-last", "-1", "x.asm"},
+        {"run", "--trace", "t.txt", "--trace-last", "1000001", "x.asm"},  // above the cap
         {"run", "--trace=", "x.asm"},
         {"run", "x.asm", "--trace"},
     };
@@ -162,6 +164,11 @@ TEST(Arguments, EachOptionChangesOnlyItsOwnSetting)
         {{"--dump", "2"}, [](CommandLine& l) { l.Run.Dumps.push_back({2, 1}); }},
         {{"--trace", "t.txt"}, [](CommandLine& l) { l.Run.TraceFile = "t.txt"; }},
         {{"--trace-last=7", "--trace", "t"}, [](CommandLine& l) { l.Run.TraceFile = "t"; l.Run.TraceLast = 7; }},
+        {{"--trace-last=1000000", "--trace", "t"},
+         [](CommandLine& l) {
+             l.Run.TraceFile = "t";
+             l.Run.TraceLast = 1000000;
+         }},
     };
     // clang-format on
     for (const auto& c : cases) {
@@ -376,6 +383,33 @@ TEST_F(InTempDir, OutputNamesKeepTheBytesOfTheSourceName)
     EXPECT_EQ(Q5({"asm", "x\xFF.asm"}).Err, "x\xFF.asm:1: , erwartet\n");
 }
 
+// A source saved as UTF-16 gets one line below its errors that says so; the rest is as
+// before, since the bytes are read as they always were.
+TEST_F(InTempDir, AUtf16SourceIsNamedBelowItsErrors)
+{
+    const std::string notice = "x.asm: " + Utf16SourceNotice.toStdString() + "\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool utf16;
+    } cases[] = {
+        {"mark FF FE", std::string("\xFF\xFEH\0A\0L\0T\0\n\0", 12), true},
+        {"mark FE FF", std::string("\xFE\xFF\0H\0A\0L\0T\0\n", 12), true},
+        {"no mark, NUL second", std::string("H\0A\0L\0T\0\n\0", 10), true},
+        {"no mark, NUL first", std::string("\0H\0A\0L\0T\0\n", 10), true},
+        {"UTF-8 with a NUL", std::string("HALT ; \0\n", 10), false},
+        {"Windows-1252", "HALT ; \xFF\xFE\n", false},
+        {"two bytes", std::string("H\0", 2), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("x.asm", c.bytes);
+        const CliRun run = Q5({"asm", "x.asm"});
+        EXPECT_EQ(run.Err.find(notice) != std::string::npos, c.utf16) << run.Err;
+        if (c.utf16) { EXPECT_EQ(run.Err.substr(run.Err.size() - notice.size()), notice); }
+    }
+}
+
 TEST_F(InTempDir, ASourceAboveTheLimitIsAFileError)
 {
     const CliRun run = Q5({"asm", "/dev/zero"});
@@ -397,6 +431,20 @@ TEST_F(InTempDir, TraceThatCannotBeWrittenStopsBeforeTheRun)
     EXPECT_EQ(run.Err, "Keine Fehler gefunden!\nq5: ./prog.asm: ist die Quelldatei und wird nicht überschrieben\n");
     std::ifstream source("prog.asm");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(source), {}), ".PRDEZ R0\nHALT\n");
+}
+
+// The first write that fails ends the run: an endless program stops within a few thousand
+// instructions instead of running to --max-steps with a trace that is lost anyway.
+TEST_F(InTempDir, TraceToAFullDiskStopsTheRunAtTheFirstFailedWrite)
+{
+    Write("endless.asm", "LOOP: ADDI R1, 1\nBR LOOP\n");
+    const CliRun run = Q5({"run", "--max-steps", "10000000", "--regs", "--trace", "/dev/full", "endless.asm"});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(run.Err, "Keine Fehler gefunden!\nq5: /dev/full: No space left on device\n");
+    // Run to the end, R1 would be 5000000 mod 0x10000 = 0x4B40.
+    const auto r1 = run.Out.find("R1 0x");
+    ASSERT_NE(r1, std::string::npos) << run.Out;
+    EXPECT_LT(std::stoi(run.Out.substr(r1 + 5, 4), nullptr, 16), 0x1000) << run.Out.substr(r1, 10);
 }
 
 // A trace changes nothing else q5 run writes, with input, clock interrupts, traps, the MMU,

@@ -3,9 +3,13 @@
 #include "dialogs/OptionSet.h"
 #include "emulator/Machine.h"
 #include "emulator/Terminal.h"
+#include "tests/core/TempFolder.h"
+#include "tests/core/cli/CliRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -49,7 +53,8 @@ TEST(TerminalStream, WritesALineOnlyOnceOutputHasMovedPastIt)
     EXPECT_EQ(t.Out.str(), "a\n\n");
 }
 
-// For a run that ends, the stream and the terminal's final lines agree byte for byte.
+// For a run that ends without a clear, the stream and the terminal's final lines agree byte
+// for byte.
 TEST(TerminalStream, ARunThatEndsPrintsTheTerminalsLines)
 {
     const struct {
@@ -69,12 +74,6 @@ TEST(TerminalStream, ARunThatEndsPrintsTheTerminalsLines)
              TerminalAppend(m, QStringLiteral("x"));
              TerminalNewLine(m);
          }},
-        {"cleared first",
-         [](Machine& m) {
-             TerminalAppend(m, QStringLiteral("x"));
-             TerminalClear(m);
-             TerminalAppend(m, QStringLiteral("y"));
-         }},
         {"wrapped",
          [](Machine& m) {
              TerminalAppend(m, QString(TerminalMaxLineLength + 1, u'z'));
@@ -91,16 +90,56 @@ TEST(TerminalStream, ARunThatEndsPrintsTheTerminalsLines)
     }
 }
 
-TEST(TerminalStream, LinesWrittenBeforeAClearStayWritten)
+// q5 run's stdout is a log of the terminal: every line it ever held, once, in order, also
+// the output line a clear ends (empty or not), and an empty line that exists.
+class RunTerminalLog : public TempFolderTest {
+protected:
+    RunTerminalLog() : TempFolderTest("q5-terminal-log-") {}
+};
+
+TEST_F(RunTerminalLog, ClearsEmptyLinesAndLongOutputAreLoggedLineByLine)
 {
-    StreamedTerminal t;
-    TerminalAppend(*t.M, QStringLiteral("a"));
-    TerminalNewLine(*t.M);
-    TerminalClear(*t.M);
-    TerminalAppend(*t.M, QStringLiteral("b"));
-    TerminalNewLine(*t.M);
-    t.Stream.Finish();
-    EXPECT_EQ(t.Out.str(), "a\nb\n\n");
+    // R1: the terminal port, a word of 0 to it clears; R3: an empty string in the RAM.
+    const std::string prelude =
+        "MOVI R0, 0\nMOVI R1, 7\nLSLI R1, 12\nMOVI R3, 1\nLSLI R3, 15\n"
+        "MOVI R2, 1\nMOVI R4, 2\nMOVI R6, 3\n";
+    const std::string clear = "STW R0, 0(R1)\n";
+    const std::string one = ".PRDEZ R2\n", two = ".PRDEZ R4\n", three = ".PRDEZ R6\n";
+    const std::string newLine = ".PRNEWLINE\n", empty = ".PRSTR R3\n";
+    // 12288 lines, more than the terminal keeps, counted down from R5.
+    const std::string manyLines =
+        "MOVI R5, 3\nLSLI R5, 12\nmore: .PRDEZ R5\n.PRNEWLINE\nSUBI R5, 1\n"
+        "CMPEI R5, 0\nBF more\n";
+    std::string countdown;
+    for (int n = 12288; n > 0; --n) countdown += std::to_string(n) + '\n';
+
+    const struct {
+        const char* name;
+        std::string program;
+        std::string out;
+    } cases[] = {
+        {"nothing printed", "", ""},
+        {"an empty string makes the line", empty, "\n"},
+        {"an open line at the end", one, "1\n"},
+        {"a line break at the end", one + newLine, "1\n\n"},
+        {"a clear after text on the output line", one + newLine + two + clear + three, "1\n2\n3\n"},
+        {"a clear after a line break", one + newLine + clear + three, "1\n\n3\n"},
+        {"a clear after an empty string", empty + clear + three, "\n3\n"},
+        {"a clear of an empty terminal", clear + three, "3\n"},
+        {"two clears", one + clear + clear + three, "1\n3\n"},
+        {"more lines than the terminal keeps, then a clear", manyLines + clear + three, countdown + "\n3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = (m_dir / "prog.asm").string();
+        std::ofstream(source, std::ios::binary) << prelude + c.program + "HALT\n";
+        const CliRun run = Q5({"run", "--max-steps", "200000", source});
+        EXPECT_EQ(run.Status, ExitStatus::Success) << run.Err;
+        // The long log is told by where it first differs, not printed whole.
+        const auto differ = std::mismatch(run.Out.begin(), run.Out.end(), c.out.begin(), c.out.end());
+        EXPECT_TRUE(run.Out == c.out) << "stdout differs at byte " << (differ.first - run.Out.begin()) << ": \""
+                                      << run.Out.substr(differ.first - run.Out.begin(), 40) << "\"";
+    }
 }
 
 }  // namespace
