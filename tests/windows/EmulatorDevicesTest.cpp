@@ -209,7 +209,7 @@ private slots:
     {
         Options().InterOPT = true;
         OpenEmulatorOn({"idle: BR idle", ".ORG $100", "HALT"});
-        QTimer::singleShot(50, this, [this] { Click("IntBut"); });
+        m_pump.After(100, [this] { Click("IntBut"); });
         Click("goBut");
         QVERIFY(Cpu().Stopped);
         QCOMPARE(Cpu().PC, Word{0x0100});
@@ -277,6 +277,7 @@ private slots:
     {
         Options().InterOPT = true;
         Options().ClockInterval = 5;
+        m_pump.AllowSteps(20'000'000);  // the program idles until the fifth tick
         m_dialogs->FileNames.push_back(QStringLiteral(Q5_EXAMPLES_DIR "/clock-interrupt.asm"));
         Run("Load1");
         Run("MenuAssemble");
