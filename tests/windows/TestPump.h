@@ -45,14 +45,15 @@ public:
     {
         m_actions.emplace(m_executed + count, std::move(action));
     }
-    bool Waiting() const { return !m_actions.empty(); }
 
     std::uint64_t InstructionsBeforeEvents() override
     {
         const std::uint64_t toBound = m_executed <= m_stepBound ? m_stepBound + 1 - m_executed : 1;
         std::uint64_t batch = std::min(m_window->InstructionsBeforeEvents(), toBound);
-        if (!m_actions.empty())
-            batch = std::min(batch, std::max<std::uint64_t>(m_actions.begin()->first - m_executed, 1));
+        if (!m_actions.empty()) {
+            const std::uint64_t due = m_actions.begin()->first;
+            batch = std::min(batch, due > m_executed ? due - m_executed : 1);
+        }
         m_batch = batch;
         return batch;
     }
