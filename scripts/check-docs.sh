@@ -46,7 +46,7 @@ done
 while IFS= read -r file; do
   [ -n "$file" ] || continue
   folder=$(dirname "$file")
-  [ "$folder" != . ] && [ "$(basename "$file")" != README.md ] || continue
+  if [ "$folder" = . ] || [ "$(basename "$file")" = README.md ]; then continue; fi
   [ -f "$folder/README.md" ] || git cat-file -e "$base:$folder/README.md" 2>/dev/null || continue
   touched "$folder/README.md" || warn "$file added, removed or renamed, $folder/README.md unchanged"
 done < <(tr '\t' '\n' <<<"$moved" | sort -u)
