@@ -2,8 +2,9 @@
 # Warns when a change leaves a document behind: the option table of q5 without the man
 # page and the manual, a file added, removed or renamed in a folder without that folder's
 # README.md (which lists its files), the golden runner without tests/README.md (which
-# says how golden cases are written). The change is everything between BASE and the
-# working tree. Only warns: exit 0 with or without warnings, 2 when BASE is no revision.
+# says how golden cases are written). The change is everything between the point where
+# this branch left BASE and the working tree. Only warns: exit 0 with or without
+# warnings, 2 when BASE is no revision.
 # Usage: scripts/check-docs.sh BASE      (for example origin/main or HEAD~1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,9 +19,11 @@ if ! git rev-parse --verify --quiet "$base^{commit}" >/dev/null; then
   exit 2
 fi
 
-changed=$(git diff --name-only "$base" --)
+# From where this branch left BASE, so that what BASE gained since is not counted as undone.
+since=$(git merge-base "$base" HEAD)
+changed=$(git diff --name-only "$since" --)
 # Added, deleted, renamed or copied files: both names of a rename count.
-moved=$(git diff --name-status -M --diff-filter=ADRC "$base" -- | cut -f2-)
+moved=$(git diff --name-status -M --diff-filter=ADRC "$since" -- | cut -f2-)
 
 touched() { grep -qxF "$1" <<<"$changed"; }
 warnings=0
@@ -47,7 +50,7 @@ while IFS= read -r file; do
   [ -n "$file" ] || continue
   folder=$(dirname "$file")
   if [ "$folder" = . ] || [ "$(basename "$file")" = README.md ]; then continue; fi
-  [ -f "$folder/README.md" ] || git cat-file -e "$base:$folder/README.md" 2>/dev/null || continue
+  [ -f "$folder/README.md" ] || git cat-file -e "$since:$folder/README.md" 2>/dev/null || continue
   touched "$folder/README.md" || warn "$file added, removed or renamed, $folder/README.md unchanged"
 done < <(tr '\t' '\n' <<<"$moved" | sort -u)
 
