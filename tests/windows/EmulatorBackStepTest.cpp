@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 using namespace q5;
 
@@ -92,7 +91,7 @@ private slots:
         QVERIFY(BackButtonsOn());
 
         bool offDuringTheRun = false;
-        QTimer::singleShot(50, this, [&] {
+        m_pump.After(100, [&] {
             offDuringTheRun = BackButtonsOff();
             Click("Button4");
         });
@@ -124,10 +123,8 @@ private slots:
         QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);  // the terminal takes keys
 
         // A short run, so that the journal holds all of it.
-        QTimer::singleShot(20, this, [this] {
-            QTest::keyClick(Control<QPlainTextEdit>("Terminal"), 'h');
-            QTimer::singleShot(15, this, [this] { Click("Button4"); });
-        });
+        m_pump.After(200, [this] { QTest::keyClick(Control<QPlainTextEdit>("Terminal"), 'h'); });
+        m_pump.After(400, [this] { Click("Button4"); });
         Click("goBut");
         QVERIFY(!Cpu().Journal.Truncated());
         QCOMPARE(TerminalText(), QStringLiteral("h"));
@@ -151,7 +148,6 @@ private slots:
         QVERIFY(BackButtonsOff());
 
         // The key comes again at the same instruction; the breakpoint ends the run after it.
-        QTimer::singleShot(5000, this, [this] { Click("Button4"); });
         Click("goBut");
         QCOMPARE(int(Cpu().AddressLines[Cpu().PC]), handlerEnd);
         QCOMPARE(TerminalText(), QStringLiteral("h"));

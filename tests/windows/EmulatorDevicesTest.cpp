@@ -1,4 +1,5 @@
 #include "EmulatorFixture.h"
+#include "RowChecks.h"
 #include "RowTrace.h"
 
 #include "dialogs/MessagesWindow.h"
@@ -209,7 +210,7 @@ private slots:
     {
         Options().InterOPT = true;
         OpenEmulatorOn({"idle: BR idle", ".ORG $100", "HALT"});
-        QTimer::singleShot(50, this, [this] { Click("IntBut"); });
+        m_pump.After(100, [this] { Click("IntBut"); });
         Click("goBut");
         QVERIFY(Cpu().Stopped);
         QCOMPARE(Cpu().PC, Word{0x0100});
@@ -277,6 +278,7 @@ private slots:
     {
         Options().InterOPT = true;
         Options().ClockInterval = 5;
+        m_pump.AllowSteps(20'000'000);  // the program idles until the fifth tick
         m_dialogs->FileNames.push_back(QStringLiteral(Q5_EXAMPLES_DIR "/clock-interrupt.asm"));
         Run("Load1");
         Run("MenuAssemble");
@@ -317,22 +319,24 @@ private slots:
             bool lit;
         } segments[] = {{15, 5, false}, {15, 25, true},  {15, 45, true}, {5, 15, true},
                         {5, 35, true},  {25, 15, false}, {25, 35, true}};
+        RowChecks rows;
         for (std::size_t segment = 0; segment < std::size(segments); ++segment) {
-            const RowTrace trace(QStringLiteral("b, segment %1").arg(segment + 1));
+            rows.Next(QStringLiteral("b, segment %1 lit").arg(segment + 1));
             const auto& s = segments[segment];
-            QCOMPARE(image.pixelColor(left + s.x, top + s.y) == red, s.lit);
+            rows.Compare(image.pixelColor(left + s.x, top + s.y) == red, s.lit);
         }
         QCOMPARE(image.pixelColor(left, top + 20), green);
         QCOMPARE(image.pixelColor(left + 30, top + 20), green);
         // The other digits by their patterns: A, C and d.
         for (const auto& [digit, pattern] : {std::pair{0, 123}, std::pair{2, 29}, std::pair{3, 118}}) {
             for (int segment = 0; segment < 7; ++segment) {
-                const RowTrace trace(QStringLiteral("digit %1, segment %2").arg(digit).arg(segment + 1));
+                rows.Next(QStringLiteral("digit %1, segment %2 lit").arg(digit).arg(segment + 1));
                 const auto& s = SevenSegmentDisplay::SegmentTable[std::size_t(segment)];
                 const QPoint middle(1 + 40 * digit + s.X + (s.Horizontal ? 8 : 0), 1 + s.Y + (s.Horizontal ? 0 : 8));
-                QCOMPARE(image.pixelColor(middle) == red, (pattern >> segment & 1) != 0);
+                rows.Compare(image.pixelColor(middle) == red, (pattern >> segment & 1) != 0);
             }
         }
+        QVERIFY2(rows.Passed(), rows.Report());
     }
 };
 

@@ -3,7 +3,6 @@
 #include "dialogs/MessagesWindow.h"
 #include "emulator/Memory.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 
@@ -113,22 +112,14 @@ private slots:
     {
         OpenEmulatorOn({"loop: ADDI R1, 1", "BR loop"});
         // How fast the run ends is measured by the window benchmark, not here.
-        // Stop is clicked once the run has done some work, not after a fixed time: on a
-        // loaded machine the first time slice may come late. A run that never gets there is
-        // stopped after ten seconds and fails the count below.
         bool lockedDuringTheRun = false;
         bool stopClicked = false;
-        QElapsedTimer waited;
-        waited.start();
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (stopClicked || (Cpu().R[1] <= 1000 && waited.elapsed() < 10'000)) return;
+        m_pump.After(3000, [&] {
             lockedDuringTheRun = !Control<QPushButton>("Button2")->isEnabled() &&
                 !Control<QPushButton>("Button6")->isEnabled() && !Grid("ROM")->Editable();
             stopClicked = true;
             Click("Button4");
         });
-        poll.start(20);
         Click("goBut");
         QVERIFY(stopClicked);
         QVERIFY(lockedDuringTheRun);
@@ -145,7 +136,7 @@ private slots:
         OpenEmulatorOn({"loop: CMPEI R2, 0", "BT loop", "HALT"});
         Cpu().R[2] = 0;
         std::uint32_t outerCount = 0;
-        QTimer::singleShot(50, this, [&] {
+        m_pump.After(100, [&] {
             outerCount = Cpu().InstructionCount;
             Cpu().R[2] = 1;  // the loop ends after at most four more instructions
             Click("goBut");
@@ -177,10 +168,10 @@ private slots:
         Click("IntBut");   // taken after the run's first instruction
         Word restartsSeen = 0;
         QString pcShownAtReset;
-        QTimer::singleShot(50, this, [&] {
+        m_pump.After(100, [&] {
             Click("Button3");
             pcShownAtReset = Cell("regis", PcRow, 1);
-            QTimer::singleShot(50, this, [&] {
+            m_pump.After(100, [&] {
                 restartsSeen = Cpu().R[3];
                 Click("Button4");
             });
@@ -216,7 +207,7 @@ private slots:
     void ClosingTheWindowDuringGoEndsTheRunAndFreesTheEditor()
     {
         OpenEmulatorOn({"loop: BR loop"});
-        QTimer::singleShot(50, &Emu(), &QWidget::close);
+        m_pump.After(100, [this] { Emu().close(); });
         Click("goBut");
         QVERIFY(Cpu().Stopped);
         QVERIFY(!Emu().Running());

@@ -3,7 +3,6 @@
 #include "emulator-window/InstructionHistoryWindow.h"
 
 #include <QTableWidget>
-#include <QTimer>
 
 using namespace q5;
 
@@ -82,7 +81,7 @@ private slots:
         Click("HistBut");
         Click("Button2");
         int rowsDuringTheRun = -1;
-        QTimer::singleShot(100, this, [&] {
+        m_pump.After(1000, [&] {
             rowsDuringTheRun = Table()->rowCount();
             Click("Button4");
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
+#include "TestPump.h"
 #include "app/ImageList.h"
 #include "app/Workbench.h"
 
@@ -20,6 +21,7 @@ protected:
         UseInstalledTheme();  // as main() does at start-up
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_workbench = std::make_unique<Workbench>(*m_dialogs);
+        m_pump.Wrap(*m_workbench->MachineState);
         m_workbench->Form1.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_workbench->Form1));
     }
@@ -56,6 +58,7 @@ protected:
         file.write(bytes);
     }
 
+    TestPump m_pump;  // every run of the emulator window goes through it; outlives the workbench
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<Workbench> m_workbench;
 };

@@ -1,4 +1,5 @@
 #include "AssembleHelpers.h"
+#include "tests/core/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +55,9 @@ TEST(Encoding, EveryFormatBuildsItsWord)
         {"CMPEI R1, X", {}},       // no word: the value is invalid
         {"A\"b: halt", {0xF000}},  // pass 2 keeps the case after the quote in the label
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        EXPECT_EQ(AssembleText(c.source, OptionsFor(c)).Words(), c.words);
-    }
+    TableRows checked;
+    for (const auto& c : cases)
+        checked.Row(c.source, [&] { EXPECT_EQ(AssembleText(c.source, OptionsFor(c)).Words(), c.words); });
 }
 
 TEST(Encoding, OperandErrorsComeInCheckOrder)

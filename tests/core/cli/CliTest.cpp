@@ -321,7 +321,7 @@ TEST_F(InTempDir, OutputThatDoesNotArriveIsAFileError)
         FullDevice device(5);
         std::ostream out(&device);
         std::ostringstream err;
-        EXPECT_EQ(RunQ5(args, out, err), ExitStatus::UsageOrFile);
+        EXPECT_EQ(RunQ5(WithStepBound(args), out, err), ExitStatus::UsageOrFile);
         EXPECT_EQ(device.Taken.size(), 5u);
         ASSERT_GE(err.str().size(), 1u);
         EXPECT_EQ(err.str().substr(err.str().rfind('\n', err.str().size() - 2) + 1),
@@ -335,7 +335,7 @@ TEST_F(InTempDir, OutputThatDoesNotArriveIsAFileError)
         FullDevice device(0);
         std::ostream err(&device);
         std::ostringstream out;
-        EXPECT_EQ(RunQ5(args, out, err), ExitStatus::UsageOrFile);
+        EXPECT_EQ(RunQ5(WithStepBound(args), out, err), ExitStatus::UsageOrFile);
     }
     FullDevice errDevice(0);
     std::ostream err(&errDevice);

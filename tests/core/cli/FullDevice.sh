@@ -15,6 +15,6 @@ err=$("$q5" asm "$dir/good.asm" 2>&1 >/dev/full); status=$?
 "$q5" asm "$dir/bad.asm" >/dev/null 2>/dev/full; status=$?
 [ "$status" -eq 2 ] || fail "asm, stderr full: status $status"
 
-"$q5" run "$dir/good.asm" >/dev/full 2>/dev/full; status=$?
+"$q5" run --max-steps 1000 "$dir/good.asm" >/dev/full 2>/dev/full; status=$?
 [ "$status" -eq 2 ] || fail "run, both full: status $status"
 echo "passed"

@@ -1,6 +1,7 @@
 #include "tests/core/cli/GoldenCase.h"
 
 #include "cli/Q5Command.h"
+#include "tests/core/cli/CliRun.h"
 
 #include <algorithm>
 #include <fstream>
@@ -124,7 +125,10 @@ std::map<std::string, std::string> RunGoldenCase(const GoldenCase& goldenCase, c
     const fs::path previous = fs::current_path();
     fs::current_path(work);
     std::ostringstream out, err, status;
-    for (const auto& args : goldenCase.Commands) status << static_cast<int>(RunQ5(args, out, err)) << '\n';
+    // A run line without a step bound gets the suite's, so that a fault that keeps the
+    // program from halting fails the case at once; the expected files stay as they are.
+    for (const auto& args : goldenCase.Commands)
+        status << static_cast<int>(RunQ5(WithStepBound(args), out, err)) << '\n';
     fs::current_path(previous);
 
     // A case writes into its folder and the source's, never two files of one name.

@@ -3,6 +3,7 @@
 // Q5_UPDATE_GOLDEN=1 rewrites the expected copies instead.
 #include "tests/core/cli/GoldenCase.h"
 
+#include "tests/core/SameText.h"
 #include "tests/core/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ TEST_P(Golden, MatchesTheExpectedFiles)
     for (const auto& [file, contents] : expected) {
         SCOPED_TRACE(file);
         ASSERT_TRUE(produced.count(file)) << "not written";
-        EXPECT_EQ(produced.at(file), contents);
+        EXPECT_SAME_TEXT(produced.at(file), contents);
     }
     for (const auto& [file, contents] : produced) EXPECT_TRUE(expected.count(file)) << file << " written unexpectedly";
 }

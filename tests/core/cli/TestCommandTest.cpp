@@ -241,6 +241,36 @@ TEST_F(TestCommand, JunitReportHasASuitePerSubmission)
     }
 }
 
+// A case name and hint with a quote, a comma and a character outside the basic plane (a
+// surrogate pair in the reports' UTF-16) come back out of both reports as they were written.
+TEST_F(TestCommand, ReportsKeepQuotesAndCharactersOutsideTheBasicPlane)
+{
+    const std::string name = "say \"hi\", \xF0\x9F\x98\x80";
+    const std::string hint = "R2 \"=\" 1 \xF0\x9D\x84\x9E";
+    const std::string testFile = Write("t.json", R"({"cases": [{"name": "say \"hi\", \ud83d\ude00",
+        "hint": "R2 \"=\" 1 \ud834\udd1e", "expect": {"registers": {"R2": 1}}}]})");
+    const std::string submission = Write("halt.asm", "        HALT\n");
+
+    ASSERT_EQ(Q5({"test", "--report", Path("r.csv"), testFile, submission}).Status, ExitStatus::CasesFailed);
+    const auto records = CsvRecords(Read("r.csv").toStdString());
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records[1].size(), 7u);
+    EXPECT_EQ(records[1][1], name);
+    EXPECT_EQ(records[1][6], hint);
+
+    ASSERT_EQ(Q5({"test", "--report", Path("r.xml"), testFile, submission}).Status, ExitStatus::CasesFailed);
+    QXmlStreamReader xml(Read("r.xml"));
+    QString caseName, failure;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"testcase") caseName = xml.attributes().value("name").toString();
+        if (xml.name() == u"failure") failure = xml.readElementText();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(caseName.toStdString(), name);
+    EXPECT_TRUE(failure.endsWith(QStringLiteral("Hinweis: ") + QString::fromStdString(hint))) << failure.toStdString();
+}
+
 TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
 {
     const std::string bad = Write("bad.json", "{\"cases\": [{\"name\": \"a\",\n  \"limit\": -1}]}");
@@ -255,6 +285,9 @@ TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
         {{"test", TestFile}, "q5: missing SUBMISSION"},
         {{"test", "-j", "0", TestFile, good}, "q5: invalid value for --jobs: '0'"},
         {{"test", "--jobs=x", TestFile, good}, "q5: invalid value for --jobs: 'x'"},
+        {{"test", "--jobs=1025", TestFile, good}, "q5: invalid value for --jobs: '1025' (1 to 1024)"},
+        {{"test", "-j", "18446744073709551617", TestFile, good},
+         "q5: invalid value for --jobs: '18446744073709551617'"},
         {{"test", "-j4", TestFile, good}, "q5: unknown option '-j4'"},
         {{"test", "--report"}, "q5: option --report needs a value"},
         {{"test", "--bogus", TestFile, good}, "q5: unknown option '--bogus'"},

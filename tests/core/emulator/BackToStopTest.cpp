@@ -83,7 +83,7 @@ TEST_F(BackToStopTest, BackStepsInsideARunLeadToItsBeginning)
 }
 
 // On the way back the breakpoint line ends the way as it would end a run forward; the next
-// press goes on from there.
+// press goes on from there, and past the line to the stops before.
 TEST_F(BackToStopTest, StopsOnTheBreakpointLineOnTheWay)
 {
     Step(M);
@@ -97,6 +97,12 @@ TEST_F(BackToStopTest, StopsOnTheBreakpointLineOnTheWay)
     EXPECT_EQ(M.PC, 4);
     EXPECT_LT(Position(), first);
     EXPECT_GT(Position(), 1u);
+    // Without the line the way goes on to the stops before: where Go began, then the step's.
+    M.BreakpointLine = NoEditorLine;
+    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    EXPECT_EQ(Position(), 1u);
+    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    EXPECT_EQ(Position(), 0u);
 }
 
 // A hand edit forgets the stops with the journal: the way back ends at the edit.

@@ -1,6 +1,8 @@
 #include "cli/Q5Command.h"
 #include "emulator/TerminalText.h"
+#include "tests/core/SameText.h"
 #include "tests/core/TempFolder.h"
+#include "tests/core/cli/CliRun.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,7 @@ protected:
         std::vector<std::string> args{"run"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back(file.string());
-        return RunQ5(args, out, err);
+        return RunQ5(WithStepBound(args), out, err);
     }
 };
 
@@ -61,15 +63,16 @@ TEST_F(RunCommandTest, PrintsTerminalThenRegistersThenDumpsInTheNumberStyle)
     const RunResult plain = Run(source, {"--regs", "--dump", "0x0004:2"});
     EXPECT_EQ(plain.Status, ExitStatus::Success);
     EXPECT_EQ(plain.Err, "Keine Fehler gefunden!\n");
-    EXPECT_EQ(plain.Out,
-              "9\n\n"
-              "R0 0x0000\nR1 0x7000\nR2 0x0009\nR3 0x000F\nR4 0x0000\nR5 0x0000\nR6 0x0000\nR7 0x0000\n"
-              "R8 0x0000\nR9 0x0000\nR10 0x0000\nR11 0x0000\nR12 0x0000\nR13 0x0000\nR14 0x0000\nR15 0x0000\n"
-              "PC 0x000E\nIR 0xF000\nEPC 0x0000\nSP 0x0000\nCarry 0\nDisplay 0x000F\n"
-              "0x0004 0x3492\n0x0006 0x0802\n");
+    EXPECT_SAME_TEXT(
+        plain.Out,
+        std::string("9\n\n"
+                    "R0 0x0000\nR1 0x7000\nR2 0x0009\nR3 0x000F\nR4 0x0000\nR5 0x0000\nR6 0x0000\nR7 0x0000\n"
+                    "R8 0x0000\nR9 0x0000\nR10 0x0000\nR11 0x0000\nR12 0x0000\nR13 0x0000\nR14 0x0000\nR15 0x0000\n"
+                    "PC 0x000E\nIR 0xF000\nEPC 0x0000\nSP 0x0000\nCarry 0\nDisplay 0x000F\n"
+                    "0x0004 0x3492\n0x0006 0x0802\n"));
 
     const RunResult dollar = Run(source, {"--dollar", "--dump", "$8000"});
-    EXPECT_EQ(dollar.Out, "9\n\n$8000 $0000\n");
+    EXPECT_SAME_TEXT(dollar.Out, std::string("9\n\n$8000 $0000\n"));
 }
 
 TEST_F(RunCommandTest, AssemblyErrorsRunNothing)
@@ -246,11 +249,11 @@ TEST_F(RunCommandTest, StdoutHoldsMoreLinesThanTheTerminalKeeps)
         "        BF loop\n"
         "        HALT\n";
     ASSERT_LT(TerminalMaxLines, 10240);
-    const RunResult result = Run(source);
+    const RunResult result = Run(source, {"--max-steps", "60000"});  // 5 per line
     EXPECT_EQ(result.Status, ExitStatus::Success);
     std::string expected;
     for (int i = 0; i < 10240; ++i) expected += std::to_string(i) + "\n";
-    EXPECT_EQ(result.Out, expected + "\n");
+    EXPECT_TRUE(SameText(result.Out, expected + "\n"));
 }
 
 }  // namespace

@@ -110,6 +110,22 @@ TEST_F(TerminalTest, ScrollbackBoundsTheCharactersToo)
     EXPECT_EQ(M.Terminal.Characters, characters);
 }
 
+// Output of exactly the bound keeps every line; the next character drops the oldest.
+TEST_F(TerminalTest, OutputOfExactlyTheCharacterBoundKeepsEveryLine)
+{
+    const int fullLines = static_cast<int>(TerminalMaxCharacters / TerminalMaxLineLength);
+    ASSERT_EQ(fullLines * TerminalMaxLineLength, TerminalMaxCharacters);
+    for (int i = 0; i < fullLines; ++i) TerminalAppend(M, QString(TerminalMaxLineLength, QChar(u'a' + i)));
+    EXPECT_EQ(M.Terminal.Characters, TerminalMaxCharacters);
+    EXPECT_EQ(M.Terminal.DroppedLines, 0);
+    EXPECT_EQ(M.Terminal.Lines.front().front(), u'a');
+
+    TerminalAppend(M, QStringLiteral("z"));
+    EXPECT_EQ(M.Terminal.DroppedLines, 1);
+    EXPECT_EQ(M.Terminal.Lines.front().front(), u'b');
+    EXPECT_EQ(M.Terminal.Characters, TerminalMaxCharacters - TerminalMaxLineLength + 1);
+}
+
 // The scrollback drops lines by this count: a count that drifts from the text drops too
 // early or never.
 TEST_F(TerminalTest, TheCharacterCountFollowsEveryEdit)

@@ -77,6 +77,39 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
     }
 }
 
+// The edges of a word and of memory: -32768 is the lowest word, a run may end on the last
+// word at $FFFE, and a fraction is no word, in a start value and in an expectation alike.
+TEST(TestFileReader, NumberEdges)
+{
+    const TestFileRead read = Parse(R"({"cases": [{"name": "a",
+        "registers": {"R1": -32768, "R2": 65535, "R3": "$FFFF"}, "memory": {"$FFFC": [1, -32768]},
+        "expect": {"registers": {"R1": -1}, "memory": {"$FFFE": 65535}}}]})");
+    ASSERT_TRUE(read.Error.isEmpty()) << read.Error.toStdString();
+    const TestCase& a = read.Plan.Cases[0];
+    ASSERT_EQ(a.Registers.size(), 3u);
+    EXPECT_EQ(a.Registers[0].Value, 0x8000);
+    EXPECT_EQ(a.Registers[1].Value, 0xFFFF);
+    EXPECT_EQ(a.Registers[2].Value, 0xFFFF);
+    ASSERT_EQ(a.Memory.size(), 1u);
+    EXPECT_EQ(a.Memory[0].Address, 0xFFFC);
+    EXPECT_EQ(a.Memory[0].Words, (std::vector<Word>{1, 0x8000}));
+    ASSERT_EQ(a.Expect.Memory.size(), 1u);
+    EXPECT_EQ(a.Expect.Memory[0].Address, 0xFFFE);
+    EXPECT_EQ(a.Expect.Registers[0].Value, 0xFFFF);
+
+    for (const char* refused : {
+             R"({"cases": [{"name": "a", "registers": {"R1": 1.5}}]})",
+             R"({"cases": [{"name": "a", "registers": {"R1": -0.5}}]})",
+             R"({"cases": [{"name": "a", "memory": {"$8000": [2.5]}}]})",
+             R"({"cases": [{"name": "a", "expect": {"registers": {"R1": 0.25}}}]})",
+             R"({"cases": [{"name": "a", "memory": {"65536": 1}}]})",
+         }) {
+        SCOPED_TRACE(refused);
+        const TestFileRead result = Parse(refused);
+        EXPECT_FALSE(result.Error.isEmpty());
+    }
+}
+
 TEST(TestFileReader, ColumnsCountCharactersNotBytes)
 {
     // The two bytes of "ü" are one column, as an editor shows them.

@@ -3,6 +3,7 @@
 // encoder and a wrong case in the decoder all fail a row named by its source line.
 #include "../assembler/AssembleHelpers.h"
 #include "../emulator/MachineFixture.h"
+#include "tests/core/TableRows.h"
 
 #include "emulator/Execute.h"
 
@@ -96,7 +97,8 @@ TEST_F(AluTableTest, ResultsOfTheRegisterAndImmediateInstructions)
         {"BCLRI R3, 15",     0xFFFF, 0,      true,  0x7FFF, true},
     };
     // clang-format on
-    for (const AluRow& row : rows) ExpectRow(row);
+    TableRows checked;
+    for (const AluRow& row : rows) checked.Row([&] { ExpectRow(row); });
 }
 
 // Each carry rule on both sides of the value where it flips.
@@ -161,5 +163,6 @@ TEST_F(AluTableTest, CarryBoundariesOfEveryCarryRule)
         {"CMPEI R3, 0",      0x0000, 0,      false, 0x0000, true},
     };
     // clang-format on
-    for (const AluRow& row : rows) ExpectRow(row);
+    TableRows checked;
+    for (const AluRow& row : rows) checked.Row([&] { ExpectRow(row); });
 }

@@ -2,6 +2,7 @@
 // assemble back to the same word at the same address, under each setting that changes the
 // text; the table pins the text itself, so a wrong operand order or notation is seen too.
 #include "../assembler/AssembleHelpers.h"
+#include "tests/core/TableRows.h"
 
 #include "assembler/AddressLabels.h"
 #include "isa/Disassembly.h"
@@ -96,8 +97,10 @@ TEST(Disassembly, WritesEachInstructionAsItsSourceLine)
     };
     // clang-format on
     const DisassemblyContext context;
+    TableRows checked;
     for (const Row& row : rows)
-        EXPECT_EQ(Text(Disassemble(row.word, row.address, context)), row.text) << std::hex << row.word;
+        checked.Row(
+            [&] { EXPECT_EQ(Text(Disassemble(row.word, row.address, context)), row.text) << std::hex << row.word; });
 }
 
 TEST(Disassembly, SettingsChangeTheText)
@@ -123,6 +126,7 @@ TEST(Disassembly, SettingsChangeTheText)
 // disassembly of word w is line w, assembled at address 2 * (w mod 16384).
 TEST(Disassembly, EveryWordAssemblesBackToItself)
 {
+    TableRows words;
     for (const Settings& settings : AllSettings) {
         SCOPED_TRACE(settings.name);
         const DisassemblyContext context = ContextOf(settings);
@@ -136,10 +140,12 @@ TEST(Disassembly, EveryWordAssemblesBackToItself)
             }
             const Assembled assembled = AssembleText(source, OptionsOf(settings));
             ASSERT_TRUE(assembled.Errors().empty()) << "first error in line " << assembled.Errors().front().first;
-            const std::vector<Word> words = assembled.Words();
-            ASSERT_EQ(words.size(), 0x4000u);
+            const std::vector<Word> back = assembled.Words();
+            ASSERT_EQ(back.size(), 0x4000u);
             for (unsigned w = first; w < first + 0x4000; ++w)
-                if (words[w - first] != w) ADD_FAILURE() << std::hex << w << " came back as " << words[w - first];
+                words.Row([&] {
+                    if (back[w - first] != w) ADD_FAILURE() << std::hex << w << " came back as " << back[w - first];
+                });
         }
         // Every instruction and print directive is written by some word.
         MnemonicTable table;

@@ -3,6 +3,7 @@
 // so a wrong base code in the table, a field put in the wrong place by an encoder or a
 // directive fails the row of that mnemonic.
 #include "../assembler/AssembleHelpers.h"
+#include "tests/core/TableRows.h"
 
 #include <gtest/gtest.h>
 
@@ -100,12 +101,13 @@ OptionSet WordOffsetsAndTraps()
 
 TEST(InstructionSet, EveryMnemonicAssemblesToItsPrescribedWord)
 {
-    for (const WordRow& row : WordRows) {
-        SCOPED_TRACE(row.source);
-        const Assembled assembled = AssembleText(row.source, WordOffsetsAndTraps());
-        EXPECT_TRUE(assembled.Errors().empty());
-        EXPECT_EQ(HexWords(assembled.Words()), HexWords(row.words));
-    }
+    TableRows checked;
+    for (const WordRow& row : WordRows)
+        checked.Row(row.source, [&] {
+            const Assembled assembled = AssembleText(row.source, WordOffsetsAndTraps());
+            EXPECT_TRUE(assembled.Errors().empty());
+            EXPECT_EQ(HexWords(assembled.Words()), HexWords(row.words));
+        });
 }
 
 // A mnemonic added to the table without a row above would go unchecked.

@@ -148,6 +148,7 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
         {"; MOV", 5, false, false},
         {"X: .ASCII \"ab\" ; c", 11, false, false},  // inside the string
         {"X: .ASCII \"ab", 13, false, false},        // inside a string not yet closed
+        {"X: .ASCII \"ab\"", 14, false, true},       // just after the closing quote
         {"X: .ASCII \"ab\" ", 15, false, true},      // behind it: nothing is read there
     };
     // clang-format on
@@ -163,7 +164,7 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
 
 TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
 {
-    const char* source = "TOP: .EQU 5\n@OUT: MOVI R1, TOP\n .LOCAL\n@L: BR @L\n .DEFW %101, -1, 70000";
+    const char* source = "TOP: .EQU 5\n@OUT: MOVI R1, TOP\n .LOCAL\n@L: BR @L\n .DEFW %101, -1, 70000, 0xFFFF, $10000";
     const QStringList lines = SourceLines(source);
     const SourceAnalysis analysis = AnalyseSource(lines, {});
     const struct {
@@ -181,6 +182,8 @@ TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
         {{5, "70000"},
          "Zahl\nDezimal: 70000\nHexadezimal: $1170\nBinär: %0001 0001 0111 0000\n"
          "(nur die unteren 16 Bit)"},
+        {{5, "0xFFFF"}, "Zahl\nDezimal: 65535\nHexadezimal: $FFFF\nBinär: %1111 1111 1111 1111"},  // the largest word
+        {{5, "$10000"}, "Ungültige Zahl"},  // as the assembler refuses a fifth hexadecimal digit
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.text);

@@ -48,6 +48,9 @@ TEST(Tokens, KindsAsTheAssemblerReadsThem)
         {".defw 5+3, LATER\nLATER: .EQU 2", {{"LATER", Label}, {".EQU", Directive}, {"2", Number}}},
         {"D: .DEFW 5+D, x",
          {{"D", Label}, {".DEFW", Directive}, {"5", Number}, {"D", LabelReference}, {"x", LabelReference}}},
+        {".STACK R5", {{".STACK", Directive}, {"R5", Register}}},
+        {".STACK R5\n.POP r3 ; c", {{".POP", Directive}, {"r3", Register}, {"; c", Comment}}},
+        {".EXTOP\n.PUSH R3", {{".PUSH", Directive}, {"R3", Register}}},
         {".END junk", {{".END", Directive}}},  // never examined
         {".LOCAL ; c", {{".LOCAL", Directive}, {"; c", Comment}}},
         {"FOO R1, X ; c", {{"; c", Comment}}},  // nothing after an unknown mnemonic is read
