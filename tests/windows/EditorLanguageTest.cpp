@@ -1,5 +1,7 @@
 #include "WorkbenchFixture.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QToolTip>
 
@@ -141,22 +143,29 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("askWithCtrlSpace");
+        QTest::addColumn<bool>("moveInList");
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QStringList>("notOffered");
         QTest::addColumn<QString>("lineAfterReturn");
         QTest::newRow("local label of this block only")
-            << "        BT @" << true << QStringList{"@B"} << QStringList{"@A"} << "        BT @B";
+            << "        BT @" << true << false << QStringList{"@B"} << QStringList{"@A"} << "        BT @B";
         QTest::newRow("labels and registers")
-            << "        BT " << true << QStringList{"START", "@B", "R15", "SP"} << QStringList{"@A", "MOVI"} << "";
-        QTest::newRow("opens by itself after two letters")
-            << "        BT st" << false << QStringList{"START"} << QStringList{"R1", "SP"} << "        BT START";
+            << "        BT " << true << false << QStringList{"START", "@B", "R15", "SP"} << QStringList{"@A", "MOVI"}
+            << "";
+        QTest::newRow("opened by itself, Return is a line break")
+            << "        BT ST" << false << false << QStringList{"START"} << QStringList{"R1", "SP"} << "        BT ST";
+        QTest::newRow("a move in the list chooses the entry")
+            << "        BT ST" << false << true << QStringList{"START"} << QStringList{} << "        BT START";
         QTest::newRow("mnemonics in the statement field")
-            << "        MO" << false << QStringList{"MOV", "MOVI"} << QStringList{"START", ".LOCAL"} << "";
+            << "        MO" << false << false << QStringList{"MOV", "MOVI"} << QStringList{"START", ".LOCAL"} << "";
+        QTest::newRow("no list for a word that is its only match")
+            << "        BT START" << true << false << QStringList{} << QStringList{"START"} << "        BT START";
     }
     void CompletionOffersWhatMayStandAtTheCursor()
     {
         QFETCH(QString, typed);
         QFETCH(bool, askWithCtrlSpace);
+        QFETCH(bool, moveInList);
         QFETCH(QStringList, offered);
         QFETCH(QStringList, notOffered);
         QFETCH(QString, lineAfterReturn);
@@ -171,8 +180,41 @@ private slots:
         for (const QString& item : offered) QVERIFY2(shown.contains(item), qPrintable(item));
         for (const QString& item : notOffered) QVERIFY2(!shown.contains(item), qPrintable(item));
         if (lineAfterReturn.isEmpty()) return;
+        if (moveInList) QTest::keyClick(Editor().InputWidget(), Qt::Key_Down);
         QTest::keyClick(Editor().InputWidget(), Qt::Key_Return);
         QCOMPARE(Editor().Lines().at(8), lineAfterReturn);
+    }
+
+    // Types text key by key as a student does: Return at each line end, Tab for a tab.
+    void TypeKeyByKey(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c == u'\n')
+                QTest::keyClick(Editor().InputWidget(), Qt::Key_Return);
+            else if (c == u'\t')
+                QTest::keyClick(Editor().InputWidget(), Qt::Key_Tab);
+            else
+                TypeAnyText(QString(c));
+        }
+    }
+
+    // The completion list that opens on the way never changes what Enter and Tab do: the
+    // examples, and the words that used to be completed into the next line or eat a tab.
+    void TypingAProgramGivesItBackByteForByte()
+    {
+        QStringList texts{"HALT\nX", "\t.LOCAL\n@L:\tBF @L\n\t.ENDLOCAL\n",
+                          "LOOP:\tMOV R1, R1\tX\n\tBR LOOP\n\tBR LOOP\t; weiter\n", "\tjsr\tsh\nsh:\tmovi r1, 1\n"};
+        QDirIterator files(QStringLiteral(Q5_EXAMPLES_DIR), {QStringLiteral("*.asm")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) texts << QString::fromUtf8(Contents(files.next()));
+        QVERIFY(texts.size() >= 14);
+        for (const QString& text : texts) {
+            Editor().Clear();
+            TypeKeyByKey(text);
+            // Line by line first, so that a failure names the line that came out wrong.
+            QCOMPARE(Editor().Lines(), text.split(u'\n'));
+            QCOMPARE_EQ(Editor().Lines().join(u'\n').toUtf8(), text.toUtf8());
+        }
     }
 
     void ALabelLeadsToItsDefinition_data()
