@@ -73,6 +73,14 @@ void EditorAssistant::TextChanged()
     m_pause.start();
 }
 
+void EditorAssistant::OptionsChanged()
+{
+    ++m_generation;
+    m_fresh = false;
+    m_pause.stop();
+    Analyse();
+}
+
 void EditorAssistant::Analyse()
 {
     // One worker at a time; the text it missed is analysed when it is done.

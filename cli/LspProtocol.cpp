@@ -117,11 +117,16 @@ QJsonObject HoverJson(const HoverText& hover)
             {QStringLiteral("range"), RangeJson(hover.Line, hover.Columns)}};
 }
 
-QJsonArray CompletionJson(const std::vector<Completion>& items)
+QJsonArray CompletionJson(const std::vector<Completion>& items, std::int32_t line, ColumnSpan word)
 {
     QJsonArray list;
+    const QJsonObject range = RangeJson(line, word);
     for (const Completion& item : items) {
-        QJsonObject entry{{QStringLiteral("label"), item.Text}, {QStringLiteral("kind"), CompletionKindOf(item.Kind)}};
+        QJsonObject entry{{QStringLiteral("label"), item.Text},
+                          {QStringLiteral("kind"), CompletionKindOf(item.Kind)},
+                          {QStringLiteral("filterText"), item.Text},
+                          {QStringLiteral("textEdit"),
+                           QJsonObject{{QStringLiteral("range"), range}, {QStringLiteral("newText"), item.Text}}}};
         if (!item.Detail.isEmpty()) entry.insert(QStringLiteral("detail"), item.Detail);
         list.append(entry);
     }

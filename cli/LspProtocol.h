@@ -24,5 +24,7 @@ QJsonObject SemanticTokensLegend();
 QJsonArray SemanticTokensData(const std::vector<q5::SourceToken>& tokens);
 
 QJsonObject HoverJson(const q5::HoverText& hover);
-QJsonArray CompletionJson(const std::vector<q5::Completion>& items);
+// Each item replaces `word` of line `line` (1-based) with its text, so that no client has to
+// guess where the word begins.
+QJsonArray CompletionJson(const std::vector<q5::Completion>& items, std::int32_t line, q5::ColumnSpan word);
 QJsonArray DocumentSymbolsJson(const std::vector<q5::DocumentSymbol>& symbols);

@@ -55,9 +55,11 @@ std::optional<Position> ReadPosition(const QJsonObject& params)
 
 QString UriOf(const QJsonObject& params) { return params.value(u"textDocument").toObject().value(u"uri").toString(); }
 
-// Assembler options a client may set in initializationOptions.
-void ReadOptions(const QJsonObject& init, OptionSet& options)
+// Assembler options a client may set in initializationOptions, and later in the settings
+// of workspace/didChangeConfiguration, there either as they are or under "q5".
+void ReadOptions(QJsonObject init, OptionSet& options)
 {
+    if (init.value(u"q5").isObject()) init = init.value(u"q5").toObject();
     if (init.value(u"trap").isBool()) options.Trap_opt = init.value(u"trap").toBool();
     if (init.value(u"wordOffset").isBool()) options.ByteOffset = !init.value(u"wordOffset").toBool();
 }
@@ -164,7 +166,8 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
     }
     if (method == u"textDocument/completion") {
         const QString lineText = at->Line <= document.Lines.size() ? document.Lines[at->Line - 1] : QString();
-        return CompletionJson(CompletionsAt(analysis, lineText, at->Line, at->Column));
+        return CompletionJson(CompletionsAt(analysis, lineText, at->Line, at->Column), at->Line,
+                              CompletedWord(lineText, at->Column));
     }
     if (method == u"textDocument/definition") {
         const auto definition = DefinitionAt(analysis, at->Line, at->Column);
@@ -184,6 +187,15 @@ void LspServer::HandleNotification(const QString& method, const QJsonObject& par
         return;
     }
     if (!m_initialized || m_shutdown) return;  // notifications get no answer, not even an error
+    if (method == u"workspace/didChangeConfiguration") {
+        // The squiggles follow the options at once, as the assembler would.
+        ReadOptions(params.value(u"settings").toObject(), m_options);
+        for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
+            it->Analyse(m_options);
+            Publish(it.key(), *it);
+        }
+        return;
+    }
     const QString uri = UriOf(params);
     if (method == u"textDocument/didOpen") {
         const QJsonObject item = params.value(u"textDocument").toObject();

@@ -1,5 +1,6 @@
 #include "WorkbenchFixture.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -117,6 +118,23 @@ private slots:
         QVERIFY(Item("Emulator1")->isEnabled());
     }
 
+    // The options dialog's check boxes change what the assembler accepts; the squiggles follow.
+    void SquigglesFollowTheOptions()
+    {
+        TypeLines({"        TRAP 1", "        LDW R1, 20(R0)", "        HALT"});
+        QTRY_COMPARE(Editor().Squiggles(), (std::vector<TextPlace>{{1, 8, 12}}));
+        m_workbench->Form3.show();
+        const auto click = [&](const char* name) {
+            auto* box = m_workbench->Form3.findChild<QCheckBox*>(QLatin1String(name));
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        };
+        click("Trap_opt");
+        QTRY_VERIFY(Editor().Squiggles().empty());
+        click("ByteOffset");
+        QTRY_COMPARE(Editor().Squiggles(), (std::vector<TextPlace>{{2, 16, 18}}));
+        QVERIFY(!m_workbench->Options.ByteOffset && m_workbench->Options.Trap_opt);
+    }
+
     void RestingTheMouseExplainsWhatLiesUnderIt_data()
     {
         QTest::addColumn<int>("line");
@@ -156,6 +174,10 @@ private slots:
             << "        BT ST" << false << false << QStringList{"START"} << QStringList{"R1", "SP"} << "        BT ST";
         QTest::newRow("a move in the list chooses the entry")
             << "        BT ST" << false << true << QStringList{"START"} << QStringList{} << "        BT START";
+        QTest::newRow("typed in lower case, a label as defined")
+            << "        bt st" << false << true << QStringList{"START"} << QStringList{} << "        bt START";
+        QTest::newRow("registers in the case typed")
+            << "        bt r" << true << false << QStringList{"r0", "r15"} << QStringList{"R15", "START"} << "";
         QTest::newRow("mnemonics in the statement field")
             << "        MO" << false << false << QStringList{"MOV", "MOVI"} << QStringList{"START", ".LOCAL"} << "";
         QTest::newRow("no list for a word that is its only match")

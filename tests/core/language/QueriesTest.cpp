@@ -140,7 +140,7 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
         // clang-format off
     } cases[] = {
         {"", 0, true, false},
-        {"  mo", 4, true, false},
+        {"  MO", 4, true, false},
         {"LOOP: ", 6, true, false},
         {"LOOP: MOV R1, ", 14, false, true},
         {"  MOV ", 6, false, true},
@@ -159,6 +159,36 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
         EXPECT_EQ(Offers(texts, "HALT") && Offers(texts, ".EQU"), c.mnemonics);
         EXPECT_EQ(Offers(texts, "R0"), c.registers);
     }
+}
+
+// Completion inserts in the case the student is typing; a label as it is defined.
+TEST(Completion, InsertsInTheCaseOfTheTyping)
+{
+    const QStringList lines = SourceLines("show: HALT\nLoop: HALT\n");
+    const SourceAnalysis analysis = AnalyseSource(lines, {});
+    const struct {
+        const char* line;
+        std::vector<const char*> offered;
+        std::vector<const char*> withheld;
+    } cases[] = {
+        {"  jsr sh", {"show", "Loop", "r1", "sp"}, {"SHOW", "R1"}},
+        {"  JSR SH", {"show", "Loop", "R1", "SP"}, {"SHOW", "r1"}},
+        {"  movi r1, ", {"r15"}, {"R15"}},
+        {"  MOVI R1, ", {"R15"}, {"r15"}},
+        {"  ha", {"halt", ".equ"}, {"HALT"}},
+        {"  Ha", {"HALT"}, {"halt"}},
+        {"x: .ascii \"ab\" ; c", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromUtf8(c.line);
+        const std::vector<std::string> texts = Texts(CompletionsAt(analysis, line, 3, line.size()));
+        for (const char* text : c.offered) EXPECT_TRUE(Offers(texts, text)) << text;
+        for (const char* text : c.withheld) EXPECT_FALSE(Offers(texts, text)) << text;
+    }
+    EXPECT_EQ(CompletedWord("  BF @L", 7).Start, 5);
+    EXPECT_EQ(CompletedWord("  .LO", 5).Start, 2);
+    EXPECT_EQ(CompletedWord("  MOV R1,R", 10).Start, 9);
 }
 
 TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
