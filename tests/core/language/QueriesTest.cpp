@@ -220,6 +220,10 @@ TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
         EXPECT_EQ(Covered(lines[c.at.line - 1], hover->Columns), c.at.text);
     }
     EXPECT_FALSE(HoverAt(analysis, 2, ColumnOf(lines[1], ",") + 1));  // the blank after the comma
+
+    // A register where the comma is missing is no undefined label.
+    const SourceAnalysis noComma = AnalyseSource({"  ADDU R2 R1"}, {});
+    EXPECT_FALSE(HoverAt(noComma, 1, 10));
 }
 
 TEST(MnemonicHelp, EverySlotIsExplainedAndEveryEncodingKeepsItsBaseCode)

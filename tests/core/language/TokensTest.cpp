@@ -48,6 +48,10 @@ TEST(Tokens, KindsAsTheAssemblerReadsThem)
         {".defw 5+3, LATER\nLATER: .EQU 2", {{"LATER", Label}, {".EQU", Directive}, {"2", Number}}},
         {"D: .DEFW 5+D, x",
          {{"D", Label}, {".DEFW", Directive}, {"5", Number}, {"D", LabelReference}, {"x", LabelReference}}},
+        // A register is a register wherever it stands, a comma or parenthesis missing too.
+        {"ADDU R2 R1", {{"ADDU", Mnemonic}, {"R2", Register}, {"R1", Register}}},
+        {"LDW R1, 2 R0", {{"LDW", Mnemonic}, {"R1", Register}, {"2", Number}, {"R0", Register}}},
+        {"BR r3", {{"BR", Mnemonic}, {"r3", Register}}},
         {".END junk", {{".END", Directive}}},  // never examined
         {".LOCAL ; c", {{".LOCAL", Directive}, {"; c", Comment}}},
         {"FOO R1, X ; c", {{"; c", Comment}}},  // nothing after an unknown mnemonic is read
