@@ -95,7 +95,8 @@ private slots:
         RestMouseOn(1, 9);
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("Assemblerbefehl erwartet"));
         RestMouseOn(3, 14);
-        QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral("Register erwartet")));
+        QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral("Register erwartet\nRegister sind R0 bis R15")));
+        QCOMPARE(ListEntries(), QStringList());
 
         QCOMPARE(ErrorList()->count(), 0);
         for (int line = 1; line <= Editor().LineCount(); ++line) QCOMPARE(Editor().ErrorMarkersOn(line), 0);

@@ -1,5 +1,7 @@
 #include "LanguageHelpers.h"
+#include "dialogs/OptionSet.h"
 #include "language/Completion.h"
+#include "language/ErrorReasons.h"
 #include "language/Hover.h"
 #include "language/MnemonicHelp.h"
 #include "language/Navigation.h"
@@ -191,6 +193,37 @@ TEST(Completion, InsertsInTheCaseOfTheTyping)
     EXPECT_EQ(CompletedWord("  MOV R1,R", 10).Start, 9);
 }
 
+// Where the tokens tell why a line was refused, the reason says it; the error's own text
+// stays as the error list shows it.
+TEST(ErrorReasons, SayWhyWhereTheTokensTell)
+{
+    const struct {
+        const char* source;
+        bool byteOffset;
+        const char* reason;
+    } cases[] = {
+        {"  MOVI R1, 16", true, "MOVI nimmt 0 bis 15"},
+        {"  LDW R1, 40(R0)", true, "Der Offset ist ein Byte-Abstand von 0 bis 31"},
+        {"  LDW R1, 20(R0)", false, "Der Offset zählt Worte: 0 bis 15 (Byte-Offset ist aus)"},
+        {"  MOV R1, R16", true, "Register sind R0 bis R15; SP nur nach .EXTOP und nur mit MOV"},
+        {"  BR NOWHERE", true, "Kein Label dieses Namens ist definiert"},
+        {"  BR FAR\n  .ORG $2000\nFAR: HALT", true, "Ein Sprung reicht von -2048 bis 2047 Bytes hinter den Befehl"},
+        {"A: .EQU B\nB: .EQU 1", true,
+         "Der Wert von .EQU muss über dieser Zeile definiert sein, und vor .EQU steht ein Label"},
+        {"  FOO", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        OptionSet options;
+        options.ByteOffset = c.byteOffset;
+        const SourceAnalysis analysis = AnalyseSource(SourceLines(c.source), options);
+        ASSERT_FALSE(analysis.Diagnostics.empty());
+        const Diagnostic& first = analysis.Diagnostics.front();
+        EXPECT_EQ(ReasonFor(analysis, first, options).toStdString(), c.reason);
+        EXPECT_EQ(first.Text, ErrorText(first.Code));
+    }
+}
+
 TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
 {
     const char* source = "TOP: .EQU 5\n@OUT: MOVI R1, TOP\n .LOCAL\n@L: BR @L\n .DEFW %101, -1, 70000";
@@ -200,8 +233,12 @@ TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
         Where at;
         const char* text;
     } cases[] = {
-        {{2, "MOVI"}, "MOVI Rd, imm\nKodierung: 0011 0100 iiii dddd\nRd := imm, imm 0 bis 15"},
-        {{4, "BR"}, "BR Ziel\nKodierung: 1000 oooo oooo oooo\nSprung zum Ziel (relativ, -2048 bis 2047 Bytes)"},
+        {{2, "MOVI"},
+         "MOVI Rd, imm\nKodierung: 0011 0100 iiii dddd\nRd := imm, imm 0 bis 15\nRd: R0 bis R15, imm: 0 bis 15\n"
+         "Carry: bleibt unverändert"},
+        {{4, "BR"},
+         "BR Ziel\nKodierung: 1000 oooo oooo oooo\nSprung zum Ziel (relativ, -2048 bis 2047 Bytes)\n"
+         "Ziel: -2048 bis 2047 Bytes hinter dem Befehl\nCarry: bleibt unverändert"},
         {{1, ".EQU"}, ".EQU Wert\ngibt dem Label davor den Wert als Konstante"},
         {{2, "TOP"}, "Konstante (.EQU) TOP\nWert: 5 ($0005)\nDefiniert in Zeile 1"},
         {{4, "@L", 2}, "Lokales Label (Block 1) @L\nWert: 2 ($0002)\nDefiniert in Zeile 4"},
