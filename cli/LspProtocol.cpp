@@ -11,9 +11,11 @@ enum DiagnosticSeverity { SeverityError = 1, SeverityInformation = 3 };
 enum CompletionItemKind { ItemVariable = 6, ItemKeyword = 14, ItemReference = 18, ItemConstant = 21 };
 enum SymbolKind { SymbolFunction = 12, SymbolConstant = 14 };
 
-// Semantic token types and modifiers, in the order of the legend.
+// Semantic token types and modifiers, in the order of the legend. Labels are "function":
+// the protocol's own types are the ones every client colours, and it has none for labels.
+// An undefined label is "undefined", and "deprecated" too, which clients strike through.
 enum TokenType { TypeKeyword, TypeMacro, TypeVariable, TypeNumber, TypeLabel, TypeString, TypeComment };
-enum TokenModifier { ModDeclaration = 1, ModLocal = 2, ModInvalid = 4 };
+enum TokenModifier { ModDeclaration = 1, ModLocal = 2, ModInvalid = 4, ModDeprecated = 8, ModUndefined = 16 };
 
 struct TypeAndModifiers {
     int Type;
@@ -86,9 +88,10 @@ QJsonObject DiagnosticsJson(const QString& uri, std::int64_t version, const std:
 
 QJsonObject SemanticTokensLegend()
 {
-    return {{QStringLiteral("tokenTypes"),
-             QJsonArray{"keyword", "macro", "variable", "number", "label", "string", "comment"}},
-            {QStringLiteral("tokenModifiers"), QJsonArray{"declaration", "local", "invalid"}}};
+    return {
+        {QStringLiteral("tokenTypes"),
+         QJsonArray{"keyword", "macro", "variable", "number", "function", "string", "comment"}},
+        {QStringLiteral("tokenModifiers"), QJsonArray{"declaration", "local", "invalid", "deprecated", "undefined"}}};
 }
 
 QJsonArray SemanticTokensData(const std::vector<SourceToken>& tokens)
@@ -97,7 +100,8 @@ QJsonArray SemanticTokensData(const std::vector<SourceToken>& tokens)
     std::int32_t previousLine = 1;
     qsizetype previousStart = 0;
     for (const SourceToken& token : tokens) {
-        const TypeAndModifiers type = SemanticTypeOf(token.Kind);
+        TypeAndModifiers type = SemanticTypeOf(token.Kind);
+        if (IsLabelKind(token.Kind) && token.Symbol < 0) type.Modifiers |= ModDeprecated | ModUndefined;
         const qsizetype start = token.Columns.Start;
         data.append(token.Line - previousLine);
         data.append(qint64(token.Line == previousLine ? start - previousStart : start));
