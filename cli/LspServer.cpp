@@ -1,6 +1,7 @@
 #include "cli/LspServer.h"
 
 #include "cli/LspProtocol.h"
+#include "language/Rename.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@ enum ErrorCode {
     MethodNotFound = -32601,
     InvalidParams = -32602,
     ServerNotInitialized = -32002,
+    RequestFailed = -32803,
 };
 
 QJsonObject Capabilities()
@@ -31,6 +33,13 @@ QJsonObject Capabilities()
         {QStringLiteral("definitionProvider"), true},
         {QStringLiteral("referencesProvider"), true},
         {QStringLiteral("documentSymbolProvider"), true},
+        {QStringLiteral("workspaceSymbolProvider"), true},
+        {QStringLiteral("renameProvider"), QJsonObject{{QStringLiteral("prepareProvider"), true}}},
+        {QStringLiteral("signatureHelpProvider"),
+         QJsonObject{{QStringLiteral("triggerCharacters"), QJsonArray{" ", ",", "("}}}},
+        {QStringLiteral("foldingRangeProvider"), true},
+        {QStringLiteral("codeActionProvider"),
+         QJsonObject{{QStringLiteral("codeActionKinds"), QJsonArray{"quickfix"}}}},
         {QStringLiteral("semanticTokensProvider"),
          QJsonObject{{QStringLiteral("legend"), SemanticTokensLegend()}, {QStringLiteral("full"), true}}},
     };
@@ -137,17 +146,22 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
         error = {{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
         return QJsonValue(QJsonValue::Null);
     };
+    if (method == u"workspace/symbol") return WorkspaceSymbols(params.value(u"query").toString());
     static const QStringList documentMethods{
         QStringLiteral("textDocument/hover"),          QStringLiteral("textDocument/completion"),
         QStringLiteral("textDocument/definition"),     QStringLiteral("textDocument/references"),
-        QStringLiteral("textDocument/documentSymbol"), QStringLiteral("textDocument/semanticTokens/full")};
+        QStringLiteral("textDocument/documentSymbol"), QStringLiteral("textDocument/semanticTokens/full"),
+        QStringLiteral("textDocument/prepareRename"),  QStringLiteral("textDocument/rename"),
+        QStringLiteral("textDocument/signatureHelp"),  QStringLiteral("textDocument/foldingRange"),
+        QStringLiteral("textDocument/codeAction")};
     if (!documentMethods.contains(method)) return fail(MethodNotFound, QStringLiteral("Unbekannte Methode: ") + method);
 
     const QString uri = UriOf(params);
     const auto found = m_documents.constFind(uri);
     if (found == m_documents.cend()) return fail(InvalidParams, QStringLiteral("Dokument ist nicht geöffnet: ") + uri);
     const LspDocument& document = *found;
-    const bool listAnswer = method == u"textDocument/references" || method == u"textDocument/documentSymbol";
+    const bool listAnswer = method == u"textDocument/references" || method == u"textDocument/documentSymbol" ||
+        method == u"textDocument/foldingRange" || method == u"textDocument/codeAction";
     if (!document.Analysis) {
         if (method == u"textDocument/semanticTokens/full") return QJsonObject{{QStringLiteral("data"), QJsonArray()}};
         return listAnswer ? QJsonValue(QJsonArray()) : QJsonValue(QJsonValue::Null);
@@ -156,7 +170,15 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
 
     if (method == u"textDocument/semanticTokens/full")
         return QJsonObject{{QStringLiteral("data"), SemanticTokensData(analysis.Tokens)}};
-    if (method == u"textDocument/documentSymbol") return DocumentSymbolsJson(DocumentSymbols(analysis));
+    if (method == u"textDocument/documentSymbol") return DocumentSymbolsJson(Outline(analysis), document.Lines);
+    if (method == u"textDocument/foldingRange") return FoldingRangesJson(analysis, FoldingRanges(analysis));
+    if (method == u"textDocument/codeAction") {
+        const QJsonObject range = params.value(u"range").toObject();
+        const auto line = [&](const char16_t* end) {
+            return std::int32_t(range.value(end).toObject().value(u"line").toDouble(-1)) + 1;
+        };
+        return CodeActionsJson(uri, analysis, QuickFixesFor(analysis, document.Lines, line(u"start"), line(u"end")));
+    }
 
     const std::optional<Position> at = ReadPosition(params);
     if (!at) return fail(InvalidParams, QStringLiteral("position fehlt oder ist ungültig"));
@@ -169,6 +191,24 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
         return CompletionJson(CompletionsAt(analysis, lineText, at->Line, at->Column), at->Line,
                               CompletedWord(lineText, at->Column));
     }
+    const QString lineText = at->Line <= document.Lines.size() ? document.Lines[at->Line - 1] : QString();
+    if (method == u"textDocument/signatureHelp") {
+        const auto signature = SignatureAt(lineText, at->Column);
+        return signature ? QJsonValue(SignatureHelpJson(*signature)) : QJsonValue(QJsonValue::Null);
+    }
+    if (method == u"textDocument/prepareRename") {
+        const auto target = PrepareRename(analysis, at->Line, at->Column);
+        if (const auto* refusal = std::get_if<RenameRefusal>(&target)) return fail(RequestFailed, refusal->Text);
+        const RenameTarget& found = std::get<RenameTarget>(target);
+        return QJsonObject{{QStringLiteral("range"), RangeJson(found.Place.Line, found.Place.Columns)},
+                           {QStringLiteral("placeholder"), found.Name}};
+    }
+    if (method == u"textDocument/rename") {
+        const QString newName = params.value(u"newName").toString();
+        const auto places = Rename(analysis, at->Line, at->Column, newName);
+        if (const auto* refusal = std::get_if<RenameRefusal>(&places)) return fail(RequestFailed, refusal->Text);
+        return WorkspaceEditJson(uri, std::get<std::vector<SourceLocation>>(places), newName);
+    }
     if (method == u"textDocument/definition") {
         const auto definition = DefinitionAt(analysis, at->Line, at->Column);
         return definition ? QJsonValue(LocationJson(uri, *definition)) : QJsonValue(QJsonValue::Null);
@@ -178,6 +218,14 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
     for (const SourceLocation& location : ReferencesAt(analysis, at->Line, at->Column, withDefinition))
         locations.append(LocationJson(uri, location));
     return locations;
+}
+
+QJsonArray LspServer::WorkspaceSymbols(const QString& query) const
+{
+    QJsonArray list;
+    for (auto it = m_documents.cbegin(); it != m_documents.cend(); ++it)
+        if (it->Analysis) AppendWorkspaceSymbols(Outline(*it->Analysis), it.key(), query, list);
+    return list;
 }
 
 void LspServer::HandleNotification(const QString& method, const QJsonObject& params)

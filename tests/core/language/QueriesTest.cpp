@@ -5,6 +5,8 @@
 #include "language/Hover.h"
 #include "language/MnemonicHelp.h"
 #include "language/Navigation.h"
+#include "language/QuickFixes.h"
+#include "language/SignatureHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,53 @@ TEST(ErrorReasons, SayWhyWhereTheTokensTell)
         const Diagnostic& first = analysis.Diagnostics.front();
         EXPECT_EQ(ReasonFor(analysis, first, options).toStdString(), c.reason);
         EXPECT_EQ(first.Text, ErrorText(first.Code));
+    }
+}
+
+// A quick fix only where the repair is certain; in the case the student typed.
+TEST(QuickFixes, OnlyWhereTheRepairIsCertain)
+{
+    const struct {
+        const char* line;
+        const char* fixed;  // "" when no fix is offered
+    } cases[] = {
+        {"  ADDU R2 R1", "  ADDU R2, R1"},
+        {"  hlat", "  halt"},
+        {"  MOVII R1, 2", "  MOVI R1, 2"},
+        {"  MOVX R1, 2", ""},  // MOV and MOVI are both one edit away
+        {"  ADDU R2 5", ""},
+        {"  BR NOWHERE", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QStringList lines{QString::fromUtf8(c.line)};
+        const SourceAnalysis analysis = AnalyseSource(lines, {});
+        const std::vector<QuickFix> fixes = QuickFixesFor(analysis, lines, 1, 1);
+        if (!*c.fixed) {
+            EXPECT_TRUE(fixes.empty());
+            continue;
+        }
+        ASSERT_EQ(fixes.size(), 1u);
+        QString line = lines[0];
+        line.replace(fixes[0].Columns.Start, fixes[0].Columns.End - fixes[0].Columns.Start, fixes[0].Text);
+        EXPECT_EQ(line.toStdString(), c.fixed);
+    }
+}
+
+TEST(SignatureHelp, NamesTheOperandTheCursorIsIn)
+{
+    const struct {
+        const char* line;
+        int active;  // -1: no signature
+    } cases[] = {
+        {"  MOVI ", 0}, {"  MOVI R1, ", 1},   {"L: LDW R1, 4(", 2}, {"  BR ", 0},
+        {"  MOVI", -1}, {"  MOVI R1 ; ", -1}, {"  HALT ", -1},      {"  FOO ", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromUtf8(c.line);
+        const auto signature = SignatureAt(line, line.size());
+        EXPECT_EQ(signature ? signature->Active : -1, c.active);
     }
 }
 
