@@ -1,5 +1,6 @@
 #include "cli/LspServer.h"
 
+#include "cli/LspChanges.h"
 #include "cli/LspProtocol.h"
 #include "language/Rename.h"
 
@@ -258,9 +259,9 @@ void LspServer::HandleNotification(const QString& method, const QJsonObject& par
             m_log << "q5 lsp: didChange for a document that is not open: " << uri.toStdString() << '\n';
             return;
         }
-        for (const QJsonValue change : params.value(u"contentChanges").toArray())
-            if (!ApplyContentChange(found->Text, change.toObject()))
-                m_log << "q5 lsp: malformed change ignored in " << uri.toStdString() << '\n';
+        const int malformed = ApplyContentChanges(found->Text, params.value(u"contentChanges").toArray());
+        for (int k = 0; k < malformed; ++k)
+            m_log << "q5 lsp: malformed change ignored in " << uri.toStdString() << '\n';
         found->Version = params.value(u"textDocument").toObject().value(u"version").toInteger();
         found->Analyse(m_options);
         Publish(uri, *found);
