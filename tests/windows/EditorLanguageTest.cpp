@@ -72,6 +72,7 @@ private slots:
         QTest::newRow("string with a semicolon") << 3 << "a;b" << TextStyle::String;
         QTest::newRow("local label reference") << 4 << "@LOOP" << TextStyle::LabelReference;
         QTest::newRow("mnemonic in lower case") << 4 << "bt" << TextStyle::Mnemonic;
+        QTest::newRow("register where the comma is missing") << 5 << "R1" << TextStyle::Register;
     }
     void EveryKindOfTokenHasItsColourAsSoonAsItIsTyped()
     {
@@ -79,7 +80,7 @@ private slots:
         QFETCH(QString, fragment);
         QFETCH(TextStyle, style);
         const QStringList lines{"START:  MOVI R1, $1F     ; Zähler", "@LOOP:  .DEFW start, 12Q",
-                                "        .ASCII \"a;b\"", "        bt @LOOP"};
+                                "        .ASCII \"a;b\"", "        bt @LOOP", "        ADDU R2 R1"};
         TypeLines(lines);
         const qsizetype column = ColumnOf(lines[line - 1], fragment);
         QVERIFY(column >= 0);
