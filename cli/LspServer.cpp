@@ -2,6 +2,7 @@
 
 #include "cli/LspChanges.h"
 #include "cli/LspProtocol.h"
+#include "language/ErrorReasons.h"
 #include "language/Rename.h"
 
 #include <QJsonArray>
@@ -184,7 +185,16 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
     const std::optional<Position> at = ReadPosition(params);
     if (!at) return fail(InvalidParams, QStringLiteral("position fehlt oder ist ungültig"));
     if (method == u"textDocument/hover") {
-        const auto hover = HoverAt(analysis, at->Line, at->Column);
+        auto hover = HoverAt(analysis, at->Line, at->Column);
+        // The diagnostic's message stays the error list's text; why the line was refused
+        // shows where the user points at it, as the workbench's tip does.
+        for (const Diagnostic& d : analysis.Diagnostics) {
+            if (d.Line != at->Line || at->Column < d.Columns.Start || at->Column > d.Columns.End) continue;
+            const QString reason = ReasonFor(analysis, d, m_options);
+            if (reason.isEmpty()) continue;
+            if (!hover) hover = HoverText{d.Line, d.Columns, {}};
+            hover->Text += (hover->Text.isEmpty() ? QString() : QStringLiteral("\n\n")) + d.Text + u'\n' + reason;
+        }
         return hover ? QJsonValue(HoverJson(*hover)) : QJsonValue(QJsonValue::Null);
     }
     if (method == u"textDocument/completion") {
