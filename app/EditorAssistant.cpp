@@ -2,6 +2,7 @@
 
 #include "app/SourceEditor.h"
 #include "language/Completion.h"
+#include "language/ErrorReasons.h"
 #include "language/Hover.h"
 #include "language/LineClassifier.h"
 #include "language/MnemonicHelp.h"
@@ -73,6 +74,14 @@ void EditorAssistant::TextChanged()
     m_pause.start();
 }
 
+void EditorAssistant::OptionsChanged()
+{
+    ++m_generation;
+    m_fresh = false;
+    m_pause.stop();
+    Analyse();
+}
+
 void EditorAssistant::Analyse()
 {
     // One worker at a time; the text it missed is analysed when it is done.
@@ -110,8 +119,12 @@ void EditorAssistant::ShowSquiggles()
 {
     std::vector<Squiggle> squiggles;
     squiggles.reserve(m_analysis->Diagnostics.size());
-    for (const Diagnostic& diagnostic : m_analysis->Diagnostics)
-        squiggles.push_back({diagnostic.Line, diagnostic.Columns.Start, diagnostic.Columns.End, diagnostic.Text});
+    for (const Diagnostic& diagnostic : m_analysis->Diagnostics) {
+        // The tip says why, where the tokens tell; the error list keeps the text alone.
+        const QString reason = ReasonFor(*m_analysis, diagnostic, m_options);
+        squiggles.push_back({diagnostic.Line, diagnostic.Columns.Start, diagnostic.Columns.End,
+                             reason.isEmpty() ? diagnostic.Text : diagnostic.Text + u'\n' + reason});
+    }
     m_editor.SetSquiggles(squiggles);
 }
 

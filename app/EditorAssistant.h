@@ -30,6 +30,9 @@ public:
     // worker for a long text, whose result comes through the event loop.
     void Analyse();
     bool WorkerRunning() const { return m_worker != nullptr; }
+    // The options are part of what the analysis reads: an option changed is a text changed,
+    // with no pause, since nothing is half typed.
+    void OptionsChanged();
 
 private:
     void TextChanged();

@@ -31,7 +31,7 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent)
     m_wholeWords = Named(new QCheckBox(QStringLiteral("Nur ganze &Wörter")), "WholeWords");
     m_entireScope = Named(new QCheckBox(QStringLiteral("Gesamter &Bereich")), "EntireScope");
     auto* up = Named(new QRadioButton(QStringLiteral("&Aufwärts")), "Up");
-    m_down = Named(new QRadioButton(QStringLiteral("A&bwärts")), "Down");
+    m_down = Named(new QRadioButton(QStringLiteral("Abwä&rts")), "Down");
     m_down->setChecked(true);
 
     auto* direction = new QGroupBox(QStringLiteral("Richtung"));
@@ -52,7 +52,7 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent)
     QPushButton* find =
         Named(buttons->addButton(QStringLiteral("&Suchen"), QDialogButtonBox::AcceptRole), "FindButton");
     find->setDefault(true);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("Abbr&echen"), QDialogButtonBox::RejectRole);
     // The find button searches without closing: the main window closes the dialog on a match.
     connect(find, &QPushButton::clicked, this, &FindDialog::Find);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -63,6 +63,18 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent)
     layout->addLayout(text);
     layout->addLayout(middle);
     layout->addWidget(buttons);
+}
+
+void FindDialog::FocusFindText()
+{
+    m_findText->setFocus(Qt::OtherFocusReason);
+    m_findText->selectAll();
+}
+
+void FindDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FocusFindText();
 }
 
 QString FindDialog::FindText() const { return m_findText->text(); }

@@ -17,9 +17,15 @@ public:
 
     QString FindText() const;
     FindOptions Options() const;
+    // Whenever the dialog comes up the keyboard belongs to the find text, all of it
+    // selected: what the user types replaces it, and nothing else changes by accident.
+    void FocusFindText();
 
 signals:
     void Find();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLineEdit* m_findText;

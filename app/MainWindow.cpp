@@ -212,3 +212,5 @@ void MainWindow::EmulatorWindowClosed()
     m_emulatorWindowOpen = false;
     ShowEmulatorCommand();
 }
+
+void MainWindow::OptionsChanged() { m_assistant->OptionsChanged(); }

@@ -59,6 +59,8 @@ public:
     void EmulatorWindowOpened();
     void EmulatorWindowClosed();
     void SetStatusText(const QString& text);
+    // The squiggles follow the assembler options at once.
+    void OptionsChanged();
 
     SourceEditor* Editor() const { return Memo1; }
 

@@ -29,7 +29,11 @@ void MainWindow::Delete1Click() { Memo1->DeleteChar(); }
 void MainWindow::Undo1Click() { Memo1->Undo(); }
 void MainWindow::Redo1Click() { Memo1->Redo(); }
 
-void MainWindow::Find1Click() { Present(Finder); }
+void MainWindow::Find1Click()
+{
+    Present(Finder);
+    Finder->FocusFindText();
+}
 
 void MainWindow::FindNextClick()
 {

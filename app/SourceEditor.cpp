@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringDecoder>
@@ -41,6 +42,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QWidget(parent), m_scintilla(new Q
     // colour rule about the lines that are now visible.
     connect(m_scintilla, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Repaint(); });
     m_scintilla->viewport()->installEventFilter(this);
+    m_scintilla->installEventFilter(this);
 }
 
 QStringList SourceEditor::Lines() const
@@ -290,6 +292,8 @@ QWidget* SourceEditor::TextArea() const { return m_scintilla->viewport(); }
 
 bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scintilla && event->type() == QEvent::KeyPress)
+        CompletionKeyPressed(*static_cast<QKeyEvent*>(event));
     if (watched == m_scintilla->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint point = mouse->position().toPoint();

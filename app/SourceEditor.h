@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
 class QMenu;
 class QsciScintilla;
 class SourceEditorLexer;
@@ -141,7 +142,7 @@ public:
     void SetTipRule(TipRule rule);
     QString TipAt(int line, qsizetype column) const;  // what resting the mouse there shows
     void SetCompletionRule(CompletionRule rule);
-    void ShowCompletions();                // for the word before the caret
+    void ShowCompletions();                // for the word before the caret, as Ctrl+Space asks
     QStringList CompletionsShown() const;  // empty when no list is open
     void SetDefinitionRule(DefinitionRule rule);
     bool GoToDefinition(int line, qsizetype column);
@@ -168,6 +169,9 @@ private:
     void SetUpLanguage();
     void ShowTip(int position, int x, int y);
     void CharAdded(int character);
+    void OpenCompletions(bool requested);
+    void CompletionKeyPressed(const QKeyEvent& key);
+    bool CompletionChosen() const;
     long PositionOf(int line0, qsizetype column) const;
     qsizetype ColumnOf(long position) const;
     void IndentSelection(bool indent);
@@ -190,6 +194,12 @@ private:
     TipRule m_tipRule;
     CompletionRule m_completionRule;
     QStringList m_completions;  // the list last opened
+    // Enter and Tab take an entry of the list only when the user chose one: moved in the
+    // list, or asked for it and it differs from what was typed. Otherwise they are what
+    // they always are, a line break and a tab.
+    bool m_completionRequested = false;
+    bool m_completionMoved = false;
+    long m_completionWordStart = 0;  // where the word the list completes begins
     DefinitionRule m_definitionRule;
     GutterMenuRule m_gutterMenuRule;
 };

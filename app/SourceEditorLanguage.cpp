@@ -3,6 +3,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QToolTip>
@@ -142,7 +143,9 @@ void SourceEditor::ShowTip(int position, int x, int y)
 
 void SourceEditor::SetCompletionRule(CompletionRule rule) { m_completionRule = std::move(rule); }
 
-void SourceEditor::ShowCompletions()
+void SourceEditor::ShowCompletions() { OpenCompletions(true); }
+
+void SourceEditor::OpenCompletions(bool requested)
 {
     if (!m_completionRule || ReadOnly()) return;
     const long caret = m_scintilla->SendScintilla(Sci::SCI_GETCURRENTPOS);
@@ -158,11 +161,17 @@ void SourceEditor::ShowCompletions()
     for (const QString& item : m_completionRule(line0 + 1, column))
         if (item.startsWith(typed, Qt::CaseInsensitive)) m_completions << item;
     m_completions.removeDuplicates();
-    m_completions.sort();
-    if (m_completions.isEmpty()) return;
+    m_completions.sort(Qt::CaseInsensitive);
+    // A word that is already the one thing it could become needs no list.
+    if (m_completions.isEmpty() ||
+        (m_completions.size() == 1 && m_completions.front().compare(typed, Qt::CaseInsensitive) == 0))
+        return;
     const QByteArray list = m_completions.join(QLatin1Char(' ')).toUtf8();
-    const long entered = caret - PositionOf(line0, wordStart);
-    m_scintilla->SendScintilla(Sci::SCI_AUTOCSHOW, static_cast<unsigned long>(entered), list.constData());
+    m_completionWordStart = PositionOf(line0, wordStart);
+    m_completionRequested = requested;
+    m_completionMoved = false;
+    m_scintilla->SendScintilla(Sci::SCI_AUTOCSHOW, static_cast<unsigned long>(caret - m_completionWordStart),
+                               list.constData());
 }
 
 QStringList SourceEditor::CompletionsShown() const
@@ -172,13 +181,56 @@ QStringList SourceEditor::CompletionsShown() const
 
 void SourceEditor::CharAdded(int character)
 {
-    if (m_scintilla->SendScintilla(Sci::SCI_AUTOCACTIVE) || !IsWordCharacter(QChar(character))) return;
     const long caret = m_scintilla->SendScintilla(Sci::SCI_GETCURRENTPOS);
     const int line0 = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, caret));
     const QString text = m_scintilla->text(line0).left(ColumnOf(caret));
     qsizetype wordStart = text.size();
     while (wordStart > 0 && IsWordCharacter(text[wordStart - 1])) --wordStart;
-    if (text.size() - wordStart == CompletionAfterCharacters) ShowCompletions();
+    const QString typed = text.mid(wordStart);
+    if (m_scintilla->SendScintilla(Sci::SCI_AUTOCACTIVE)) {
+        // Typed out to the only entry that still fits: the list has nothing left to offer.
+        const auto fits = std::count_if(m_completions.cbegin(), m_completions.cend(), [&](const QString& item) {
+            return item.startsWith(typed, Qt::CaseInsensitive);
+        });
+        if (fits == 1 && m_completions.contains(typed, Qt::CaseInsensitive))
+            m_scintilla->SendScintilla(Sci::SCI_AUTOCCANCEL);
+        return;
+    }
+    if (IsWordCharacter(QChar(character)) && typed.size() == CompletionAfterCharacters) OpenCompletions(false);
+}
+
+void SourceEditor::CompletionKeyPressed(const QKeyEvent& key)
+{
+    if (!m_scintilla->SendScintilla(Sci::SCI_AUTOCACTIVE)) return;
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: m_completionMoved = true; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        // Closed first, the list leaves the key to the editor: a line break or a tab.
+        if (!CompletionChosen()) m_scintilla->SendScintilla(Sci::SCI_AUTOCCANCEL);
+        break;
+    default: break;
+    }
+}
+
+bool SourceEditor::CompletionChosen() const
+{
+    if (m_completionMoved) return true;
+    if (!m_completionRequested) return false;
+    const long caret = m_scintilla->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    QByteArray typed(static_cast<qsizetype>(std::max(0L, caret - m_completionWordStart)), Qt::Uninitialized);
+    if (!typed.isEmpty()) m_scintilla->SendScintilla(Sci::SCI_GETTEXTRANGE, m_completionWordStart, caret, typed.data());
+    const auto length = m_scintilla->SendScintilla(Sci::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void*>(nullptr));
+    QByteArray entry(static_cast<qsizetype>(length) + 1, '\0');
+    m_scintilla->SendScintilla(Sci::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<void*>(entry.data()));
+    entry.truncate(static_cast<qsizetype>(length));
+    return QString::fromUtf8(entry).compare(QString::fromUtf8(typed), Qt::CaseInsensitive) != 0;
 }
 
 void SourceEditor::SetDefinitionRule(DefinitionRule rule) { m_definitionRule = std::move(rule); }

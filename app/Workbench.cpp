@@ -19,5 +19,6 @@ Workbench::Workbench(UserDialogs& dialogs)
     QObject::connect(&Emuform, &EmulatorWindow::StatusText, &Form1, &MainWindow::SetStatusText);
     QObject::connect(&Form1, &MainWindow::BreakpointLineChanged, &Emuform, &EmulatorWindow::SetBreakpointLine);
     QObject::connect(&Form1, &MainWindow::ExtraBreakpointsChanged, &Emuform, &EmulatorWindow::SetExtraBreakpoints);
+    QObject::connect(&Form3, &OptionsDialog::FlagChanged, &Form1, &MainWindow::OptionsChanged);
     QObject::connect(&mQ5Form, &MessagesWindow::Cleared, &Emuform, &EmulatorWindow::MessagesCleared);
 }

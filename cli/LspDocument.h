@@ -2,7 +2,6 @@
 
 #include "language/SourceAnalysis.h"
 
-#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -26,11 +25,3 @@ struct LspDocument {
     // Splits the text into lines and analyses it.
     void Analyse(const q5::OptionSet& options);
 };
-
-// The offset of an LSP position (0-based line, UTF-16 character) in text; a line past the
-// end gives the end, a character past its line's end gives that end.
-qsizetype OffsetOf(const QString& text, std::int64_t line, std::int64_t character);
-
-// Applies one content change: the whole text when it has no range, else the range replaced
-// by its text. False when the change is malformed; the text then stays as it was.
-bool ApplyContentChange(QString& text, const QJsonObject& change);

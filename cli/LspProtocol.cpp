@@ -9,11 +9,13 @@ namespace {
 // The protocol's numbers for the kinds it knows.
 enum DiagnosticSeverity { SeverityError = 1, SeverityInformation = 3 };
 enum CompletionItemKind { ItemVariable = 6, ItemKeyword = 14, ItemReference = 18, ItemConstant = 21 };
-enum SymbolKind { SymbolFunction = 12, SymbolConstant = 14 };
+enum SymbolKind { SymbolNamespace = 3, SymbolFunction = 12, SymbolVariable = 13, SymbolConstant = 14 };
 
-// Semantic token types and modifiers, in the order of the legend.
+// Semantic token types and modifiers, in the order of the legend. Labels are "function":
+// the protocol's own types are the ones every client colours, and it has none for labels.
+// An undefined label is "undefined", and "deprecated" too, which clients strike through.
 enum TokenType { TypeKeyword, TypeMacro, TypeVariable, TypeNumber, TypeLabel, TypeString, TypeComment };
-enum TokenModifier { ModDeclaration = 1, ModLocal = 2, ModInvalid = 4 };
+enum TokenModifier { ModDeclaration = 1, ModLocal = 2, ModInvalid = 4, ModDeprecated = 8, ModUndefined = 16 };
 
 struct TypeAndModifiers {
     int Type;
@@ -68,17 +70,20 @@ QJsonObject LocationJson(const QString& uri, const SourceLocation& location)
     return {{QStringLiteral("uri"), uri}, {QStringLiteral("range"), RangeJson(location.Line, location.Columns)}};
 }
 
+QJsonObject DiagnosticJson(const Diagnostic& d)
+{
+    QJsonObject item{{QStringLiteral("range"), RangeJson(d.Line, d.Columns)},
+                     {QStringLiteral("severity"), d.Code == Pass1Abort ? SeverityInformation : SeverityError},
+                     {QStringLiteral("source"), QStringLiteral("q5")},
+                     {QStringLiteral("message"), d.Text}};
+    if (d.Code != Pass1Abort) item.insert(QStringLiteral("code"), d.Code);
+    return item;
+}
+
 QJsonObject DiagnosticsJson(const QString& uri, std::int64_t version, const std::vector<Diagnostic>& diagnostics)
 {
     QJsonArray list;
-    for (const Diagnostic& d : diagnostics) {
-        QJsonObject item{{QStringLiteral("range"), RangeJson(d.Line, d.Columns)},
-                         {QStringLiteral("severity"), d.Code == Pass1Abort ? SeverityInformation : SeverityError},
-                         {QStringLiteral("source"), QStringLiteral("q5")},
-                         {QStringLiteral("message"), d.Text}};
-        if (d.Code != Pass1Abort) item.insert(QStringLiteral("code"), d.Code);
-        list.append(item);
-    }
+    for (const Diagnostic& d : diagnostics) list.append(DiagnosticJson(d));
     QJsonObject params{{QStringLiteral("uri"), uri}, {QStringLiteral("diagnostics"), list}};
     if (version >= 0) params.insert(QStringLiteral("version"), qint64(version));
     return params;
@@ -86,9 +91,10 @@ QJsonObject DiagnosticsJson(const QString& uri, std::int64_t version, const std:
 
 QJsonObject SemanticTokensLegend()
 {
-    return {{QStringLiteral("tokenTypes"),
-             QJsonArray{"keyword", "macro", "variable", "number", "label", "string", "comment"}},
-            {QStringLiteral("tokenModifiers"), QJsonArray{"declaration", "local", "invalid"}}};
+    return {
+        {QStringLiteral("tokenTypes"),
+         QJsonArray{"keyword", "macro", "variable", "number", "function", "string", "comment"}},
+        {QStringLiteral("tokenModifiers"), QJsonArray{"declaration", "local", "invalid", "deprecated", "undefined"}}};
 }
 
 QJsonArray SemanticTokensData(const std::vector<SourceToken>& tokens)
@@ -97,7 +103,8 @@ QJsonArray SemanticTokensData(const std::vector<SourceToken>& tokens)
     std::int32_t previousLine = 1;
     qsizetype previousStart = 0;
     for (const SourceToken& token : tokens) {
-        const TypeAndModifiers type = SemanticTypeOf(token.Kind);
+        TypeAndModifiers type = SemanticTypeOf(token.Kind);
+        if (IsLabelKind(token.Kind) && token.Symbol < 0) type.Modifiers |= ModDeprecated | ModUndefined;
         const qsizetype start = token.Columns.Start;
         data.append(token.Line - previousLine);
         data.append(qint64(token.Line == previousLine ? start - previousStart : start));
@@ -117,27 +124,124 @@ QJsonObject HoverJson(const HoverText& hover)
             {QStringLiteral("range"), RangeJson(hover.Line, hover.Columns)}};
 }
 
-QJsonArray CompletionJson(const std::vector<Completion>& items)
+QJsonArray CompletionJson(const std::vector<Completion>& items, std::int32_t line, ColumnSpan word)
 {
     QJsonArray list;
+    const QJsonObject range = RangeJson(line, word);
     for (const Completion& item : items) {
-        QJsonObject entry{{QStringLiteral("label"), item.Text}, {QStringLiteral("kind"), CompletionKindOf(item.Kind)}};
+        QJsonObject entry{{QStringLiteral("label"), item.Text},
+                          {QStringLiteral("kind"), CompletionKindOf(item.Kind)},
+                          {QStringLiteral("filterText"), item.Text},
+                          {QStringLiteral("textEdit"),
+                           QJsonObject{{QStringLiteral("range"), range}, {QStringLiteral("newText"), item.Text}}}};
         if (!item.Detail.isEmpty()) entry.insert(QStringLiteral("detail"), item.Detail);
         list.append(entry);
     }
     return list;
 }
 
-QJsonArray DocumentSymbolsJson(const std::vector<DocumentSymbol>& symbols)
+namespace {
+
+int SymbolKindOf(OutlineKind kind)
+{
+    switch (kind) {
+    case OutlineKind::Code: return SymbolFunction;
+    case OutlineKind::Data: return SymbolVariable;
+    case OutlineKind::Constant: return SymbolConstant;
+    case OutlineKind::Block: return SymbolNamespace;
+    }
+    return SymbolFunction;
+}
+
+QJsonObject LinesJson(const LineRange& range, const QStringList& lines)
+{
+    const qsizetype lastLength = range.Last >= 1 && range.Last <= lines.size() ? lines[range.Last - 1].size() : 0;
+    return {{QStringLiteral("start"), PositionJson(range.First, 0)},
+            {QStringLiteral("end"), PositionJson(range.Last, lastLength)}};
+}
+
+}  // namespace
+
+QJsonArray DocumentSymbolsJson(const std::vector<OutlineEntry>& outline, const QStringList& lines)
 {
     QJsonArray list;
-    for (const DocumentSymbol& symbol : symbols) {
-        const QJsonObject range = RangeJson(symbol.Definition.Line, symbol.Definition.Columns);
-        list.append(QJsonObject{{QStringLiteral("name"), symbol.Name},
-                                {QStringLiteral("detail"), QStringLiteral("$") + Hex4(symbol.Value)},
-                                {QStringLiteral("kind"), symbol.IsEquate ? SymbolConstant : SymbolFunction},
-                                {QStringLiteral("range"), range},
-                                {QStringLiteral("selectionRange"), range}});
+    for (const OutlineEntry& entry : outline) {
+        QJsonObject symbol{
+            {QStringLiteral("name"), entry.Name},
+            {QStringLiteral("kind"), SymbolKindOf(entry.Kind)},
+            {QStringLiteral("range"), LinesJson(entry.Lines, lines)},
+            {QStringLiteral("selectionRange"), RangeJson(entry.Selection.Line, entry.Selection.Columns)}};
+        if (entry.Kind != OutlineKind::Block)
+            symbol.insert(QStringLiteral("detail"), QStringLiteral("$") + Hex4(entry.Value));
+        if (!entry.Children.empty())
+            symbol.insert(QStringLiteral("children"), DocumentSymbolsJson(entry.Children, lines));
+        list.append(symbol);
     }
+    return list;
+}
+
+void AppendWorkspaceSymbols(const std::vector<OutlineEntry>& outline, const QString& uri, const QString& query,
+                            QJsonArray& list)
+{
+    for (const OutlineEntry& entry : outline) {
+        if (entry.Kind != OutlineKind::Block && entry.Name.contains(query, Qt::CaseInsensitive))
+            list.append(QJsonObject{{QStringLiteral("name"), entry.Name},
+                                    {QStringLiteral("kind"), SymbolKindOf(entry.Kind)},
+                                    {QStringLiteral("location"), LocationJson(uri, entry.Selection)}});
+        AppendWorkspaceSymbols(entry.Children, uri, query, list);
+    }
+}
+
+QJsonArray FoldingRangesJson(const SourceAnalysis& analysis, const std::vector<LineRange>& ranges)
+{
+    QJsonArray list;
+    for (const LineRange& range : ranges) {
+        const LineTokens& first = analysis.Lines[range.First - 1];
+        const bool comment = first.Count == 1 && analysis.Tokens[first.First].Kind == TokenKind::Comment;
+        list.append(
+            QJsonObject{{QStringLiteral("startLine"), range.First - 1},
+                        {QStringLiteral("endLine"), range.Last - 1},
+                        {QStringLiteral("kind"), comment ? QStringLiteral("comment") : QStringLiteral("region")}});
+    }
+    return list;
+}
+
+QJsonObject SignatureHelpJson(const Signature& signature)
+{
+    QJsonArray parameters;
+    for (const OperandHint& operand : signature.Operands) {
+        QJsonObject parameter{
+            {QStringLiteral("label"), QJsonArray{qint64(operand.InLabel.Start), qint64(operand.InLabel.End)}}};
+        if (!operand.Range.isEmpty()) parameter.insert(QStringLiteral("documentation"), operand.Range);
+        parameters.append(parameter);
+    }
+    const QJsonObject information{{QStringLiteral("label"), signature.Label},
+                                  {QStringLiteral("documentation"), signature.Explanation},
+                                  {QStringLiteral("parameters"), parameters},
+                                  {QStringLiteral("activeParameter"), signature.Active}};
+    return {{QStringLiteral("signatures"), QJsonArray{information}},
+            {QStringLiteral("activeSignature"), 0},
+            {QStringLiteral("activeParameter"), signature.Active}};
+}
+
+QJsonObject WorkspaceEditJson(const QString& uri, const std::vector<SourceLocation>& places, const QString& newText)
+{
+    QJsonArray edits;
+    for (const SourceLocation& place : places)
+        edits.append(QJsonObject{{QStringLiteral("range"), RangeJson(place.Line, place.Columns)},
+                                 {QStringLiteral("newText"), newText}});
+    return {{QStringLiteral("changes"), QJsonObject{{uri, edits}}}};
+}
+
+QJsonArray CodeActionsJson(const QString& uri, const SourceAnalysis& analysis, const std::vector<QuickFix>& fixes)
+{
+    QJsonArray list;
+    for (const QuickFix& fix : fixes)
+        list.append(QJsonObject{
+            {QStringLiteral("title"), fix.Title},
+            {QStringLiteral("kind"), QStringLiteral("quickfix")},
+            {QStringLiteral("isPreferred"), true},
+            {QStringLiteral("diagnostics"), QJsonArray{DiagnosticJson(analysis.Diagnostics[fix.Diagnostic])}},
+            {QStringLiteral("edit"), WorkspaceEditJson(uri, {{fix.Line, fix.Columns}}, fix.Text)}});
     return list;
 }

@@ -3,6 +3,9 @@
 #include "language/Completion.h"
 #include "language/Hover.h"
 #include "language/Navigation.h"
+#include "language/Outline.h"
+#include "language/QuickFixes.h"
+#include "language/SignatureHelp.h"
 #include "language/SourceAnalysis.h"
 
 #include <QJsonArray>
@@ -24,5 +27,21 @@ QJsonObject SemanticTokensLegend();
 QJsonArray SemanticTokensData(const std::vector<q5::SourceToken>& tokens);
 
 QJsonObject HoverJson(const q5::HoverText& hover);
-QJsonArray CompletionJson(const std::vector<q5::Completion>& items);
-QJsonArray DocumentSymbolsJson(const std::vector<q5::DocumentSymbol>& symbols);
+// Each item replaces `word` of line `line` (1-based) with its text, so that no client has to
+// guess where the word begins.
+QJsonArray CompletionJson(const std::vector<q5::Completion>& items, std::int32_t line, q5::ColumnSpan word);
+// The outline with the protocol's symbol kinds: code labels as functions, data labels as
+// variables, equates as constants, .LOCAL blocks as namespaces holding their labels. Ranges
+// run over whole lines, so `lines` gives each line's length.
+QJsonArray DocumentSymbolsJson(const std::vector<q5::OutlineEntry>& outline, const QStringList& lines);
+// The same symbols, flat, for workspace/symbol: those whose name contains `query`.
+void AppendWorkspaceSymbols(const std::vector<q5::OutlineEntry>& outline, const QString& uri, const QString& query,
+                            QJsonArray& list);
+QJsonArray FoldingRangesJson(const q5::SourceAnalysis& analysis, const std::vector<q5::LineRange>& ranges);
+QJsonObject SignatureHelpJson(const q5::Signature& signature);
+QJsonObject DiagnosticJson(const q5::Diagnostic& diagnostic);
+// Each location replaced by newText, as a WorkspaceEdit for one document.
+QJsonObject WorkspaceEditJson(const QString& uri, const std::vector<q5::SourceLocation>& places,
+                              const QString& newText);
+QJsonArray CodeActionsJson(const QString& uri, const q5::SourceAnalysis& analysis,
+                           const std::vector<q5::QuickFix>& fixes);

@@ -1,6 +1,9 @@
 #include "cli/LspServer.h"
 
+#include "cli/LspChanges.h"
 #include "cli/LspProtocol.h"
+#include "language/ErrorReasons.h"
+#include "language/Rename.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +20,7 @@ enum ErrorCode {
     MethodNotFound = -32601,
     InvalidParams = -32602,
     ServerNotInitialized = -32002,
+    RequestFailed = -32803,
 };
 
 QJsonObject Capabilities()
@@ -31,6 +35,13 @@ QJsonObject Capabilities()
         {QStringLiteral("definitionProvider"), true},
         {QStringLiteral("referencesProvider"), true},
         {QStringLiteral("documentSymbolProvider"), true},
+        {QStringLiteral("workspaceSymbolProvider"), true},
+        {QStringLiteral("renameProvider"), QJsonObject{{QStringLiteral("prepareProvider"), true}}},
+        {QStringLiteral("signatureHelpProvider"),
+         QJsonObject{{QStringLiteral("triggerCharacters"), QJsonArray{" ", ",", "("}}}},
+        {QStringLiteral("foldingRangeProvider"), true},
+        {QStringLiteral("codeActionProvider"),
+         QJsonObject{{QStringLiteral("codeActionKinds"), QJsonArray{"quickfix"}}}},
         {QStringLiteral("semanticTokensProvider"),
          QJsonObject{{QStringLiteral("legend"), SemanticTokensLegend()}, {QStringLiteral("full"), true}}},
     };
@@ -55,9 +66,11 @@ std::optional<Position> ReadPosition(const QJsonObject& params)
 
 QString UriOf(const QJsonObject& params) { return params.value(u"textDocument").toObject().value(u"uri").toString(); }
 
-// Assembler options a client may set in initializationOptions.
-void ReadOptions(const QJsonObject& init, OptionSet& options)
+// Assembler options a client may set in initializationOptions, and later in the settings
+// of workspace/didChangeConfiguration, there either as they are or under "q5".
+void ReadOptions(QJsonObject init, OptionSet& options)
 {
+    if (init.value(u"q5").isObject()) init = init.value(u"q5").toObject();
     if (init.value(u"trap").isBool()) options.Trap_opt = init.value(u"trap").toBool();
     if (init.value(u"wordOffset").isBool()) options.ByteOffset = !init.value(u"wordOffset").toBool();
 }
@@ -135,17 +148,22 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
         error = {{QStringLiteral("code"), code}, {QStringLiteral("message"), message}};
         return QJsonValue(QJsonValue::Null);
     };
+    if (method == u"workspace/symbol") return WorkspaceSymbols(params.value(u"query").toString());
     static const QStringList documentMethods{
         QStringLiteral("textDocument/hover"),          QStringLiteral("textDocument/completion"),
         QStringLiteral("textDocument/definition"),     QStringLiteral("textDocument/references"),
-        QStringLiteral("textDocument/documentSymbol"), QStringLiteral("textDocument/semanticTokens/full")};
+        QStringLiteral("textDocument/documentSymbol"), QStringLiteral("textDocument/semanticTokens/full"),
+        QStringLiteral("textDocument/prepareRename"),  QStringLiteral("textDocument/rename"),
+        QStringLiteral("textDocument/signatureHelp"),  QStringLiteral("textDocument/foldingRange"),
+        QStringLiteral("textDocument/codeAction")};
     if (!documentMethods.contains(method)) return fail(MethodNotFound, QStringLiteral("Unbekannte Methode: ") + method);
 
     const QString uri = UriOf(params);
     const auto found = m_documents.constFind(uri);
     if (found == m_documents.cend()) return fail(InvalidParams, QStringLiteral("Dokument ist nicht geöffnet: ") + uri);
     const LspDocument& document = *found;
-    const bool listAnswer = method == u"textDocument/references" || method == u"textDocument/documentSymbol";
+    const bool listAnswer = method == u"textDocument/references" || method == u"textDocument/documentSymbol" ||
+        method == u"textDocument/foldingRange" || method == u"textDocument/codeAction";
     if (!document.Analysis) {
         if (method == u"textDocument/semanticTokens/full") return QJsonObject{{QStringLiteral("data"), QJsonArray()}};
         return listAnswer ? QJsonValue(QJsonArray()) : QJsonValue(QJsonValue::Null);
@@ -154,17 +172,53 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
 
     if (method == u"textDocument/semanticTokens/full")
         return QJsonObject{{QStringLiteral("data"), SemanticTokensData(analysis.Tokens)}};
-    if (method == u"textDocument/documentSymbol") return DocumentSymbolsJson(DocumentSymbols(analysis));
+    if (method == u"textDocument/documentSymbol") return DocumentSymbolsJson(Outline(analysis), document.Lines);
+    if (method == u"textDocument/foldingRange") return FoldingRangesJson(analysis, FoldingRanges(analysis));
+    if (method == u"textDocument/codeAction") {
+        const QJsonObject range = params.value(u"range").toObject();
+        const auto line = [&](const char16_t* end) {
+            return std::int32_t(range.value(end).toObject().value(u"line").toDouble(-1)) + 1;
+        };
+        return CodeActionsJson(uri, analysis, QuickFixesFor(analysis, document.Lines, line(u"start"), line(u"end")));
+    }
 
     const std::optional<Position> at = ReadPosition(params);
     if (!at) return fail(InvalidParams, QStringLiteral("position fehlt oder ist ungültig"));
     if (method == u"textDocument/hover") {
-        const auto hover = HoverAt(analysis, at->Line, at->Column);
+        auto hover = HoverAt(analysis, at->Line, at->Column);
+        // The diagnostic's message stays the error list's text; why the line was refused
+        // shows where the user points at it, as the workbench's tip does.
+        for (const Diagnostic& d : analysis.Diagnostics) {
+            if (d.Line != at->Line || at->Column < d.Columns.Start || at->Column > d.Columns.End) continue;
+            const QString reason = ReasonFor(analysis, d, m_options);
+            if (reason.isEmpty()) continue;
+            if (!hover) hover = HoverText{d.Line, d.Columns, {}};
+            hover->Text += (hover->Text.isEmpty() ? QString() : QStringLiteral("\n\n")) + d.Text + u'\n' + reason;
+        }
         return hover ? QJsonValue(HoverJson(*hover)) : QJsonValue(QJsonValue::Null);
     }
     if (method == u"textDocument/completion") {
         const QString lineText = at->Line <= document.Lines.size() ? document.Lines[at->Line - 1] : QString();
-        return CompletionJson(CompletionsAt(analysis, lineText, at->Line, at->Column));
+        return CompletionJson(CompletionsAt(analysis, lineText, at->Line, at->Column), at->Line,
+                              CompletedWord(lineText, at->Column));
+    }
+    const QString lineText = at->Line <= document.Lines.size() ? document.Lines[at->Line - 1] : QString();
+    if (method == u"textDocument/signatureHelp") {
+        const auto signature = SignatureAt(lineText, at->Column);
+        return signature ? QJsonValue(SignatureHelpJson(*signature)) : QJsonValue(QJsonValue::Null);
+    }
+    if (method == u"textDocument/prepareRename") {
+        const auto target = PrepareRename(analysis, at->Line, at->Column);
+        if (const auto* refusal = std::get_if<RenameRefusal>(&target)) return fail(RequestFailed, refusal->Text);
+        const RenameTarget& found = std::get<RenameTarget>(target);
+        return QJsonObject{{QStringLiteral("range"), RangeJson(found.Place.Line, found.Place.Columns)},
+                           {QStringLiteral("placeholder"), found.Name}};
+    }
+    if (method == u"textDocument/rename") {
+        const QString newName = params.value(u"newName").toString();
+        const auto places = Rename(analysis, at->Line, at->Column, newName);
+        if (const auto* refusal = std::get_if<RenameRefusal>(&places)) return fail(RequestFailed, refusal->Text);
+        return WorkspaceEditJson(uri, std::get<std::vector<SourceLocation>>(places), newName);
     }
     if (method == u"textDocument/definition") {
         const auto definition = DefinitionAt(analysis, at->Line, at->Column);
@@ -177,6 +231,14 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
     return locations;
 }
 
+QJsonArray LspServer::WorkspaceSymbols(const QString& query) const
+{
+    QJsonArray list;
+    for (auto it = m_documents.cbegin(); it != m_documents.cend(); ++it)
+        if (it->Analysis) AppendWorkspaceSymbols(Outline(*it->Analysis), it.key(), query, list);
+    return list;
+}
+
 void LspServer::HandleNotification(const QString& method, const QJsonObject& params)
 {
     if (method == u"exit") {
@@ -184,6 +246,15 @@ void LspServer::HandleNotification(const QString& method, const QJsonObject& par
         return;
     }
     if (!m_initialized || m_shutdown) return;  // notifications get no answer, not even an error
+    if (method == u"workspace/didChangeConfiguration") {
+        // The squiggles follow the options at once, as the assembler would.
+        ReadOptions(params.value(u"settings").toObject(), m_options);
+        for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
+            it->Analyse(m_options);
+            Publish(it.key(), *it);
+        }
+        return;
+    }
     const QString uri = UriOf(params);
     if (method == u"textDocument/didOpen") {
         const QJsonObject item = params.value(u"textDocument").toObject();
@@ -198,9 +269,9 @@ void LspServer::HandleNotification(const QString& method, const QJsonObject& par
             m_log << "q5 lsp: didChange for a document that is not open: " << uri.toStdString() << '\n';
             return;
         }
-        for (const QJsonValue change : params.value(u"contentChanges").toArray())
-            if (!ApplyContentChange(found->Text, change.toObject()))
-                m_log << "q5 lsp: malformed change ignored in " << uri.toStdString() << '\n';
+        const int malformed = ApplyContentChanges(found->Text, params.value(u"contentChanges").toArray());
+        for (int k = 0; k < malformed; ++k)
+            m_log << "q5 lsp: malformed change ignored in " << uri.toStdString() << '\n';
         found->Version = params.value(u"textDocument").toObject().value(u"version").toInteger();
         found->Analyse(m_options);
         Publish(uri, *found);

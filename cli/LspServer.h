@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 
@@ -37,6 +38,7 @@ private:
     void RespondError(const QJsonValue& id, int code, const QString& message);
     void Notify(const QString& method, const QJsonObject& params);
     void Publish(const QString& uri, const LspDocument& document);
+    QJsonArray WorkspaceSymbols(const QString& query) const;
 
     Send m_send;
     std::ostream& m_log;

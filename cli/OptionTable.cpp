@@ -228,9 +228,11 @@ const std::vector<CommandRow>& Commands()
          Subcommand::Lsp,
          "lsp",
          {"A language server for Q5 assembly: speaks the Language Server Protocol on stdin and\n"
-          "stdout (diagnostics, highlighting, hover, completion, definition, references,\n"
-          "document symbols). Start it from the editor, not by hand. The client may set the\n"
-          "assembler options in initializationOptions: {\"trap\": true, \"wordOffset\": true}.\n"
+          "stdout (diagnostics, highlighting, hover, completion, signature help, definition,\n"
+          "references, rename, document and workspace symbols, folding, quick fixes). Start it\n"
+          "from the editor, not by hand. The client may set the assembler options in\n"
+          "initializationOptions and workspace/didChangeConfiguration:\n"
+          "{\"trap\": true, \"wordOffset\": true}.\n"
           "Exit status: 0 after shutdown and exit, 1 when the input ended without them.\n"},
          {},
          {}},

@@ -58,7 +58,10 @@ OptionsDialog::OptionsDialog(OptionSet& options, UserDialogs& dialogs, QWidget* 
         box->setObjectName(QLatin1String(Flags[i].Name));
         boxes->addWidget(box, i / 2, i % 2);
         const auto flag = Flags[i].Flag;
-        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) { m_options.*flag = on; });
+        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
+            m_options.*flag = on;
+            emit FlagChanged();
+        });
         m_flagBoxes.push_back({box, flag});
     }
 

@@ -22,6 +22,9 @@ class OptionsDialog : public QDialog {
 public:
     OptionsDialog(q5::OptionSet& options, UserDialogs& dialogs, QWidget* parent = nullptr);
 
+signals:
+    void FlagChanged();  // a check box changed its flag
+
 protected:
     void showEvent(QShowEvent* event) override;
 

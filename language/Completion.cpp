@@ -10,6 +10,27 @@ namespace {
 
 enum class Field { Statement, Operands, None };
 
+bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'.'; }
+
+// Lower case when the letters the student typed last are all lower case: those of the word
+// at the cursor, or before it has any, those of the word before (`movi r1, ` goes on in
+// lower case). A string's letters say nothing about it.
+bool TypingInLowerCase(const QString& lineText, qsizetype column)
+{
+    bool lower = false;
+    for (qsizetype i = column; i > 0; --i) {
+        const QChar c = lineText[i - 1];
+        if (c == u'"') return lower;
+        if (c.isLetter()) {
+            if (c.isUpper()) return false;
+            lower = true;
+        } else if (lower && !IsWordCharacter(c)) {
+            return true;
+        }
+    }
+    return lower;
+}
+
 // Which field the cursor is in, read with the assembler's scanner: the first token after
 // an optional label is the statement; a semicolon token starts a comment.
 Field FieldAt(const QString& lineText, qsizetype column)
@@ -59,8 +80,10 @@ void AddOperands(const SourceAnalysis& analysis, std::int32_t line, std::vector<
     for (int i = 0; i < int(symbols.size()); ++i) {
         const Symbol& symbol = symbols[i];
         if (analysis.Symbols.Find(symbol.Name, blocks) != i) continue;
+        const QString& spelling = i < int(analysis.Spellings.size()) ? analysis.Spellings[i] : QString();
         items.push_back(
-            {symbol.Name, symbol.IsLabel ? CompletionKind::Label : CompletionKind::Equate,
+            {spelling.isEmpty() ? symbol.Name : spelling,
+             symbol.IsLabel ? CompletionKind::Label : CompletionKind::Equate,
              QStringLiteral("$") + Hex4(symbol.Value) + QStringLiteral(", Zeile ") + QString::number(symbol.Line)});
     }
 }
@@ -78,7 +101,19 @@ std::vector<Completion> CompletionsAt(const SourceAnalysis& analysis, const QStr
     case Field::Operands: AddOperands(analysis, line, items); break;
     case Field::None: break;
     }
+    if (TypingInLowerCase(lineText, column))
+        for (Completion& item : items)
+            if (item.Kind != CompletionKind::Label && item.Kind != CompletionKind::Equate)
+                item.Text = item.Text.toLower();
     return items;
+}
+
+ColumnSpan CompletedWord(const QString& lineText, qsizetype column)
+{
+    column = std::clamp<qsizetype>(column, 0, lineText.size());
+    qsizetype start = column;
+    while (start > 0 && IsWordCharacter(lineText[start - 1])) --start;
+    return {start, column};
 }
 
 }  // namespace q5

@@ -9,7 +9,9 @@ namespace q5 {
 enum class CompletionKind : std::uint8_t { Mnemonic, Directive, Register, Label, Equate };
 
 struct Completion {
-    QString Text;  // as the assembler stores it: upper case
+    // What is inserted: a mnemonic, directive or register in the case the word is being
+    // typed in (the assembler reads either), a label as it is written where it is defined.
+    QString Text;
     CompletionKind Kind = CompletionKind::Mnemonic;
     QString Detail;  // operand form, or the symbol's value and line
 };
@@ -20,5 +22,8 @@ struct Completion {
 // a string.
 std::vector<Completion> CompletionsAt(const SourceAnalysis& analysis, const QString& lineText, std::int32_t line,
                                       qsizetype column);
+
+// The part of the line an item replaces: the word that ends at the cursor, its @ or . included.
+ColumnSpan CompletedWord(const QString& lineText, qsizetype column);
 
 }  // namespace q5

@@ -35,7 +35,10 @@ QString MnemonicText(int position)
     QString text = mnemonics.Slots[position].Name;
     if (!help.OperandForm.isEmpty()) text += u' ' + help.OperandForm;
     if (!help.Encoding.isEmpty()) text += QStringLiteral("\nKodierung: ") + help.Encoding;
-    return text + u'\n' + help.Explanation;
+    text += u'\n' + help.Explanation;
+    if (!help.Ranges.isEmpty()) text += u'\n' + help.Ranges;
+    if (!help.Carry.isEmpty()) text += u'\n' + help.Carry;
+    return text;
 }
 
 QString SymbolText(const SourceAnalysis& analysis, const SourceToken& token)

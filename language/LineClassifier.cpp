@@ -65,6 +65,12 @@ public:
             Add(columns, TokenKind::MalformedNumber);
             return;
         }
+        // A register where a value belongs (`ADDU R2 R1`, a comma missing) is still a
+        // register to the reader, unless a label of that name is what the assembler finds.
+        if (symbol < 0 && RegisterNumber(token) != NoRegister) {
+            Add(columns, TokenKind::Register);
+            return;
+        }
         Add(columns, token.startsWith(u'@') ? TokenKind::LocalLabelReference : TokenKind::LabelReference, symbol);
     }
 

@@ -104,6 +104,32 @@ const char* OperandFieldLetters(InstructionFormat format)
     }
 }
 
+QString FormatRanges(InstructionFormat format)
+{
+    switch (format) {
+    case InstructionFormat::OneRegister: return QStringLiteral("Rd: R0 bis R15");
+    case InstructionFormat::TwoRegisters: return QStringLiteral("Rd, Rs: R0 bis R15");
+    case InstructionFormat::RegisterImmediate: return QStringLiteral("Rd: R0 bis R15, imm: 0 bis 15");
+    case InstructionFormat::LoadStore:
+        return QStringLiteral("Rd, Rs: R0 bis R15, Offset: 0 bis 31 Bytes (Byte-Offset) oder 0 bis 15 Worte");
+    case InstructionFormat::Branch: return QStringLiteral("Ziel: -2048 bis 2047 Bytes hinter dem Befehl");
+    case InstructionFormat::Trap: return QStringLiteral("n: 0 bis 15");
+    case InstructionFormat::Print: return QStringLiteral("Rx: R0 bis R15");
+    default: return {};
+    }
+}
+
+// As the emulator executes them: these write the carry, BT and BF read it, all others
+// leave it alone.
+QString CarryEffect(const QString& name)
+{
+    static const QStringList writers{"ADDC", "SUBC", "LSLC",  "LSRC",  "ASRC",  "RLC",
+                                     "RRC",  "CMPE", "CMPNE", "CMPGT", "CMPLT", "CMPEI"};
+    if (writers.contains(name)) return QStringLiteral("Carry: wird neu gesetzt");
+    if (name == u"BT" || name == u"BF") return QStringLiteral("Carry: wird gelesen, bleibt unverändert");
+    return QStringLiteral("Carry: bleibt unverändert");
+}
+
 }  // namespace
 
 const MnemonicTable& FilledMnemonicTable()
@@ -138,7 +164,11 @@ MnemonicHelp HelpFor(const MnemonicTable& mnemonics, int position)
         help.OperandForm = text.OperandForm ? QString::fromUtf8(text.OperandForm) : FormatOperands(slot.Format);
         help.Explanation = QString::fromUtf8(text.Explanation);
     }
-    if (slot.Format != InstructionFormat::Directive) help.Encoding = EncodingPattern(slot.Base, slot.Format);
+    if (slot.Format != InstructionFormat::Directive) {
+        help.Encoding = EncodingPattern(slot.Base, slot.Format);
+        help.Ranges = FormatRanges(slot.Format);
+        help.Carry = CarryEffect(slot.Name);
+    }
     return help;
 }
 

@@ -11,6 +11,8 @@ struct MnemonicHelp {
     QString OperandForm;  // "Rd, imm"; empty when the statement takes no operand
     QString Encoding;     // the word's bits, operand fields as letters: "0011 0100 iiii dddd"
     QString Explanation;  // one German line
+    QString Ranges;       // what each operand may be: "Rd: R0 bis R15, imm: 0 bis 15"; empty for directives
+    QString Carry;        // what the instruction does to the carry; empty for directives
 };
 
 // The mnemonic table, filled once.

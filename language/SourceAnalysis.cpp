@@ -71,6 +71,7 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
     // with the label as its mnemonic, so its .LOCAL or .ENDLOCAL does not count there.
     std::vector<int> definedOn(lines.size(), -1);
     const std::vector<Symbol>& symbols = analysis.Symbols.All();
+    analysis.Spellings.resize(symbols.size());
     for (int i = 0; i < int(symbols.size()); ++i) definedOn[symbols[i].Line - 1] = i;
     LocalBlockState blocks;
     analysis.Lines.reserve(lines.size());
@@ -80,6 +81,11 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
         const ClassifiedLine line = ClassifyLine(lines[i], std::int32_t(i + 1), definedOn[i], assembler.Mnemonics,
                                                  analysis.Symbols, blocks, analysis.Tokens);
         range.Count = std::int32_t(analysis.Tokens.size()) - range.First;
+        if (definedOn[i] >= 0)
+            for (std::int32_t t = range.First; t < range.First + range.Count; ++t)
+                if (const SourceToken& token = analysis.Tokens[t]; IsDefinitionKind(token.Kind) && token.Symbol >= 0)
+                    analysis.Spellings[token.Symbol] =
+                        lines[i].mid(token.Columns.Start, token.Columns.End - token.Columns.Start);
         analysis.Lines.push_back(range);
         if (line.LabelIsDuplicate) continue;
         if (line.Mnemonic == DirectiveLOCAL) {

@@ -39,6 +39,7 @@ struct SourceAnalysis {
     std::vector<SourceToken> Tokens;  // by line, then column
     std::vector<LineTokens> Lines;    // one per source line
     SymbolTable Symbols;              // as pass 1 left it
+    std::vector<QString> Spellings;   // per symbol: its name as written where it is defined
 
     // The token at a 0-based column of a 1-based line: the one that contains it, else one
     // that ends right there (a cursor just behind a word); nullptr when none.

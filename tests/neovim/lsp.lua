@@ -1,6 +1,6 @@
 -- A real client nobody here wrote: Neovim's built-in LSP client, headless, configured as
 -- the README tells users (Neovim 0.7), opens prog.asm with `q5 lsp` as its server and
--- must receive the diagnostics, a hover and a definition. Exits 0 when all arrive, else 1
+-- must receive the diagnostics, a hover and a definition, and accept a completion. Exits 0 when all arrive, else 1
 -- with the reason on stderr. Q5_BIN is the q5 program, Q5_SOURCE the file to open.
 local q5 = os.getenv('Q5_BIN')
 local source = os.getenv('Q5_SOURCE')
@@ -51,5 +51,21 @@ if not definition or definition.range.start.line ~= 1 then
   return fail('definition of START: ' .. vim.inspect(definition))
 end
 
-io.stdout:write('q5 lsp answered Neovim: diagnostics, hover, definition\n')
+-- The student types `bf @l` in the block and accepts @LOOP: the client replaces what the
+-- item's textEdit names, so the line must read `bf @LOOP`, the @ once.
+vim.api.nvim_buf_set_lines(buf, 6, 6, true, { '        bf @l' })
+if not vim.wait(10000, function() return #vim.diagnostic.get(buf) == 2 end, 20) then
+  return fail('no diagnostics for the new line: ' .. vim.inspect(vim.diagnostic.get(buf)))
+end
+local items = request('textDocument/completion', 6, 13)
+local chosen = nil
+for _, item in ipairs(items.items or items) do
+  if item.label == '@LOOP' then chosen = item end
+end
+if not chosen or not chosen.textEdit then return fail('completion: ' .. vim.inspect(items)) end
+vim.lsp.util.apply_text_edits({ chosen.textEdit }, buf, 'utf-16')
+local line = vim.api.nvim_buf_get_lines(buf, 6, 7, true)[1]
+if line ~= '        bf @LOOP' then return fail('line after the completion: ' .. line) end
+
+io.stdout:write('q5 lsp answered Neovim: diagnostics, hover, definition, completion\n')
 vim.cmd('qall!')

@@ -1,5 +1,8 @@
 #include "WorkbenchFixture.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QImage>
 #include <QToolTip>
 
@@ -69,6 +72,7 @@ private slots:
         QTest::newRow("string with a semicolon") << 3 << "a;b" << TextStyle::String;
         QTest::newRow("local label reference") << 4 << "@LOOP" << TextStyle::LabelReference;
         QTest::newRow("mnemonic in lower case") << 4 << "bt" << TextStyle::Mnemonic;
+        QTest::newRow("register where the comma is missing") << 5 << "R1" << TextStyle::Register;
     }
     void EveryKindOfTokenHasItsColourAsSoonAsItIsTyped()
     {
@@ -76,7 +80,7 @@ private slots:
         QFETCH(QString, fragment);
         QFETCH(TextStyle, style);
         const QStringList lines{"START:  MOVI R1, $1F     ; Zähler", "@LOOP:  .DEFW start, 12Q",
-                                "        .ASCII \"a;b\"", "        bt @LOOP"};
+                                "        .ASCII \"a;b\"", "        bt @LOOP", "        ADDU R2 R1"};
         TypeLines(lines);
         const qsizetype column = ColumnOf(lines[line - 1], fragment);
         QVERIFY(column >= 0);
@@ -92,7 +96,8 @@ private slots:
         RestMouseOn(1, 9);
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("Assemblerbefehl erwartet"));
         RestMouseOn(3, 14);
-        QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral("Register erwartet")));
+        QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral("Register erwartet\nRegister sind R0 bis R15")));
+        QCOMPARE(ListEntries(), QStringList());
 
         QCOMPARE(ErrorList()->count(), 0);
         for (int line = 1; line <= Editor().LineCount(); ++line) QCOMPARE(Editor().ErrorMarkersOn(line), 0);
@@ -113,6 +118,23 @@ private slots:
         QVERIFY(!Item("Emulator1")->isEnabled());
         Run("MenuAssemble");
         QVERIFY(Item("Emulator1")->isEnabled());
+    }
+
+    // The options dialog's check boxes change what the assembler accepts; the squiggles follow.
+    void SquigglesFollowTheOptions()
+    {
+        TypeLines({"        TRAP 1", "        LDW R1, 20(R0)", "        HALT"});
+        QTRY_COMPARE(Editor().Squiggles(), (std::vector<TextPlace>{{1, 8, 12}}));
+        m_workbench->Form3.show();
+        const auto click = [&](const char* name) {
+            auto* box = m_workbench->Form3.findChild<QCheckBox*>(QLatin1String(name));
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        };
+        click("Trap_opt");
+        QTRY_VERIFY(Editor().Squiggles().empty());
+        click("ByteOffset");
+        QTRY_COMPARE(Editor().Squiggles(), (std::vector<TextPlace>{{2, 16, 18}}));
+        QVERIFY(!m_workbench->Options.ByteOffset && m_workbench->Options.Trap_opt);
     }
 
     void RestingTheMouseExplainsWhatLiesUnderIt_data()
@@ -141,22 +163,33 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("askWithCtrlSpace");
+        QTest::addColumn<bool>("moveInList");
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QStringList>("notOffered");
         QTest::addColumn<QString>("lineAfterReturn");
         QTest::newRow("local label of this block only")
-            << "        BT @" << true << QStringList{"@B"} << QStringList{"@A"} << "        BT @B";
+            << "        BT @" << true << false << QStringList{"@B"} << QStringList{"@A"} << "        BT @B";
         QTest::newRow("labels and registers")
-            << "        BT " << true << QStringList{"START", "@B", "R15", "SP"} << QStringList{"@A", "MOVI"} << "";
-        QTest::newRow("opens by itself after two letters")
-            << "        BT st" << false << QStringList{"START"} << QStringList{"R1", "SP"} << "        BT START";
+            << "        BT " << true << false << QStringList{"START", "@B", "R15", "SP"} << QStringList{"@A", "MOVI"}
+            << "";
+        QTest::newRow("opened by itself, Return is a line break")
+            << "        BT ST" << false << false << QStringList{"START"} << QStringList{"R1", "SP"} << "        BT ST";
+        QTest::newRow("a move in the list chooses the entry")
+            << "        BT ST" << false << true << QStringList{"START"} << QStringList{} << "        BT START";
+        QTest::newRow("typed in lower case, a label as defined")
+            << "        bt st" << false << true << QStringList{"START"} << QStringList{} << "        bt START";
+        QTest::newRow("registers in the case typed")
+            << "        bt r" << true << false << QStringList{"r0", "r15"} << QStringList{"R15", "START"} << "";
         QTest::newRow("mnemonics in the statement field")
-            << "        MO" << false << QStringList{"MOV", "MOVI"} << QStringList{"START", ".LOCAL"} << "";
+            << "        MO" << false << false << QStringList{"MOV", "MOVI"} << QStringList{"START", ".LOCAL"} << "";
+        QTest::newRow("no list for a word that is its only match")
+            << "        BT START" << true << false << QStringList{} << QStringList{"START"} << "        BT START";
     }
     void CompletionOffersWhatMayStandAtTheCursor()
     {
         QFETCH(QString, typed);
         QFETCH(bool, askWithCtrlSpace);
+        QFETCH(bool, moveInList);
         QFETCH(QStringList, offered);
         QFETCH(QStringList, notOffered);
         QFETCH(QString, lineAfterReturn);
@@ -171,8 +204,41 @@ private slots:
         for (const QString& item : offered) QVERIFY2(shown.contains(item), qPrintable(item));
         for (const QString& item : notOffered) QVERIFY2(!shown.contains(item), qPrintable(item));
         if (lineAfterReturn.isEmpty()) return;
+        if (moveInList) QTest::keyClick(Editor().InputWidget(), Qt::Key_Down);
         QTest::keyClick(Editor().InputWidget(), Qt::Key_Return);
         QCOMPARE(Editor().Lines().at(8), lineAfterReturn);
+    }
+
+    // Types text key by key as a student does: Return at each line end, Tab for a tab.
+    void TypeKeyByKey(const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c == u'\n')
+                QTest::keyClick(Editor().InputWidget(), Qt::Key_Return);
+            else if (c == u'\t')
+                QTest::keyClick(Editor().InputWidget(), Qt::Key_Tab);
+            else
+                TypeAnyText(QString(c));
+        }
+    }
+
+    // The completion list that opens on the way never changes what Enter and Tab do: the
+    // examples, and the words that used to be completed into the next line or eat a tab.
+    void TypingAProgramGivesItBackByteForByte()
+    {
+        QStringList texts{"HALT\nX", "\t.LOCAL\n@L:\tBF @L\n\t.ENDLOCAL\n",
+                          "LOOP:\tMOV R1, R1\tX\n\tBR LOOP\n\tBR LOOP\t; weiter\n", "\tjsr\tsh\nsh:\tmovi r1, 1\n"};
+        QDirIterator files(QStringLiteral(Q5_EXAMPLES_DIR), {QStringLiteral("*.asm")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) texts << QString::fromUtf8(Contents(files.next()));
+        QVERIFY(texts.size() >= 14);
+        for (const QString& text : texts) {
+            Editor().Clear();
+            TypeKeyByKey(text);
+            // Line by line first, so that a failure names the line that came out wrong.
+            QCOMPARE(Editor().Lines(), text.split(u'\n'));
+            QCOMPARE_EQ(Editor().Lines().join(u'\n').toUtf8(), text.toUtf8());
+        }
     }
 
     void ALabelLeadsToItsDefinition_data()

@@ -3,6 +3,7 @@
 #include "app/FindDialog.h"
 #include "app/SourcePrinter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 using namespace q5;
@@ -165,6 +167,60 @@ private slots:
         QVERIFY(Finder()->isVisible());
         QCOMPARE(m_dialogs->Messages, QStringList{QStringLiteral("Konnte \"R1\" nicht finden.")});
         Finder()->removeEventFilter(&counter);
+    }
+
+    // However the dialog was left, it comes up again with the keyboard on the find text, all
+    // of it selected: what the user types next is the new find text.
+    void TheFindTextHasTheKeyboardEveryTimeTheDialogComesUp()
+    {
+        const auto typeIntoFocus = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+        auto* findText = Finder()->findChild<QLineEdit*>(QStringLiteral("FindText"));
+        Run("Find1");
+        QTRY_COMPARE(QApplication::activeWindow(), Finder());
+        typeIntoFocus(QStringLiteral("R1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(Finder()->isHidden());
+        QCOMPARE(Editor().CaretLine(), 1);
+
+        // Left by a click on an option, then closed; then shown again while still open.
+        Run("Find1");
+        QTRY_COMPARE(QApplication::activeWindow(), Finder());
+        auto* matchCase = Finder()->findChild<QCheckBox*>(QStringLiteral("MatchCase"));
+        QTest::mouseClick(matchCase, Qt::LeftButton, {}, QPoint(4, matchCase->height() / 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(Finder()->isHidden());
+        Run("Find1");
+        QTRY_COMPARE(QApplication::activeWindow(), Finder());
+        typeIntoFocus(QStringLiteral("LOOP"));
+        QCOMPARE(findText->text(), QStringLiteral("LOOP"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Run("Find1");
+        QTRY_COMPARE(QApplication::activeWindow(), Finder());
+        typeIntoFocus(QStringLiteral("ADDI"));
+        QCOMPARE(findText->text(), QStringLiteral("ADDI"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(Editor().SelectedText(), QStringLiteral("ADDI"));
+        QCOMPARE(Editor().Lines(), (QStringList{"ADD R1, R2 ; add", "LOOP: ADDI R1, 1", "add R3, R4", "BF LOOP"}));
+    }
+
+    // Every control of the dialog has a letter of its own: Alt with it reaches that control.
+    void EveryOptionHasItsOwnAccelerator()
+    {
+        Run("Find1");
+        QTRY_COMPARE(QApplication::activeWindow(), Finder());
+        QSet<QString> letters;
+        for (QAbstractButton* button : Finder()->findChildren<QAbstractButton*>()) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(button->text()));
+            QVERIFY2(!letters.contains(mnemonic.toString()), qPrintable(button->text()));
+            letters.insert(mnemonic.toString());
+            if (!button->isCheckable()) continue;
+            const bool wasChecked = button->isChecked();
+            QTest::keySequence(QApplication::focusWidget(), mnemonic);
+            QVERIFY2(button->hasFocus(), qPrintable(button->text()));
+            if (qobject_cast<QCheckBox*>(button)) QTRY_COMPARE(button->isChecked(), !wasChecked);
+        }
+        QVERIFY(letters.size() >= 7);
     }
 
     void PrintingPutsSixtySixLinesOnAPage()

@@ -1,8 +1,12 @@
 #include "LanguageHelpers.h"
+#include "dialogs/OptionSet.h"
 #include "language/Completion.h"
+#include "language/ErrorReasons.h"
 #include "language/Hover.h"
 #include "language/MnemonicHelp.h"
 #include "language/Navigation.h"
+#include "language/QuickFixes.h"
+#include "language/SignatureHelp.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +144,7 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
         // clang-format off
     } cases[] = {
         {"", 0, true, false},
-        {"  mo", 4, true, false},
+        {"  MO", 4, true, false},
         {"LOOP: ", 6, true, false},
         {"LOOP: MOV R1, ", 14, false, true},
         {"  MOV ", 6, false, true},
@@ -162,6 +166,114 @@ TEST(Completion, ChoosesByTheFieldAtTheCursor)
     }
 }
 
+// Completion inserts in the case the student is typing; a label as it is defined.
+TEST(Completion, InsertsInTheCaseOfTheTyping)
+{
+    const QStringList lines = SourceLines("show: HALT\nLoop: HALT\n");
+    const SourceAnalysis analysis = AnalyseSource(lines, {});
+    const struct {
+        const char* line;
+        std::vector<const char*> offered;
+        std::vector<const char*> withheld;
+    } cases[] = {
+        {"  jsr sh", {"show", "Loop", "r1", "sp"}, {"SHOW", "R1"}},
+        {"  JSR SH", {"show", "Loop", "R1", "SP"}, {"SHOW", "r1"}},
+        {"  movi r1, ", {"r15"}, {"R15"}},
+        {"  MOVI R1, ", {"R15"}, {"r15"}},
+        {"  ha", {"halt", ".equ"}, {"HALT"}},
+        {"  Ha", {"HALT"}, {"halt"}},
+        {"x: .ascii \"ab\" ; c", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromUtf8(c.line);
+        const std::vector<std::string> texts = Texts(CompletionsAt(analysis, line, 3, line.size()));
+        for (const char* text : c.offered) EXPECT_TRUE(Offers(texts, text)) << text;
+        for (const char* text : c.withheld) EXPECT_FALSE(Offers(texts, text)) << text;
+    }
+    EXPECT_EQ(CompletedWord("  BF @L", 7).Start, 5);
+    EXPECT_EQ(CompletedWord("  .LO", 5).Start, 2);
+    EXPECT_EQ(CompletedWord("  MOV R1,R", 10).Start, 9);
+}
+
+// Where the tokens tell why a line was refused, the reason says it; the error's own text
+// stays as the error list shows it.
+TEST(ErrorReasons, SayWhyWhereTheTokensTell)
+{
+    const struct {
+        const char* source;
+        bool byteOffset;
+        const char* reason;
+    } cases[] = {
+        {"  MOVI R1, 16", true, "MOVI nimmt 0 bis 15"},
+        {"  LDW R1, 40(R0)", true, "Der Offset ist ein Byte-Abstand von 0 bis 31"},
+        {"  LDW R1, 20(R0)", false, "Der Offset zählt Worte: 0 bis 15 (Byte-Offset ist aus)"},
+        {"  MOV R1, R16", true, "Register sind R0 bis R15; SP nur nach .EXTOP und nur mit MOV"},
+        {"  BR NOWHERE", true, "Kein Label dieses Namens ist definiert"},
+        {"  BR FAR\n  .ORG $2000\nFAR: HALT", true, "Ein Sprung reicht von -2048 bis 2047 Bytes hinter den Befehl"},
+        {"A: .EQU B\nB: .EQU 1", true,
+         "Der Wert von .EQU muss über dieser Zeile definiert sein, und vor .EQU steht ein Label"},
+        {"  FOO", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        OptionSet options;
+        options.ByteOffset = c.byteOffset;
+        const SourceAnalysis analysis = AnalyseSource(SourceLines(c.source), options);
+        ASSERT_FALSE(analysis.Diagnostics.empty());
+        const Diagnostic& first = analysis.Diagnostics.front();
+        EXPECT_EQ(ReasonFor(analysis, first, options).toStdString(), c.reason);
+        EXPECT_EQ(first.Text, ErrorText(first.Code));
+    }
+}
+
+// A quick fix only where the repair is certain; in the case the student typed.
+TEST(QuickFixes, OnlyWhereTheRepairIsCertain)
+{
+    const struct {
+        const char* line;
+        const char* fixed;  // "" when no fix is offered
+    } cases[] = {
+        {"  ADDU R2 R1", "  ADDU R2, R1"},
+        {"  hlat", "  halt"},
+        {"  MOVII R1, 2", "  MOVI R1, 2"},
+        {"  MOVX R1, 2", ""},  // MOV and MOVI are both one edit away
+        {"  ADDU R2 5", ""},
+        {"  BR NOWHERE", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QStringList lines{QString::fromUtf8(c.line)};
+        const SourceAnalysis analysis = AnalyseSource(lines, {});
+        const std::vector<QuickFix> fixes = QuickFixesFor(analysis, lines, 1, 1);
+        if (!*c.fixed) {
+            EXPECT_TRUE(fixes.empty());
+            continue;
+        }
+        ASSERT_EQ(fixes.size(), 1u);
+        QString line = lines[0];
+        line.replace(fixes[0].Columns.Start, fixes[0].Columns.End - fixes[0].Columns.Start, fixes[0].Text);
+        EXPECT_EQ(line.toStdString(), c.fixed);
+    }
+}
+
+TEST(SignatureHelp, NamesTheOperandTheCursorIsIn)
+{
+    const struct {
+        const char* line;
+        int active;  // -1: no signature
+    } cases[] = {
+        {"  MOVI ", 0}, {"  MOVI R1, ", 1},   {"L: LDW R1, 4(", 2}, {"  BR ", 0},
+        {"  MOVI", -1}, {"  MOVI R1 ; ", -1}, {"  HALT ", -1},      {"  FOO ", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromUtf8(c.line);
+        const auto signature = SignatureAt(line, line.size());
+        EXPECT_EQ(signature ? signature->Active : -1, c.active);
+    }
+}
+
 TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
 {
     const char* source = "TOP: .EQU 5\n@OUT: MOVI R1, TOP\n .LOCAL\n@L: BR @L\n .DEFW %101, -1, 70000, 0xFFFF, $10000";
@@ -171,8 +283,12 @@ TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
         Where at;
         const char* text;
     } cases[] = {
-        {{2, "MOVI"}, "MOVI Rd, imm\nKodierung: 0011 0100 iiii dddd\nRd := imm, imm 0 bis 15"},
-        {{4, "BR"}, "BR Ziel\nKodierung: 1000 oooo oooo oooo\nSprung zum Ziel (relativ, -2048 bis 2047 Bytes)"},
+        {{2, "MOVI"},
+         "MOVI Rd, imm\nKodierung: 0011 0100 iiii dddd\nRd := imm, imm 0 bis 15\nRd: R0 bis R15, imm: 0 bis 15\n"
+         "Carry: bleibt unverändert"},
+        {{4, "BR"},
+         "BR Ziel\nKodierung: 1000 oooo oooo oooo\nSprung zum Ziel (relativ, -2048 bis 2047 Bytes)\n"
+         "Ziel: -2048 bis 2047 Bytes hinter dem Befehl\nCarry: bleibt unverändert"},
         {{1, ".EQU"}, ".EQU Wert\ngibt dem Label davor den Wert als Konstante"},
         {{2, "TOP"}, "Konstante (.EQU) TOP\nWert: 5 ($0005)\nDefiniert in Zeile 1"},
         {{4, "@L", 2}, "Lokales Label (Block 1) @L\nWert: 2 ($0002)\nDefiniert in Zeile 4"},
@@ -193,6 +309,10 @@ TEST(Hover, ExplainsMnemonicsLabelsAndNumbers)
         EXPECT_EQ(Covered(lines[c.at.line - 1], hover->Columns), c.at.text);
     }
     EXPECT_FALSE(HoverAt(analysis, 2, ColumnOf(lines[1], ",") + 1));  // the blank after the comma
+
+    // A register where the comma is missing is no undefined label.
+    const SourceAnalysis noComma = AnalyseSource({"  ADDU R2 R1"}, {});
+    EXPECT_FALSE(HoverAt(noComma, 1, 10));
 }
 
 TEST(MnemonicHelp, EverySlotIsExplainedAndEveryEncodingKeepsItsBaseCode)

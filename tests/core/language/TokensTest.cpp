@@ -51,6 +51,10 @@ TEST(Tokens, KindsAsTheAssemblerReadsThem)
         {".STACK R5", {{".STACK", Directive}, {"R5", Register}}},
         {".STACK R5\n.POP r3 ; c", {{".POP", Directive}, {"r3", Register}, {"; c", Comment}}},
         {".EXTOP\n.PUSH R3", {{".PUSH", Directive}, {"R3", Register}}},
+        // A register is a register wherever it stands, a comma or parenthesis missing too.
+        {"ADDU R2 R1", {{"ADDU", Mnemonic}, {"R2", Register}, {"R1", Register}}},
+        {"LDW R1, 2 R0", {{"LDW", Mnemonic}, {"R1", Register}, {"2", Number}, {"R0", Register}}},
+        {"BR r3", {{"BR", Mnemonic}, {"r3", Register}}},
         {".END junk", {{".END", Directive}}},  // never examined
         {".LOCAL ; c", {{".LOCAL", Directive}, {"; c", Comment}}},
         {"FOO R1, X ; c", {{"; c", Comment}}},  // nothing after an unknown mnemonic is read
