@@ -1,5 +1,7 @@
 #include "app/FindDialog.h"
 
+#include <QEvent>
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -75,6 +77,16 @@ void FindDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     FocusFindText();
+    m_selectWhenActive = !isActiveWindow();
+}
+
+void FindDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && m_selectWhenActive && isActiveWindow()) {
+        m_selectWhenActive = false;
+        FocusFindText();
+    }
 }
 
 QString FindDialog::FindText() const { return m_findText->text(); }

@@ -26,8 +26,12 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The window system activates a shown dialog later, and the focus it then restores can
+    // drop the selection: shown and not yet active, the find text is selected again then.
+    bool m_selectWhenActive = false;
     QLineEdit* m_findText;
     QCheckBox* m_matchCase;
     QCheckBox* m_wholeWords;
