@@ -9,6 +9,7 @@
 #include "emulator-window/TerminalMemo.h"
 #include "emulator/BackStep.h"
 #include "emulator/EmulatorErrors.h"
+#include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
 
@@ -47,7 +48,8 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 EmulatorWindow::EmulatorWindow(Machine& machine, const CodeList& code, UserDialogs& dialogs)
-    : QWidget(nullptr, Qt::Window), m_machine(machine), m_code(code), m_dialogs(dialogs)
+    : QWidget(nullptr, Qt::Window), m_machine(machine), m_code(code), m_dialogs(dialogs),
+      m_clockSchedule([this] { ClockTickRequest(m_machine); })
 {
     setObjectName(QStringLiteral("Emuform"));
     setWindowTitle(QStringLiteral("Emulator"));
@@ -61,6 +63,7 @@ EmulatorWindow::EmulatorWindow(Machine& machine, const CodeList& code, UserDialo
     CreateControls();
     m_machine.View = this;
     m_machine.Pump = &m_pump;
+    m_pump.FollowClock(&m_clockSchedule);
     FormCreate();
 }
 
@@ -118,6 +121,7 @@ void EmulatorWindow::CreateControls()
     Annima = MakeCheckBox(this, "Annima", QStringLiteral("Animation"), {612, 609, 90, 19}, true);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
 
     const QList<QWidget*> focusOrder = {Button2, goBut,    Button4,     Button5, RAM,     regis,   ROM,
                                         Button6, BackBut,  BackStopBut, IntBut,  RAM_but, MMUGrid, MMUBut,

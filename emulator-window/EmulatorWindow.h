@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assembler/CodeList.h"
+#include "emulator-window/ClockSchedule.h"
 #include "emulator-window/TimeSlicePump.h"
 #include "emulator/EmulatorRun.h"
 #include "emulator/EmulatorView.h"
@@ -140,8 +141,9 @@ private:
     InstructionHistoryWindow* m_history = nullptr;  // made at the first click on "History"
     const q5::SymbolTable* m_symbols = nullptr;
     TimeSlicePump m_pump;
-    int m_runDepth = 0;   // Go and step-over runs in progress, nested ones counted
-    bool m_open = false;  // a window restored from the task bar is shown again, not opened
+    ClockSchedule m_clockSchedule;  // when Timer1's ticks are due, also for the run's slices
+    int m_runDepth = 0;             // Go and step-over runs in progress, nested ones counted
+    bool m_open = false;            // a window restored from the task bar is shown again, not opened
 
     // Components, by their designer names; the comments say what the user sees.
     RegisterGrid* regis = nullptr;     // R0..R15, PC, IR, EPC; SP with the extended instructions
@@ -166,7 +168,7 @@ private:
     QPushButton* Button5 = nullptr;  // "Clear Disp": clears the terminal
     QCheckBox* ROBox = nullptr;      // "RO?": the terminal takes no keys
     QCheckBox* Annima = nullptr;     // "Animation"
-    QTimer* Timer1 = nullptr;        // the clock, every ClockInterval ms
+    QTimer* Timer1 = nullptr;        // wakes the clock between runs; m_clockSchedule decides
 
     QPushButton* BackBut = nullptr;      // "Step back" (F6)
     QPushButton* BackStopBut = nullptr;  // "Back to stop" (Shift+F6)

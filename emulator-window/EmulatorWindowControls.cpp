@@ -105,6 +105,7 @@ void EmulatorWindow::FormKeyDown(QKeyEvent* event)
 void EmulatorWindow::StopClock()
 {
     Timer1->stop();
+    m_clockSchedule.Stop();
     Button1->setText(ClockStartCaption);
 }
 
@@ -126,11 +127,13 @@ void EmulatorWindow::Button1Click()
         StopClock();
         return;
     }
+    m_clockSchedule.Start(Timer1->interval());
     Timer1->start();
     Button1->setText(ClockStopCaption);
 }
 
-void EmulatorWindow::Timer1Timer() { ClockTickRequest(m_machine); }
+// Qt's timer notices a tick between runs; during one, the run's slices end when it is due.
+void EmulatorWindow::Timer1Timer() { m_clockSchedule.TickIfDue(); }
 
 void EmulatorWindow::Button5Click()
 {

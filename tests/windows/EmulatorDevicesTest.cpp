@@ -7,6 +7,7 @@
 #include "emulator/Memory.h"
 #include "emulator/Terminal.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -268,6 +269,26 @@ private slots:
         Emu().close();
         QCOMPARE(clock->text(), QStringLiteral("Start Clock"));
         QVERIFY(!Control<QTimer>("Timer1")->isActive());
+    }
+
+    // A run hands Qt its events in slices of a few milliseconds; a shorter clock interval
+    // must still tick at its rate during Go. The benchmark holds it to 2 %; here half the
+    // rate is enough to tell a slice-bound clock (a quarter of it at 1 ms) from the mended one.
+    void AOneMillisecondClockKeepsItsRateDuringGo()
+    {
+        Options().InterOPT = true;
+        Options().ClockInterval = 1;
+        OpenEmulatorOn({"start: MOVI R5, 0", "wait:  BR wait", "      .ORG $100", "isr:  MOVI R1, 7",
+                        "      LSLI R1, 12", "      LDW R2, 10(R1)", "      CMPEI R2, 2", "      BF done",
+                        "      ADDI R5, 1", "done: RFI"});
+        Click("Button1");  // "Start Clock"
+        QTimer::singleShot(1000, Control<QPushButton>("Button4"), &QPushButton::click);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        Click("goBut");
+        const qint64 due = elapsed.elapsed();
+        Click("Button1");
+        QVERIFY2(Cpu().R[5] > due / 2, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(Cpu().R[5]).arg(due)));
     }
 
     // The clock example as a student may run it: the clock started before the first step,
