@@ -101,6 +101,26 @@ private slots:
         QVERIFY(TerminalText().startsWith(QStringLiteral("[8 ältere Zeilen verworfen]\n")));
     }
 
+    // Output that extends one long line must cost no more to show than output in lines:
+    // the memo showed the whole line anew at each turn of the event loop (some 30,000
+    // instructions a second); ten times that still tells it from the mended memo's millions.
+    // Nothing the program printed is missing once the memo has caught up.
+    void PrintingOnOneLineStaysFastAndShowsEverything()
+    {
+        OpenEmulatorOn({"      MOVI R2, 8", "      LSLI R2, 12", "      MOVI R3, 8", "      LSLI R3, 2",
+                        "      STW R3, 0(R2)", "      MOVI R4, 0", "      STW R4, 2(R2)", "loop: .PRDEZ R1",
+                        "      .PRSTR R2", "      ADDI R1, 1", "      BR loop"});
+        QTimer::singleShot(1000, Control<QPushButton>("Button4"), &QPushButton::click);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        Click("goBut");
+        const qint64 ran = std::max<qint64>(elapsed.elapsed(), 1);
+        QVERIFY2(Cpu().InstructionCount / static_cast<std::uint64_t>(ran) > 130,
+                 qPrintable(QStringLiteral("%1 instructions in %2 ms").arg(Cpu().InstructionCount).arg(ran)));
+        QVERIFY(Cpu().Terminal.Lines.front().size() > 2048);
+        QTRY_COMPARE(TerminalMemo()->toPlainText(), ExpectedTerminalText());
+    }
+
     // A character that would end a block in the document must not split a terminal line.
     void ALineBreakCharacterInsideALineStaysInItsLine()
     {
