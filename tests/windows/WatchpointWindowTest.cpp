@@ -94,6 +94,7 @@ private slots:
         QCOMPARE(Cpu().PC, Word{0x000A});  // after the STW
         QCOMPARE(Cpu().InstructionCount, 5u);
         QCOMPARE(StatusText(), QStringLiteral("Watchpoint [0x8002] geschrieben von 0x0008 (Zeile 5): STW R1, 0(R2)"));
+        QCOMPARE(Window().ActiveLine(), 6);  // the line the machine stands on
         Settle();
         QCOMPARE(Cell("RAM", cell.Row, cell.Column), QStringLiteral("0x0007"));
         QCOMPARE(PaintedBackground("RAM", cell.Row, cell.Column), WatchedCellColour);
@@ -102,6 +103,7 @@ private slots:
         Click("goBut");
         QCOMPARE(Cpu().LastStop, StopCause::Halt);
         QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 2"));
+        QCOMPARE(Window().ActiveLine(), 7);  // on the HALT
 
         QVERIFY(MenuEntryChecked("RAM", cell.Row, cell.Column, QStringLiteral("Beim Schreiben anhalten")));
         QVERIFY(!MenuEntryChecked("RAM", cell.Row, cell.Column, QStringLiteral("Beim Lesen anhalten")));
