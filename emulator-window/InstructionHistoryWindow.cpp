@@ -5,7 +5,6 @@
 #include "emulator/FormatWord.h"
 #include "emulator/InstructionHistory.h"
 #include "emulator/Machine.h"
-#include "emulator/RunControl.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -56,6 +55,7 @@ void InstructionHistoryWindow::SetSymbols(const SymbolTable* symbols) { m_symbol
 
 void InstructionHistoryWindow::Refresh()
 {
+    m_machine.Editor->ResetHistoryLine();  // its row may be gone or hold another instruction
     const QHash<Word, QString> labels = m_symbols ? AddressLabels(*m_symbols) : QHash<Word, QString>();
     const std::vector<HistoryEntry> entries = ReadHistory(m_machine, labels, MostRows);
     const OptionSet& options = *m_machine.Options;
@@ -79,8 +79,14 @@ void InstructionHistoryWindow::Refresh()
     m_table->scrollToBottom();
 }
 
+void InstructionHistoryWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_machine.Editor->ResetHistoryLine();
+}
+
 void InstructionHistoryWindow::RowClicked(int row)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_addresses.size()) return;
-    ShowLine(m_machine, m_addresses[static_cast<std::size_t>(row)]);
+    m_machine.Editor->SetHistoryLine(m_machine.AddressLines[m_addresses[static_cast<std::size_t>(row)]]);
 }

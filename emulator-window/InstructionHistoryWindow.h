@@ -18,7 +18,8 @@ class SymbolTable;
 // "Verlauf": the last instructions the machine executed, newest last, with what each
 // changed, read from the machine's journal. It reads the journal only when told to
 // (Refresh, after a step, a stop or a back-step), never while a run goes on, so Go pays
-// nothing for it. A click on a row marks that instruction's line in the editor.
+// nothing for it. A click on a row marks that instruction's line in the editor with a mark
+// of its own (the PC's line keeps its green); it goes at the next refresh and on closing.
 class InstructionHistoryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +32,9 @@ public:
     void SetSymbols(const q5::SymbolTable* symbols);
     // Reads the journal again and shows its newest entries, scrolled to the last one.
     void Refresh();
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void RowClicked(int row);

@@ -116,13 +116,20 @@ private slots:
         Click("HistBut");
         for (int i = 0; i < 5; ++i) Click("Button2");
         QCOMPARE(Window().ActiveLine(), 3);  // the next instruction's line
-        ClickRow(1);                         // SUBI, line 2
-        QCOMPARE(Window().ActiveLine(), 2);
+        const std::optional<QColor> green = Editor().LineBackground(3);
+        ClickRow(1);  // SUBI, line 2: a mark of its own, the PC's line stays green
+        QCOMPARE(Window().HistoryLine(), 2);
+        QCOMPARE(Window().ActiveLine(), 3);
+        QCOMPARE(Editor().LineBackground(3), green);
+        QVERIFY(Editor().LineBackground(2).has_value());
+        QVERIFY(Editor().LineBackground(2) != green);
         ClickRow(0);
-        QCOMPARE(Window().ActiveLine(), 1);
-        // A step marks the line of PC again, and the history goes on.
+        QCOMPARE(Window().HistoryLine(), 1);
+        QVERIFY(!Editor().LineBackground(2).has_value());
+        // A step takes the row's mark away, marks the line of PC, and the history goes on.
         Click("Button2");
         QCOMPARE(Window().ActiveLine(), 4);
+        QVERIFY(!Editor().LineBackground(1).has_value());
         QCOMPARE(LastRow(), QStringLiteral("6|0x0004|CMPEI R1, 0|Carry 0 -> 1"));
     }
 
