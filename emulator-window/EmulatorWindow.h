@@ -102,6 +102,8 @@ private:
     void FormShow();
     void FormClose();
     void FormKeyDown(QKeyEvent* event);
+    // F6 to F9's actions while the machine stands still; whether the key did anything.
+    bool FunctionKey(int key, Qt::KeyboardModifiers modifiers);
     void RAM_butClick();
     void MMUButClick();
     void Label1Click();

@@ -7,6 +7,7 @@
 #include "emulator/Machine.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -83,6 +84,15 @@ void InstructionHistoryWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     m_machine.Editor->ResetHistoryLine();
+}
+
+void InstructionHistoryWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_F6 && key <= Qt::Key_F9)
+        emit FunctionKeyPressed(key, event->modifiers());
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void InstructionHistoryWindow::RowClicked(int row)

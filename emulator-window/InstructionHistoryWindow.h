@@ -33,8 +33,13 @@ public:
     // Reads the journal again and shows its newest entries, scrolled to the last one.
     void Refresh();
 
+signals:
+    // F6 to F9 act on the emulator, as if its window had the focus.
+    void FunctionKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+
 protected:
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RowClicked(int row);

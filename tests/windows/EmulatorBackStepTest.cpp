@@ -71,6 +71,50 @@ private slots:
         QVERIFY(BackButtonsOn());
     }
 
+    // Where the focus is after Go, after a click into a grid and in the history window: the
+    // key goes to the widget with the focus, as the keyboard delivers it.
+    void TheFunctionKeysWorkAfterGoFromAGridAndInTheHistory_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("f8Steps");  // F7 to F9 act from the window and the history, not from a grid
+        QTest::newRow("after Go") << QStringLiteral("Go") << true;
+        QTest::newRow("grid") << QStringLiteral("grid") << false;
+        QTest::newRow("history") << QStringLiteral("history") << true;
+    }
+    void TheFunctionKeysWorkAfterGoFromAGridAndInTheHistory()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, f8Steps);
+        OpenEmulatorOn({"MOVI R1, 5", "ADDI R1, 1", "ADDI R1, 1", "ADDI R1, 1", "HALT"});
+        QWidget* target = nullptr;
+        if (where == QStringLiteral("Go")) {
+            Click("Button2");
+            Click("goBut");
+            target = Emu().focusWidget();
+            QTest::keyClick(target, Qt::Key_F6, Qt::ShiftModifier);  // the run back: as after the step
+            QCOMPARE(Cpu().PC, Word{2});
+        } else {
+            for (int i = 0; i < 3; ++i) Click("Button2");
+            if (where == QStringLiteral("grid")) {
+                QTest::mouseClick(Grid("regis")->viewport(), Qt::LeftButton, {},
+                                  Grid("regis")->CellRect(1, 1).center());
+                target = Grid("regis");
+                QCOMPARE(Emu().focusWidget(), target);
+            } else {
+                Click("HistBut");
+                target = Emu().findChild<QWidget*>(QStringLiteral("HistoryTable"));
+                QTest::mouseClick(static_cast<QAbstractScrollArea*>(target)->viewport(), Qt::LeftButton, {},
+                                  QPoint(20, 10));
+            }
+        }
+        QVERIFY(target);
+        const Word before = Cpu().PC;
+        QTest::keyClick(target, Qt::Key_F8);
+        QCOMPARE(Cpu().PC, f8Steps ? Word(before + 2) : before);
+        QTest::keyClick(target, Qt::Key_F6);  // back over the F8's step, or over the last click on "step"
+        QCOMPARE(Cpu().PC, f8Steps ? before : Word(before - 2));
+    }
+
     void TheBackButtonsAreOnOnlyWhileThereIsAStepToTakeBack_data()
     {
         QTest::addColumn<QString>("edit");
