@@ -140,7 +140,7 @@ void EmulatorWindow::CreateControls()
     connect(BackStopBut, &QPushButton::clicked, this, &EmulatorWindow::BackStopButClick);
     // After the grids' own handlers, which hand the edit to the machine.
     for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM})
-        connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::UpdateBackButtons);
+        connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::HandEdited);
     connect(Button3, &QPushButton::clicked, this, &EmulatorWindow::Button3Click);
     connect(HistBut, &QPushButton::clicked, this, &EmulatorWindow::HistButClick);
     connect(IntBut, &QPushButton::clicked, this, &EmulatorWindow::IntButClick);
@@ -176,7 +176,7 @@ void EmulatorWindow::SetBreakpointLine(int line) { m_machine.BreakpointLine = li
 void EmulatorWindow::MessagesCleared()
 {
     ClearMessages(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::SetExtraBreakpoints(const std::vector<int>& lines) { m_machine.ExtraBreakpoints.SetLines(lines); }
@@ -211,6 +211,7 @@ void EmulatorWindow::FormShow()
     OpenEmulator(m_machine, m_code);
     // After the opening's own changes, which are no step to take back.
     StartJournal(m_machine);
+    m_journalFromHandEdit = false;
     UpdateBackButtons();
     activateWindow();
     goBut->setFocus();

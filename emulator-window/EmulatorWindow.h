@@ -132,7 +132,9 @@ private:
     void StopClock();
     // The back buttons: on while the machine stands still and the journal holds a step.
     void UpdateBackButtons();
-    void ReportBackStep(q5::BackStepResult result);
+    // A hand edit started the journal anew: the status bar says why the back buttons are off.
+    void HandEdited();
+    void ReportBackStep(q5::BackStepResult result, std::uint64_t positionBefore);
     void RunGo();            // Go from the button or F9, with the count in the status bar
     void ReportWatchStop();  // the status bar names the watchpoint that stopped the machine
 
@@ -143,9 +145,10 @@ private:
     InstructionHistoryWindow* m_history = nullptr;  // made at the first click on "History"
     const q5::SymbolTable* m_symbols = nullptr;
     TimeSlicePump m_pump;
-    ClockSchedule m_clockSchedule;  // when Timer1's ticks are due, also for the run's slices
-    int m_runDepth = 0;             // Go and step-over runs in progress, nested ones counted
-    bool m_open = false;            // a window restored from the task bar is shown again, not opened
+    ClockSchedule m_clockSchedule;       // when Timer1's ticks are due, also for the run's slices
+    int m_runDepth = 0;                  // Go and step-over runs in progress, nested ones counted
+    bool m_journalFromHandEdit = false;  // the journal began at a hand edit, not at the opening
+    bool m_open = false;                 // a window restored from the task bar is shown again, not opened
 
     // Components, by their designer names; the comments say what the user sees.
     RegisterGrid* regis = nullptr;     // R0..R15, PC, IR, EPC; SP with the extended instructions

@@ -125,7 +125,7 @@ void EmulatorWindow::Button3Click()
     StopClock();
     Button1->setEnabled(m_machine.Options->InterOPT);
     ResetProgramCounter(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::IntButClick() { InterruptButtonRequest(m_machine); }
@@ -149,7 +149,7 @@ void EmulatorWindow::Timer1Timer() { m_clockSchedule.TickIfDue(); }
 void EmulatorWindow::Button5Click()
 {
     ClearTerminal(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::ErrswiClick() { m_machine.BreakOnError = !m_machine.BreakOnError; }
@@ -161,20 +161,20 @@ void EmulatorWindow::ROBoxClick() { Terminal->SetWritable(!Terminal->Writable())
 void EmulatorWindow::Label1Click()
 {
     InvertCarry(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::RAM_butClick()
 {
     ClearRam(m_machine);
     RAM->ClearLowerWindow();
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::MMUButClick()
 {
     ClearMmu(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::TerminalKeyDown(int key)

@@ -20,6 +20,7 @@ class EmulatorBackStepTest : public QObject, public EmulatorFixture {
     QPushButton* BackToStopButton() { return Control<QPushButton>("BackStopBut"); }
     bool BackButtonsOn() { return BackButton()->isEnabled() && BackToStopButton()->isEnabled(); }
     bool BackButtonsOff() { return !BackButton()->isEnabled() && !BackToStopButton()->isEnabled(); }
+    QString StatusText() { return Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(&Emu(), key, modifiers);
@@ -54,6 +55,7 @@ private slots:
         Press(Qt::Key_F6);
         Press(Qt::Key_F6);
         Settle();
+        QCOMPARE(StatusText(), QStringLiteral("1 Instruktion zurückgenommen"));
         QCOMPARE(Cpu().PC, Word{2});
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
         QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0002"));
@@ -93,6 +95,7 @@ private slots:
             target = Emu().focusWidget();
             QTest::keyClick(target, Qt::Key_F6, Qt::ShiftModifier);  // the run back: as after the step
             QCOMPARE(Cpu().PC, Word{2});
+            QCOMPARE(StatusText(), QStringLiteral("4 Instruktionen zurückgenommen"));  // no longer the run's count
         } else {
             for (int i = 0; i < 3; ++i) Click("Button2");
             if (where == QStringLiteral("grid")) {
@@ -153,8 +156,16 @@ private slots:
         else
             Click(qPrintable(edit));
         QVERIFY(BackButtonsOff());
+        // Why they went grey: in the status bar at once, in the buttons' tooltips for later.
+        QCOMPARE(StatusText(),
+                 QStringLiteral(
+                     "Handeingaben werden nicht zurückgenommen: die Aufzeichnung der Schritte beginnt hier neu."));
+        QVERIFY(BackButton()->toolTip().contains(QStringLiteral("Handeingabe")));
+        QCOMPARE(BackToStopButton()->toolTip(), BackButton()->toolTip());
         Press(Qt::Key_F6);  // nothing to take back: nothing happens
         QVERIFY(BackButtonsOff());
+        Click("Button2");
+        QCOMPARE(BackButton()->toolTip(), QStringLiteral("Den zuletzt ausgeführten Befehl zurücknehmen (F6)"));
     }
 
     // A key typed during Go reaches the program through an interrupt; back over the handler,
