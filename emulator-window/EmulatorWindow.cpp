@@ -211,6 +211,7 @@ void EmulatorWindow::FormShow()
     OpenEmulator(m_machine, m_code);
     // After the opening's own changes, which are no step to take back.
     StartJournal(m_machine);
+    FirstWritesFromHere();
     m_journalFromHandEdit = false;
     UpdateBackButtons();
     activateWindow();

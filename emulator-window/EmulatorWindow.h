@@ -134,6 +134,8 @@ private:
     void UpdateBackButtons();
     // A hand edit started the journal anew: the status bar says why the back buttons are off.
     void HandEdited();
+    void FirstWritesFromHere();  // the grids' values so far count from the journal's start
+    void SetGridsGoingBack(bool on);
     void ReportBackStep(q5::BackStepResult result, std::uint64_t positionBefore);
     void RunGo();            // Go from the button or F9, with the count in the status bar
     void ReportWatchStop();  // the status bar names the watchpoint that stopped the machine

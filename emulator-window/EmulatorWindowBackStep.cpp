@@ -1,5 +1,7 @@
 #include "emulator-window/EmulatorWindow.h"
 
+#include "emulator-window/MemoryGrid.h"
+#include "emulator-window/RegisterGrid.h"
 #include "emulator/BackStep.h"
 #include "emulator/Machine.h"
 
@@ -46,13 +48,37 @@ void EmulatorWindow::UpdateBackButtons()
         offTip = m_journalFromHandEdit ? HandEditTip : NothingRunTip;
     BackBut->setToolTip(on ? BackTip : offTip);
     BackStopBut->setToolTip(on ? BackStopTip : offTip);
-    HistoryMoved();  // the history reads the same journal
+    ShowInterruptEnabled(m_machine.InterruptEnable);  // a kept request may have come or gone
+    HistoryMoved();                                   // the history reads the same journal
+}
+
+void EmulatorWindow::FirstWritesFromHere()
+{
+    regis->FirstWrites().JournalRestarted();
+    ROM->FirstWrites().JournalRestarted();
+    RAM->FirstWrites().JournalRestarted();
+}
+
+void EmulatorWindow::SetGridsGoingBack(bool on)
+{
+    if (on) {
+        regis->BeginGoingBack();
+        ROM->BeginGoingBack();
+        RAM->BeginGoingBack();
+        return;
+    }
+    regis->EndGoingBack();
+    ROM->EndGoingBack();
+    RAM->EndGoingBack();
 }
 
 void EmulatorWindow::HandEdited()
 {
     const bool couldStepBack = BackBut->isEnabled();
-    if (!CanStepBack(m_machine)) m_journalFromHandEdit = true;
+    if (!CanStepBack(m_machine)) {
+        m_journalFromHandEdit = true;
+        FirstWritesFromHere();
+    }
     UpdateBackButtons();
     if (couldStepBack && !BackBut->isEnabled()) emit StatusText(HandEditText);
 }
@@ -73,7 +99,10 @@ void EmulatorWindow::BackButClick()
 {
     if (!m_machine.Stopped || m_runDepth > 0) return;
     const std::uint64_t before = m_machine.Journal.Position;
-    ReportBackStep(StepBack(m_machine), before);
+    SetGridsGoingBack(true);
+    const BackStepResult result = StepBack(m_machine);
+    SetGridsGoingBack(false);
+    ReportBackStep(result, before);
     setFocus();  // so that F6 steps on back
 }
 
@@ -81,6 +110,9 @@ void EmulatorWindow::BackStopButClick()
 {
     if (!m_machine.Stopped || m_runDepth > 0) return;
     const std::uint64_t before = m_machine.Journal.Position;
-    ReportBackStep(StepBackToPreviousStop(m_machine), before);
+    SetGridsGoingBack(true);
+    const BackStepResult result = StepBackToPreviousStop(m_machine);
+    SetGridsGoingBack(false);
+    ReportBackStep(result, before);
     setFocus();
 }

@@ -2,6 +2,7 @@
 #include "RowTrace.h"
 
 #include "emulator/FormatWord.h"
+#include "emulator/MemoryGridCells.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -116,6 +117,51 @@ private slots:
         QCOMPARE(Cpu().PC, f8Steps ? Word(before + 2) : before);
         QTest::keyClick(target, Qt::Key_F6);  // back over the F8's step, or over the last click on "step"
         QCOMPARE(Cpu().PC, f8Steps ? before : Word(before - 2));
+    }
+
+    // What a cell showed before the program first wrote it is part of what comes back: "XXXX"
+    // in the register grid, an empty RAM cell. A value typed by hand is no write to undo.
+    void SteppingBackOverAFirstWriteShowsTheCellUnwrittenAgain()
+    {
+        OpenEmulatorOn({"MOVI R2, 8", "LSLI R2, 12", "MOVI R1, 7", "STW R1, 2(R2)", "MOVI R3, 1", "HALT"});
+        TypeIntoCell("regis", 3, 1, QStringLiteral("5"));
+        const GridCell word = RamCellOf(0x8002);
+        QCOMPARE(Cell("RAM", word.Row, word.Column), QString());
+        Click("goBut");
+        Settle();
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0007"));
+        QCOMPARE(Cell("RAM", word.Row, word.Column), QStringLiteral("0x0007"));
+        QTest::keyClick(Emu().focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        Settle();
+        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("XXXX"));
+        QCOMPARE(Cell("regis", 2, 1), QStringLiteral("XXXX"));
+        QCOMPARE(Cell("RAM", word.Row, word.Column), QString());
+        QCOMPARE(Cell("regis", 3, 1), QStringLiteral("0x0005"));
+        Click("Button2");
+        QCOMPARE(Cell("regis", 2, 1), QStringLiteral("0x0008"));
+        Click("BackBut");
+        QCOMPARE(Cell("regis", 2, 1), QStringLiteral("XXXX"));
+    }
+
+    // Stepped back to before a click on "Interrupt": the click's request comes again before
+    // the next instruction, so the button already shows the enable it will turn off.
+    void BeforeAReplayedInterruptClickTheButtonIsOff()
+    {
+        Options().InterOPT = true;
+        OpenEmulatorOn({"loop: ADDI R1, 1", "BR loop", ".ORG $100", "RFI"});
+        auto* interrupt = Control<QPushButton>("IntBut");
+        Click("Button2");
+        Click("IntBut");
+        QVERIFY(!interrupt->isEnabled());
+        Click("Button2");
+        QCOMPARE(Cpu().PC, Word{0x100});
+        Click("BackBut");
+        QCOMPARE(Cpu().PC, Word{2});
+        QVERIFY(!interrupt->isEnabled());
+        Click("Button2");  // the request arrives again, as before
+        QCOMPARE(Cpu().PC, Word{0x100});
+        QVERIFY(!interrupt->isEnabled());
     }
 
     void TheBackButtonsAreOnOnlyWhileThereIsAStepToTakeBack_data()
