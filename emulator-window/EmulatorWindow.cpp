@@ -171,6 +171,12 @@ void EmulatorWindow::SetSymbols(const SymbolTable* symbols)
     if (m_history) m_history->SetSymbols(symbols);
 }
 
+void EmulatorWindow::SetSourceLines(std::function<QStringList()> lines)
+{
+    m_sourceLines = std::move(lines);
+    if (m_history) m_history->SetSourceLines(m_sourceLines);
+}
+
 void EmulatorWindow::SetBreakpointLine(int line) { m_machine.BreakpointLine = line; }
 
 void EmulatorWindow::MessagesCleared()

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class InstructionHistoryWindow;
@@ -45,6 +46,7 @@ public:
     void SetMessagesWindow(MessagesWindow* messages);
     // The assembler's symbols, whose labels the history shows at branch targets.
     void SetSymbols(const q5::SymbolTable* symbols);
+    void SetSourceLines(std::function<QStringList()> lines);
     // The user clicked a breakpoint line into the read-only editor.
     void SetBreakpointLine(int line);
     void SetExtraBreakpoints(const std::vector<int>& lines);
@@ -146,6 +148,7 @@ private:
     MessagesWindow* m_messages = nullptr;
     InstructionHistoryWindow* m_history = nullptr;  // made at the first click on "History"
     const q5::SymbolTable* m_symbols = nullptr;
+    std::function<QStringList()> m_sourceLines;  // the editor's text, for the history's labels
     TimeSlicePump m_pump;
     ClockSchedule m_clockSchedule;       // when Timer1's ticks are due, also for the run's slices
     int m_runDepth = 0;                  // Go and step-over runs in progress, nested ones counted

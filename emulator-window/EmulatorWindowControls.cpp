@@ -194,6 +194,7 @@ void EmulatorWindow::HistButClick()
     if (!m_history) {
         m_history = new InstructionHistoryWindow(m_machine, this);
         m_history->SetSymbols(m_symbols);
+        m_history->SetSourceLines(m_sourceLines);
         connect(m_history, &InstructionHistoryWindow::FunctionKeyPressed, this, &EmulatorWindow::FunctionKey);
     }
     m_history->Refresh();

@@ -57,7 +57,8 @@ void InstructionHistoryWindow::SetSymbols(const SymbolTable* symbols) { m_symbol
 void InstructionHistoryWindow::Refresh()
 {
     m_machine.Editor->ResetHistoryLine();  // its row may be gone or hold another instruction
-    const QHash<Word, QString> labels = m_symbols ? AddressLabels(*m_symbols) : QHash<Word, QString>();
+    const QStringList source = m_sourceLines ? m_sourceLines() : QStringList();
+    const QHash<Word, QString> labels = m_symbols ? AddressLabels(*m_symbols, source) : QHash<Word, QString>();
     const std::vector<HistoryEntry> entries = ReadHistory(m_machine, labels, MostRows);
     const OptionSet& options = *m_machine.Options;
     m_table->setUpdatesEnabled(false);

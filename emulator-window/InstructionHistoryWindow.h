@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QTableWidget;
@@ -30,6 +32,8 @@ public:
     // The labels that branch targets are shown by; read again at each refresh, since every
     // assembly changes them. May be null.
     void SetSymbols(const q5::SymbolTable* symbols);
+    // The source text, so that labels read as the student wrote them.
+    void SetSourceLines(std::function<QStringList()> lines) { m_sourceLines = std::move(lines); }
     // Reads the journal again and shows its newest entries, scrolled to the last one.
     void Refresh();
 
@@ -46,6 +50,7 @@ private:
 
     q5::Machine& m_machine;
     const q5::SymbolTable* m_symbols = nullptr;
+    std::function<QStringList()> m_sourceLines;
     QTableWidget* m_table = nullptr;
     std::vector<q5::Word> m_addresses;  // of the rows, for the clicks
 };

@@ -212,10 +212,11 @@ std::optional<WatchHit> WatchHitOfInstructionAtPc(const Machine& machine)
 QString DescribeWatchStop(const Machine& machine, const WatchHit& hit)
 {
     const OptionSet& options = *machine.Options;
-    const QString target =
-        hit.Target.IsRegister ? RegisterRowName(hit.Target.Where) : FormatWord(options, hit.Target.Where);
+    // Brackets mean a memory word, as in the history's changes; a register goes by its name.
+    const QString target = hit.Target.IsRegister ? RegisterRowName(hit.Target.Where)
+                                                 : QStringLiteral("[%1]").arg(FormatWord(options, hit.Target.Where));
     const QString access = hit.Access == WatchRead ? QStringLiteral("gelesen") : QStringLiteral("geschrieben");
-    QString text = QStringLiteral("Watchpoint [%1] %2").arg(target, access);
+    QString text = QStringLiteral("Watchpoint %1 %2").arg(target, access);
     if (hit.Source == WatchSource::Request) return text + QStringLiteral(" von der Interrupt-Anforderung");
     text +=
         hit.Source == WatchSource::InterruptEntry ? QStringLiteral(" beim Interrupt nach ") : QStringLiteral(" von ");

@@ -114,7 +114,7 @@ void NoteRequestWrite(Machine& machine, Word address);
 std::uint32_t RegisterRowsWrittenBy(const Machine& machine, Word ir);
 
 // The status bar's text of a stop, e.g.
-// "Watchpoint [0x8002] geschrieben von 0x0012 (Zeile 7): STW R1, (R2)".
+// "Watchpoint [0x8002] geschrieben von 0x0012 (Zeile 7): STW R1, (R2)", "Watchpoint R5 geschrieben …".
 QString DescribeWatchStop(const Machine& machine, const WatchHit& hit);
 
 }  // namespace q5

@@ -12,7 +12,8 @@ using namespace q5;
 class InstructionHistoryWindowTest : public QObject, public EmulatorFixture {
     Q_OBJECT
 
-    const QStringList Looping = {"START: MOVI R1, 2", "LOOP: SUBI R1, 1", "CMPEI R1, 0", "BF LOOP", "HALT"};
+    // The label as the student wrote it, whatever case its uses have.
+    const QStringList Looping = {"START: MOVI R1, 2", "Loop: SUBI R1, 1", "CMPEI R1, 0", "BF LOOP", "HALT"};
 
     QTableWidget* Table()
     {
@@ -64,12 +65,12 @@ private slots:
         QCOMPARE(Table()->rowCount(), 3);
         QCOMPARE(LastRow(), QStringLiteral("3|0x0004|CMPEI R1, 0|"));
         QTest::keyClick(&Emu(), Qt::Key_F8);
-        QCOMPARE(LastRow(), QStringLiteral("4|0x0006|BF LOOP|"));
+        QCOMPARE(LastRow(), QStringLiteral("4|0x0006|BF Loop|"));
 
         Click("goBut");
         QVERIFY(Cpu().Stopped);
         QCOMPARE(Table()->rowCount(), 8);
-        QCOMPARE(Row(6), QStringLiteral("7|0x0006|BF LOOP|"));
+        QCOMPARE(Row(6), QStringLiteral("7|0x0006|BF Loop|"));
         QCOMPARE(LastRow(), QStringLiteral("8|0x0008|HALT|"));
         QCOMPARE(Row(5), QStringLiteral("6|0x0004|CMPEI R1, 0|Carry 0 -> 1"));
         // Scrolled to the end.

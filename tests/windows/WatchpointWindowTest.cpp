@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(PaintedBackground("regis", 4, 1), WatchedCellColour);
         QCOMPARE(PaintedBackground("regis", 3, 1), QColor(Qt::white));
         Click("Button6");
-        QCOMPARE(StatusText(), QStringLiteral("Watchpoint [R4] geschrieben von 0x0004 (Zeile 3): MOVI R4, 1"));
+        QCOMPARE(StatusText(), QStringLiteral("Watchpoint R4 geschrieben von 0x0004 (Zeile 3): MOVI R4, 1"));
         QCOMPARE(Cpu().PC, Word{0x0006});  // stopped in the subroutine, not at the return
     }
 
