@@ -7,6 +7,8 @@
 #include "emulator-window/RegisterGrid.h"
 #include "emulator-window/SevenSegmentDisplay.h"
 #include "emulator-window/TerminalMemo.h"
+#include "emulator-window/WatchAddressDialog.h"
+#include "emulator-window/WatchListDialog.h"
 #include "emulator/BackStep.h"
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Interrupts.h"
@@ -78,11 +80,11 @@ void EmulatorWindow::CreateControls()
     RAM = new MemoryGrid(MemoryGrid::Half::Ram, m_machine, m_dialogs, this);
     RAM->setGeometry(516, 8, 381, 400);
     // A watchpoint set or removed in one grid may recolour cells of all three.
-    const QList<WordGrid*> watchedGrids = {regis, ROM, RAM};
-    for (WordGrid* grid : watchedGrids)
-        connect(grid, &WordGrid::BackgroundsChanged, this, [watchedGrids] {
-            for (WordGrid* each : watchedGrids) each->viewport()->update();
-        });
+    for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM}) {
+        connect(grid, &WordGrid::BackgroundsChanged, this, &EmulatorWindow::WatchesChanged);
+        connect(grid, &WordGrid::WatchByAddressRequested, this, &EmulatorWindow::OpenWatchByAddress);
+        connect(grid, &WordGrid::WatchListRequested, this, &EmulatorWindow::OpenWatchList);
+    }
     MMUGrid = new MmuGrid(m_machine, this);
     MMUGrid->setGeometry(903, 8, 120, 325);
     MMUBut = MakeButton(this, "MMUBut", QStringLiteral("Clear MMU"), {903, 345, 86, 25});
@@ -215,6 +217,7 @@ void EmulatorWindow::FormShow()
     // Resets the run state and the interrupt enable, loads the image (its words reach
     // the grids while Animation is on) and marks the line of address 0.
     OpenEmulator(m_machine, m_code);
+    WatchesChanged();  // the opening removed them
     // After the opening's own changes, which are no step to take back.
     StartJournal(m_machine);
     FirstWritesFromHere();
@@ -224,11 +227,37 @@ void EmulatorWindow::FormShow()
     goBut->setFocus();
 }
 
+void EmulatorWindow::WatchesChanged()
+{
+    for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM}) grid->viewport()->update();
+    if (m_watchList) m_watchList->Refresh();
+}
+
+void EmulatorWindow::OpenWatchByAddress()
+{
+    auto* dialog = new WatchAddressDialog(m_machine, m_symbols, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &WatchAddressDialog::WatchesChanged, this, &EmulatorWindow::WatchesChanged);
+    dialog->open();
+}
+
+void EmulatorWindow::OpenWatchList()
+{
+    if (!m_watchList) {
+        m_watchList = new WatchListDialog(m_machine, this);
+        connect(m_watchList, &WatchListDialog::WatchesChanged, this, &EmulatorWindow::WatchesChanged);
+    }
+    m_watchList->Refresh();
+    m_watchList->show();
+    m_watchList->raise();
+}
+
 void EmulatorWindow::FormClose()
 {
     StopClock();
     CloseEmulator(m_machine);
     if (m_history) m_history->hide();
+    if (m_watchList) m_watchList->hide();
     emit Closed();
     Button1->setEnabled(m_machine.Options->InterOPT);
 }

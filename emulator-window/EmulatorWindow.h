@@ -22,6 +22,7 @@ class QTimer;
 class RegisterGrid;
 class SevenSegmentDisplay;
 class TerminalMemo;
+class WatchListDialog;
 
 namespace q5 {
 struct Machine;
@@ -141,12 +142,16 @@ private:
     void ReportBackStep(q5::BackStepResult result, std::uint64_t positionBefore);
     void RunGo();            // Go from the button or F9, with the count in the status bar
     void ReportWatchStop();  // the status bar names the watchpoint that stopped the machine
+    void WatchesChanged();   // the grids' backgrounds and the list of watches
+    void OpenWatchByAddress();
+    void OpenWatchList();
 
     q5::Machine& m_machine;
     const q5::CodeList& m_code;
     UserDialogs& m_dialogs;
     MessagesWindow* m_messages = nullptr;
     InstructionHistoryWindow* m_history = nullptr;  // made at the first click on "History"
+    WatchListDialog* m_watchList = nullptr;         // made at the first "Alle Watchpoints…"
     const q5::SymbolTable* m_symbols = nullptr;
     std::function<QStringList()> m_sourceLines;  // the editor's text, for the history's labels
     TimeSlicePump m_pump;
