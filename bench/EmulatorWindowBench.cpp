@@ -66,6 +66,7 @@ double WorstStopMilliseconds[2] = {0, 0};
 double WorstJournalStopMilliseconds = 0;
 double PrintingRate[2] = {};  // by one line, with the journal as the window opens
 double WorstPrintingStopMilliseconds = 0;
+double WorstOneLineStopMilliseconds = 0;
 std::vector<double> ClearMilliseconds;
 std::vector<std::pair<int, double>> ClockRates;  // interval in ms, ticks taken per tick due
 
@@ -215,9 +216,9 @@ BENCHMARK(BM_ClockRate)
 void BM_StopLatency(benchmark::State& state)
 {
     const bool animation = state.range(0) != 0;
-    const bool printing = state.range(1) != 0;
+    const int printing = static_cast<int>(state.range(1));  // 0 none, 1 lines, 2 all on one line
     const bool journal = state.range(2) != 0;
-    Bench bench(animation, printing ? PrintingSource : LoopSource);
+    Bench bench(animation, printing == 2 ? OneLineSource : printing == 1 ? PrintingSource : LoopSource);
     UseJournal(bench.Cpu(), journal);
     QElapsedTimer clock;
     clock.start();
@@ -231,6 +232,8 @@ void BM_StopLatency(benchmark::State& state)
     }
     if (journal)
         WorstJournalStopMilliseconds = std::max(WorstJournalStopMilliseconds, worst);
+    else if (printing == 2)
+        WorstOneLineStopMilliseconds = worst;
     else if (printing)
         WorstPrintingStopMilliseconds = std::max(WorstPrintingStopMilliseconds, worst);
     else
@@ -242,6 +245,7 @@ BENCHMARK(BM_StopLatency)
     ->Args({0, 0, 0})
     ->Args({1, 0, 0})
     ->Args({1, 1, 0})
+    ->Args({1, 2, 0})
     ->Args({0, 0, 1})
     ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
@@ -285,6 +289,7 @@ int main(int argc, char** argv)
                     WorstStopMilliseconds[1]);
         std::printf("Stop, worst while printing a line every 4 instructions: %.1f ms\n", WorstPrintingStopMilliseconds);
         std::printf("Stop, worst with the journal on: %.1f ms (goal 50)\n", WorstJournalStopMilliseconds);
+        std::printf("Stop, worst while printing on one line: %.1f ms (goal 50)\n", WorstOneLineStopMilliseconds);
     }
     if (PrintingRate[1] > 0)
         std::printf(
