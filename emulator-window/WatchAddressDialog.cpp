@@ -29,6 +29,7 @@ WatchAddressDialog::WatchAddressDialog(Machine& machine, const SymbolTable* symb
     m_problem = new QLabel;
     m_problem->setObjectName(QStringLiteral("WatchProblem"));
     m_problem->setStyleSheet(QStringLiteral("color: red"));
+    m_problem->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
@@ -46,7 +47,7 @@ void WatchAddressDialog::Accept()
         static_cast<std::uint8_t>((m_onWrite->isChecked() ? WatchWrite : 0) | (m_onRead->isChecked() ? WatchRead : 0));
     QString problem;
     if (!reading.Spec)
-        problem = QStringLiteral("Keine Adresse von 0 bis $FFFF, kein Label und kein Register: „%1“")
+        problem = QStringLiteral("„%1“ ist keine Adresse von 0 bis $FFFF, kein Label und kein Register.")
                       .arg(m_where->text().trimmed());
     else if (access == 0)
         problem = QStringLiteral("Bitte Schreiben, Lesen oder beides wählen.");
@@ -54,6 +55,7 @@ void WatchAddressDialog::Accept()
         problem = QStringLiteral("Register lassen sich nur beim Schreiben beobachten.");
     if (!problem.isEmpty()) {
         m_problem->setText(problem);
+        adjustSize();  // room for a reason of two lines
         return;
     }
     const WatchTarget target = reading.Spec->Target;
