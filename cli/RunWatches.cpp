@@ -10,6 +10,7 @@ namespace {
 std::string Reason(WatchSpecError error)
 {
     switch (error) {
+    case WatchSpecError::NotWatchable: return " (PC and IR have no watchpoint)";
     case WatchSpecError::RegisterRead: return " (registers are watched on writes only)";
     case WatchSpecError::BadAccess: return " (the access after ':' is r or w)";
     case WatchSpecError::Unknown: return " (no address from 0 to 0xFFFF, register or label)";

@@ -46,7 +46,9 @@ void WatchAddressDialog::Accept()
     const std::uint8_t access =
         static_cast<std::uint8_t>((m_onWrite->isChecked() ? WatchWrite : 0) | (m_onRead->isChecked() ? WatchRead : 0));
     QString problem;
-    if (!reading.Spec)
+    if (reading.Error == WatchSpecError::NotWatchable)
+        problem = QStringLiteral("PC und IR ändern sich bei jedem Befehl und haben keinen Watchpoint.");
+    else if (!reading.Spec)
         problem = QStringLiteral("„%1“ ist keine Adresse von 0 bis $FFFF, kein Label und kein Register.")
                       .arg(m_where->text().trimmed());
     else if (access == 0)

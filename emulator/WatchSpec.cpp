@@ -33,6 +33,9 @@ WatchSpecReading ReadWatchTarget(const QString& text, const SymbolTable* symbols
     const QString name = text.trimmed();
     if (name.isEmpty()) return {std::nullopt, WatchSpecError::Empty};
     if (const std::optional<int> row = WatchableRegisterRow(name)) return {WatchSpec{RegisterWatch(*row)}, {}};
+    for (const int row : {PcRow, IrRow})
+        if (name.compare(RegisterRowName(row), Qt::CaseInsensitive) == 0)
+            return {std::nullopt, WatchSpecError::NotWatchable};
     // An address the options dialog would read, within the 16-bit address space.
     if (const std::optional<std::int32_t> number = ReadInteger(name)) {
         if (*number < 0 || *number > 0xFFFF) return {std::nullopt, WatchSpecError::Unknown};

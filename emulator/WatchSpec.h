@@ -20,7 +20,14 @@ struct WatchSpec {
     std::uint8_t Access = WatchWrite;
 };
 
-enum class WatchSpecError { None, Empty, Unknown, RegisterRead, BadAccess };
+enum class WatchSpecError {
+    None,
+    Empty,
+    Unknown,
+    NotWatchable,  // PC or IR: they change with every instruction
+    RegisterRead,
+    BadAccess,
+};
 
 struct WatchSpecReading {
     std::optional<WatchSpec> Spec;

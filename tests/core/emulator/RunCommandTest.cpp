@@ -190,6 +190,7 @@ TEST_F(RunCommandTest, WatchStopsAfterTheFirstInstructionThatTouchesItsTarget)
          "q5: invalid value for --watch: 'R3:r' (registers are watched on writes only)\n"},
         {{"--watch", "total:x"}, ExitStatus::UsageOrFile,
          "q5: invalid value for --watch: 'total:x' (the access after ':' is r or w)\n"},
+        {{"--watch", "pc"}, ExitStatus::UsageOrFile, "q5: invalid value for --watch: 'pc' (PC and IR have no watchpoint)\n"},
         {{"--watch", "sum"}, ExitStatus::UsageOrFile,
          "q5: invalid value for --watch: 'sum' (no address from 0 to 0xFFFF, register or label)\n"},
         {{"--watch", "0x10000"}, ExitStatus::UsageOrFile,
