@@ -14,6 +14,8 @@ class FirstValues {
 public:
     explicit FirstValues(int cells) : m_knownFrom(static_cast<std::size_t>(cells), Never) {}
 
+    // Asked first, so that an animated run reads a cell's text only at its first value.
+    bool Known(int cell) const { return m_knownFrom[static_cast<std::size_t>(cell)] != Never; }
     void Forget(int cell) { m_knownFrom[static_cast<std::size_t>(cell)] = Never; }
     void ForgetAll();
     void KnownAtStart(int cell) { m_knownFrom[static_cast<std::size_t>(cell)] = 0; }

@@ -65,9 +65,9 @@ void MemoryGrid::ShowWord(Word address, Word value)
     int row = 0;
     int column = 0;
     if (!CellOf(address, row, column)) return;
-    if (!m_goingBack)
-        m_firstWrites.ValueShown(row * MemoryGridColumns + column, Cells().Text(row, column).isEmpty(),
-                                 m_machine.Journal.Position);
+    const int cell = row * MemoryGridColumns + column;
+    if (!m_goingBack && !m_firstWrites.Known(cell))
+        m_firstWrites.ValueShown(cell, Cells().Text(row, column).isEmpty(), m_machine.Journal.Position);
     Cells().SetWord(row, column, value, m_machine.Options->dolopt);
 }
 

@@ -55,7 +55,8 @@ void RegisterGrid::Reset(bool withStackPointer)
 void RegisterGrid::ShowRow(int row)
 {
     if (row >= Cells().rowCount()) return;  // SP without its row
-    if (!m_goingBack) m_firstWrites.ValueShown(row, Cells().Text(row, 1) == Unknown, m_machine.Journal.Position);
+    if (!m_goingBack && !m_firstWrites.Known(row))
+        m_firstWrites.ValueShown(row, Cells().Text(row, 1) == Unknown, m_machine.Journal.Position);
     Cells().SetWord(row, 1, RegisterOfRow(m_machine, row), m_machine.Options->dolopt);
 }
 
