@@ -31,6 +31,7 @@ constexpr int ListBoxHeight = 80;
 const QColor ErrorLineColor(255, 0, 0);
 const QColor ActiveLineColor(192, 220, 192);
 const QColor BreakpointLineColor(166, 202, 240);
+const QColor HistoryLineColor(255, 236, 160);  // pale yellow: neither the PC's green nor a breakpoint's blue
 
 }  // namespace
 
@@ -172,6 +173,7 @@ std::optional<QColor> MainWindow::GetLineColor(int line) const
     }
     if (line == m_breakpointLine) return BreakpointLineColor;
     if (line == m_activeLine) return ActiveLineColor;
+    if (line == m_historyLine) return HistoryLineColor;
     return std::nullopt;
 }
 
@@ -186,6 +188,20 @@ void MainWindow::SetActiveLine(int line)
 void MainWindow::ResetActiveLine()
 {
     m_activeLine = NoEditorLine;
+    Memo1->Repaint();
+}
+
+void MainWindow::SetHistoryLine(int line)
+{
+    m_historyLine = line;
+    if (line >= 1 && line <= Memo1->LineCount()) Memo1->MoveCaretToLine(line);
+    Memo1->Repaint();
+}
+
+void MainWindow::ResetHistoryLine()
+{
+    if (m_historyLine == NoEditorLine) return;
+    m_historyLine = NoEditorLine;
     Memo1->Repaint();
 }
 
@@ -206,6 +222,7 @@ void MainWindow::EmulatorWindowClosed()
 {
     // Its line numbers would go stale once the text may change.
     if (m_breakpointList) m_breakpointList->close();
+    ResetHistoryLine();
     Memo1->SetReadOnly(false);
     Neu->setEnabled(true);
     Load1->setEnabled(true);

@@ -51,6 +51,9 @@ public:
     void SetActiveLine(int line) override;
     void ResetActiveLine() override;
     int ActiveLine() const { return m_activeLine; }
+    void SetHistoryLine(int line) override;
+    void ResetHistoryLine() override;
+    int HistoryLine() const { return m_historyLine; }
     int BreakpointLine() const { return m_breakpointLine; }
     // The further breakpoint lines: marks in the editor's gutter, so they move with their
     // lines while the text is edited; New and Open clear them.
@@ -152,6 +155,7 @@ private:
     std::vector<int> m_errorMarkers;  // marker handles; entry k of ListBox1 owns the k-th
     // The emulator's own sentinel, since the breakpoint line goes to the machine as it is.
     int m_activeLine = q5::NoEditorLine;
+    int m_historyLine = q5::NoEditorLine;  // the chosen history row's line
     int m_breakpointLine = q5::NoEditorLine;
     bool m_programReady = false;  // a clean assembly of the text as it stands
     bool m_emulatorWindowOpen = false;

@@ -14,6 +14,7 @@ Workbench::Workbench(UserDialogs& dialogs)
     Emuform.SetEditor(&Form1);
     Emuform.SetMessagesWindow(&mQ5Form);
     Emuform.SetSymbols(&AssemblerState.Symbols);
+    Emuform.SetSourceLines([this] { return Form1.Editor()->Lines(); });
     QObject::connect(&Emuform, &EmulatorWindow::Opened, &Form1, &MainWindow::EmulatorWindowOpened);
     QObject::connect(&Emuform, &EmulatorWindow::Closed, &Form1, &MainWindow::EmulatorWindowClosed);
     QObject::connect(&Emuform, &EmulatorWindow::StatusText, &Form1, &MainWindow::SetStatusText);

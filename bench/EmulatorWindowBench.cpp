@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace q5;
@@ -38,6 +39,22 @@ const QStringList LoopSource = {
 // Prints a number and a line break every four instructions: the terminal's worst case.
 const QStringList PrintingSource = {"loop: .PRDEZ R1", "      .PRNEWLINE", "      ADDI R1, 1", "      BR loop"};
 
+// Prints a number and a blank every four instructions, all on one line: the line grows to
+// the terminal's longest line, then the next one starts.
+const QStringList OneLineSource = {
+    "      MOVI R2, 8",    "      LSLI R2, 12", "      MOVI R3, 8",    "      LSLI R3, 2",
+    "      STW R3, 0(R2)", "      MOVI R4, 0",  "      STW R4, 2(R2)", "loop: .PRDEZ R1",
+    "      .PRSTR R2",     "      ADDI R1, 1",  "      BR loop",
+};
+constexpr int PrintRunMilliseconds = 2000;
+
+// Counts the clock's interrupts in R5 while the main program loops.
+const QStringList ClockCountingSource = {
+    "start: MOVI R5, 0",    "wait:  BR wait",    "      .ORG $100", "isr:  MOVI R1, 7", "      LSLI R1, 12",
+    "      LDW R2, 10(R1)", "      CMPEI R2, 2", "      BF done",   "      ADDI R5, 1", "done: RFI",
+};
+constexpr int ClockRunMilliseconds = 5000;
+
 constexpr int RunMilliseconds = 300;
 constexpr int StopAfterMilliseconds = 100;
 // Numbered lines printed before "Clear Disp": more than the terminal keeps.
@@ -47,8 +64,11 @@ double HeadlessRate = 0;
 double WindowRate[2][2] = {};  // by Animation, journal
 double WorstStopMilliseconds[2] = {0, 0};
 double WorstJournalStopMilliseconds = 0;
+double PrintingRate[2] = {};  // by one line, with the journal as the window opens
 double WorstPrintingStopMilliseconds = 0;
+double WorstOneLineStopMilliseconds = 0;
 std::vector<double> ClearMilliseconds;
+std::vector<std::pair<int, double>> ClockRates;  // interval in ms, ticks taken per tick due
 
 struct Bench {
     NoDialogs Dialogs;
@@ -128,14 +148,77 @@ BENCHMARK(BM_WindowGo)
     ->UseRealTime()
     ->Iterations(5);
 
+// "Go" on a printing program with Animation on and the window's journal, for two seconds:
+// the terminal's cost must not grow with the length of the line receiving output.
+void BM_WindowPrinting(benchmark::State& state)
+{
+    const bool oneLine = state.range(0) != 0;
+    Bench bench(true, oneLine ? OneLineSource : PrintingSource);
+    std::uint64_t executed = 0;
+    std::int64_t nanoseconds = 0;
+    for (auto _ : state) {
+        QTimer::singleShot(PrintRunMilliseconds, bench.Button("Button4"), &QPushButton::click);
+        QElapsedTimer timer;
+        timer.start();
+        bench.Button("goBut")->click();
+        nanoseconds += timer.nsecsElapsed();
+        executed += bench.Cpu().InstructionCount;
+    }
+    PrintingRate[oneLine] = double(executed) / (double(nanoseconds) / 1e9);
+    state.counters["instr/s"] = benchmark::Counter(double(executed), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowPrinting)
+    ->ArgName("OneLine")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// "Start Clock", then "Go" for five seconds: every interval of 1 ms or more ticks at its rate.
+void BM_ClockRate(benchmark::State& state)
+{
+    const int interval = static_cast<int>(state.range(0));
+    NoDialogs dialogs;
+    Workbench program{dialogs};
+    program.Options.InterOPT = true;
+    program.Options.ClockInterval = interval;
+    program.Form1.Editor()->SetLines(ClockCountingSource);
+    program.Form1.findChild<QAction*>(QStringLiteral("MenuAssemble"))->trigger();
+    program.Emuform.show();
+    const auto button = [&](const char* name) { return program.Emuform.findChild<QPushButton*>(QLatin1String(name)); };
+    double rate = 0;
+    for (auto _ : state) {
+        button("Button1")->click();
+        QTimer::singleShot(ClockRunMilliseconds, Qt::PreciseTimer, button("Button4"), &QPushButton::click);
+        QElapsedTimer timer;
+        timer.start();
+        button("goBut")->click();
+        const double due = double(timer.nsecsElapsed()) / 1e6 / interval;
+        button("Button1")->click();
+        rate = double(program.MachineState->R[5]) / due;
+    }
+    ClockRates.emplace_back(interval, rate);
+    state.counters["ticks_per_due"] = rate;
+}
+BENCHMARK(BM_ClockRate)
+    ->ArgName("ms")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 // From the moment the Stop click is due to the return of the run: the click waits for the
 // end of the current time slice, then the run ends after its current instruction.
 void BM_StopLatency(benchmark::State& state)
 {
     const bool animation = state.range(0) != 0;
-    const bool printing = state.range(1) != 0;
+    const int printing = static_cast<int>(state.range(1));  // 0 none, 1 lines, 2 all on one line
     const bool journal = state.range(2) != 0;
-    Bench bench(animation, printing ? PrintingSource : LoopSource);
+    Bench bench(animation, printing == 2 ? OneLineSource : printing == 1 ? PrintingSource : LoopSource);
     UseJournal(bench.Cpu(), journal);
     QElapsedTimer clock;
     clock.start();
@@ -149,6 +232,8 @@ void BM_StopLatency(benchmark::State& state)
     }
     if (journal)
         WorstJournalStopMilliseconds = std::max(WorstJournalStopMilliseconds, worst);
+    else if (printing == 2)
+        WorstOneLineStopMilliseconds = worst;
     else if (printing)
         WorstPrintingStopMilliseconds = std::max(WorstPrintingStopMilliseconds, worst);
     else
@@ -160,6 +245,7 @@ BENCHMARK(BM_StopLatency)
     ->Args({0, 0, 0})
     ->Args({1, 0, 0})
     ->Args({1, 1, 0})
+    ->Args({1, 2, 0})
     ->Args({0, 0, 1})
     ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
@@ -203,7 +289,14 @@ int main(int argc, char** argv)
                     WorstStopMilliseconds[1]);
         std::printf("Stop, worst while printing a line every 4 instructions: %.1f ms\n", WorstPrintingStopMilliseconds);
         std::printf("Stop, worst with the journal on: %.1f ms (goal 50)\n", WorstJournalStopMilliseconds);
+        std::printf("Stop, worst while printing on one line: %.1f ms (goal 50)\n", WorstOneLineStopMilliseconds);
     }
+    if (PrintingRate[1] > 0)
+        std::printf(
+            "Go, Animation on, printing on one line: %.2f million instructions/s (goal 1), with line breaks %.2f\n",
+            PrintingRate[1] / 1e6, PrintingRate[0] / 1e6);
+    for (const auto& [interval, rate] : ClockRates)
+        std::printf("Clock every %d ms during Go: %.1f%% of its ticks (goal 98 to 102)\n", interval, 100.0 * rate);
     if (!ClearMilliseconds.empty()) {
         std::sort(ClearMilliseconds.begin(), ClearMilliseconds.end());
         std::printf("Clear Disp after %d lines, median: %.1f ms (goal 100)\n", FillLines,

@@ -18,6 +18,7 @@ struct DumpRequest {
 struct RunSettings {
     bool BreakOnError = false;
     std::vector<std::uint64_t> BreakLines;  // --break: 1-based source lines, checked against the file later
+    std::vector<std::string> Watches;       // --watch: read after the assembly, since a label needs it
     std::uint64_t MaxSteps = 100000000;
     std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions

@@ -8,6 +8,6 @@ enum class ExitStatus : int {
     NoShutdown = 1,     // lsp: the input ended, or exit came, without shutdown first
     UsageOrFile = 2,    // bad arguments, unreadable source, unwritable output file or stdout/stderr
     StepLimit = 3,      // run: --max-steps ended the run
-    BreakLine = 3,      // run: a --break line ended it (3 as well: stopped before HALT on request)
+    BreakLine = 3,      // run: a --break line or a --watch ended it (3 as well: stopped before HALT on request)
     EmulatorError = 4,  // run: an emulator error stopped the run
 };

@@ -53,6 +53,13 @@ Outcome TakeBreak(const std::string& value, CommandLine& line)
     return std::nullopt;
 }
 
+Outcome TakeWatch(const std::string& value, CommandLine& line)
+{
+    if (value.empty()) return std::string("invalid value for --watch: ''");
+    line.Run.Watches.push_back(value);
+    return std::nullopt;
+}
+
 Outcome TakeInput(const std::string& value, CommandLine& line)
 {
     InputCodes input = ReadInputCodes(value);
@@ -137,6 +144,7 @@ const OptionGroup RunOptions{
         {"--break-on-error", "", "stop the run at the first emulator error",
          [](const std::string&, CommandLine& line) -> Outcome { line.Run.BreakOnError = true; return {}; }},
         {"--break", "LINE", "stop when the run reaches source line LINE (repeatable)", TakeBreak},
+        {"--watch", "ADDRESS|LABEL|Rn[:r|w]", "stop once it is written (w, the default) or read (r) (repeatable)", TakeWatch},
         {"--max-steps", "N", "stop after N instructions (default 100000000)", TakeMaxSteps},
         {"--input", "TEXT", "characters typed into the terminal, one per interrupt", TakeInput},
         {"--clock", "N", "a clock interrupt after every N instructions", TakeClock},
@@ -207,7 +215,7 @@ const std::vector<CommandRow>& Commands()
           "about 40 bytes per instruction, 4 GB at the default --max-steps; --trace-last N\n"
           "(at most 1000000) keeps only the last N. A write to it that fails stops the run.\n"
           "Exit status: 0 HALT, 1 errors in the source, 2 usage or file error,\n"
-          "3 --max-steps or a --break line reached, 4 stopped by an emulator error.\n",
+          "3 --max-steps, a --break line or a --watch reached, 4 stopped by an emulator error.\n",
           SourceText},
          {&AssemblerOptions, &RunOptions}},
         {"test",

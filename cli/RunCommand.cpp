@@ -7,6 +7,7 @@
 #include "cli/OutputLine.h"
 #include "cli/RunEvents.h"
 #include "cli/RunTrace.h"
+#include "cli/RunWatches.h"
 #include "cli/TerminalStream.h"
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
@@ -76,6 +77,11 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
             return ExitStatus::UsageOrFile;
         }
     }
+    std::vector<WatchSpec> watches;
+    if (const auto refused = ReadRunWatches(line.Run.Watches, assembler.Symbols, watches)) {
+        err << "q5: " << *refused << '\n';
+        return ExitStatus::UsageOrFile;
+    }
 
     std::unique_ptr<RunTrace> trace;
     if (!line.Run.TraceFile.empty()) {
@@ -99,10 +105,12 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     machine->BreakOnError = line.Run.BreakOnError;
     for (const std::uint64_t breakLine : line.Run.BreakLines)
         machine->ExtraBreakpoints.Add(static_cast<std::int32_t>(breakLine));
+    SetRunWatches(*machine, watches);
     if (trace) trace->Start(*machine);
     Run(*machine);
     const bool atBreakLine = machine->LastStop == StopCause::Breakpoint;
     if (atBreakLine) err << "Haltepunkt Zeile " << machine->AddressLines[machine->PC] << " erreicht\n";
+    const bool atWatch = ReportRunWatchStop(*machine, err);
 
     terminal.Finish();
     if (line.Run.PrintRegisters) PrintRegisters(*machine, out);
@@ -117,7 +125,7 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     }
 
     if (pump.LimitReached()) return ExitStatus::StepLimit;
-    if (atBreakLine) return ExitStatus::BreakLine;
+    if (atBreakLine || atWatch) return ExitStatus::BreakLine;
     if (machine->LastStop == StopCause::EmulatorError) return ExitStatus::EmulatorError;
     return ExitStatus::Success;
 }

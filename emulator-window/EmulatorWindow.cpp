@@ -7,8 +7,11 @@
 #include "emulator-window/RegisterGrid.h"
 #include "emulator-window/SevenSegmentDisplay.h"
 #include "emulator-window/TerminalMemo.h"
+#include "emulator-window/WatchAddressDialog.h"
+#include "emulator-window/WatchListDialog.h"
 #include "emulator/BackStep.h"
 #include "emulator/EmulatorErrors.h"
+#include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
 
@@ -47,7 +50,8 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 EmulatorWindow::EmulatorWindow(Machine& machine, const CodeList& code, UserDialogs& dialogs)
-    : QWidget(nullptr, Qt::Window), m_machine(machine), m_code(code), m_dialogs(dialogs)
+    : QWidget(nullptr, Qt::Window), m_machine(machine), m_code(code), m_dialogs(dialogs),
+      m_clockSchedule([this] { ClockTickRequest(m_machine); })
 {
     setObjectName(QStringLiteral("Emuform"));
     setWindowTitle(QStringLiteral("Emulator"));
@@ -61,6 +65,7 @@ EmulatorWindow::EmulatorWindow(Machine& machine, const CodeList& code, UserDialo
     CreateControls();
     m_machine.View = this;
     m_machine.Pump = &m_pump;
+    m_pump.FollowClock(&m_clockSchedule);
     FormCreate();
 }
 
@@ -75,11 +80,11 @@ void EmulatorWindow::CreateControls()
     RAM = new MemoryGrid(MemoryGrid::Half::Ram, m_machine, m_dialogs, this);
     RAM->setGeometry(516, 8, 381, 400);
     // A watchpoint set or removed in one grid may recolour cells of all three.
-    const QList<WordGrid*> watchedGrids = {regis, ROM, RAM};
-    for (WordGrid* grid : watchedGrids)
-        connect(grid, &WordGrid::BackgroundsChanged, this, [watchedGrids] {
-            for (WordGrid* each : watchedGrids) each->viewport()->update();
-        });
+    for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM}) {
+        connect(grid, &WordGrid::BackgroundsChanged, this, &EmulatorWindow::WatchesChanged);
+        connect(grid, &WordGrid::WatchByAddressRequested, this, &EmulatorWindow::OpenWatchByAddress);
+        connect(grid, &WordGrid::WatchListRequested, this, &EmulatorWindow::OpenWatchList);
+    }
     MMUGrid = new MmuGrid(m_machine, this);
     MMUGrid->setGeometry(903, 8, 120, 325);
     MMUBut = MakeButton(this, "MMUBut", QStringLiteral("Clear MMU"), {903, 345, 86, 25});
@@ -118,6 +123,7 @@ void EmulatorWindow::CreateControls()
     Annima = MakeCheckBox(this, "Annima", QStringLiteral("Animation"), {612, 609, 90, 19}, true);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
 
     const QList<QWidget*> focusOrder = {Button2, goBut,    Button4,     Button5, RAM,     regis,   ROM,
                                         Button6, BackBut,  BackStopBut, IntBut,  RAM_but, MMUGrid, MMUBut,
@@ -136,7 +142,7 @@ void EmulatorWindow::CreateControls()
     connect(BackStopBut, &QPushButton::clicked, this, &EmulatorWindow::BackStopButClick);
     // After the grids' own handlers, which hand the edit to the machine.
     for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM})
-        connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::UpdateBackButtons);
+        connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::HandEdited);
     connect(Button3, &QPushButton::clicked, this, &EmulatorWindow::Button3Click);
     connect(HistBut, &QPushButton::clicked, this, &EmulatorWindow::HistButClick);
     connect(IntBut, &QPushButton::clicked, this, &EmulatorWindow::IntButClick);
@@ -167,12 +173,18 @@ void EmulatorWindow::SetSymbols(const SymbolTable* symbols)
     if (m_history) m_history->SetSymbols(symbols);
 }
 
+void EmulatorWindow::SetSourceLines(std::function<QStringList()> lines)
+{
+    m_sourceLines = std::move(lines);
+    if (m_history) m_history->SetSourceLines(m_sourceLines);
+}
+
 void EmulatorWindow::SetBreakpointLine(int line) { m_machine.BreakpointLine = line; }
 
 void EmulatorWindow::MessagesCleared()
 {
     ClearMessages(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::SetExtraBreakpoints(const std::vector<int>& lines) { m_machine.ExtraBreakpoints.SetLines(lines); }
@@ -205,11 +217,39 @@ void EmulatorWindow::FormShow()
     // Resets the run state and the interrupt enable, loads the image (its words reach
     // the grids while Animation is on) and marks the line of address 0.
     OpenEmulator(m_machine, m_code);
+    WatchesChanged();  // the opening removed them
     // After the opening's own changes, which are no step to take back.
     StartJournal(m_machine);
+    FirstWritesFromHere();
+    m_journalFromHandEdit = false;
     UpdateBackButtons();
     activateWindow();
     goBut->setFocus();
+}
+
+void EmulatorWindow::WatchesChanged()
+{
+    for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM}) grid->viewport()->update();
+    if (m_watchList) m_watchList->Refresh();
+}
+
+void EmulatorWindow::OpenWatchByAddress()
+{
+    auto* dialog = new WatchAddressDialog(m_machine, m_symbols, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &WatchAddressDialog::WatchesChanged, this, &EmulatorWindow::WatchesChanged);
+    dialog->open();
+}
+
+void EmulatorWindow::OpenWatchList()
+{
+    if (!m_watchList) {
+        m_watchList = new WatchListDialog(m_machine, this);
+        connect(m_watchList, &WatchListDialog::WatchesChanged, this, &EmulatorWindow::WatchesChanged);
+    }
+    m_watchList->Refresh();
+    m_watchList->show();
+    m_watchList->raise();
 }
 
 void EmulatorWindow::FormClose()
@@ -217,6 +257,7 @@ void EmulatorWindow::FormClose()
     StopClock();
     CloseEmulator(m_machine);
     if (m_history) m_history->hide();
+    if (m_watchList) m_watchList->hide();
     emit Closed();
     Button1->setEnabled(m_machine.Options->InterOPT);
 }

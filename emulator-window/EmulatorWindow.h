@@ -1,12 +1,14 @@
 #pragma once
 
 #include "assembler/CodeList.h"
+#include "emulator-window/ClockSchedule.h"
 #include "emulator-window/TimeSlicePump.h"
 #include "emulator/EmulatorRun.h"
 #include "emulator/EmulatorView.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class InstructionHistoryWindow;
@@ -20,6 +22,7 @@ class QTimer;
 class RegisterGrid;
 class SevenSegmentDisplay;
 class TerminalMemo;
+class WatchListDialog;
 
 namespace q5 {
 struct Machine;
@@ -44,6 +47,7 @@ public:
     void SetMessagesWindow(MessagesWindow* messages);
     // The assembler's symbols, whose labels the history shows at branch targets.
     void SetSymbols(const q5::SymbolTable* symbols);
+    void SetSourceLines(std::function<QStringList()> lines);
     // The user clicked a breakpoint line into the read-only editor.
     void SetBreakpointLine(int line);
     void SetExtraBreakpoints(const std::vector<int>& lines);
@@ -101,6 +105,8 @@ private:
     void FormShow();
     void FormClose();
     void FormKeyDown(QKeyEvent* event);
+    // F6 to F9's actions while the machine stands still; whether the key did anything.
+    bool FunctionKey(int key, Qt::KeyboardModifiers modifiers);
     void RAM_butClick();
     void MMUButClick();
     void Label1Click();
@@ -129,19 +135,30 @@ private:
     void StopClock();
     // The back buttons: on while the machine stands still and the journal holds a step.
     void UpdateBackButtons();
-    void ReportBackStep(q5::BackStepResult result);
+    // A hand edit started the journal anew: the status bar says why the back buttons are off.
+    void HandEdited();
+    void FirstWritesFromHere();  // the grids' values so far count from the journal's start
+    void SetGridsGoingBack(bool on);
+    void ReportBackStep(q5::BackStepResult result, std::uint64_t positionBefore);
     void RunGo();            // Go from the button or F9, with the count in the status bar
     void ReportWatchStop();  // the status bar names the watchpoint that stopped the machine
+    void WatchesChanged();   // the grids' backgrounds and the list of watches
+    void OpenWatchByAddress();
+    void OpenWatchList();
 
     q5::Machine& m_machine;
     const q5::CodeList& m_code;
     UserDialogs& m_dialogs;
     MessagesWindow* m_messages = nullptr;
     InstructionHistoryWindow* m_history = nullptr;  // made at the first click on "History"
+    WatchListDialog* m_watchList = nullptr;         // made at the first "Alle Watchpoints…"
     const q5::SymbolTable* m_symbols = nullptr;
+    std::function<QStringList()> m_sourceLines;  // the editor's text, for the history's labels
     TimeSlicePump m_pump;
-    int m_runDepth = 0;   // Go and step-over runs in progress, nested ones counted
-    bool m_open = false;  // a window restored from the task bar is shown again, not opened
+    ClockSchedule m_clockSchedule;       // when Timer1's ticks are due, also for the run's slices
+    int m_runDepth = 0;                  // Go and step-over runs in progress, nested ones counted
+    bool m_journalFromHandEdit = false;  // the journal began at a hand edit, not at the opening
+    bool m_open = false;                 // a window restored from the task bar is shown again, not opened
 
     // Components, by their designer names; the comments say what the user sees.
     RegisterGrid* regis = nullptr;     // R0..R15, PC, IR, EPC; SP with the extended instructions
@@ -166,7 +183,7 @@ private:
     QPushButton* Button5 = nullptr;  // "Clear Disp": clears the terminal
     QCheckBox* ROBox = nullptr;      // "RO?": the terminal takes no keys
     QCheckBox* Annima = nullptr;     // "Animation"
-    QTimer* Timer1 = nullptr;        // the clock, every ClockInterval ms
+    QTimer* Timer1 = nullptr;        // wakes the clock between runs; m_clockSchedule decides
 
     QPushButton* BackBut = nullptr;      // "Step back" (F6)
     QPushButton* BackStopBut = nullptr;  // "Back to stop" (Shift+F6)

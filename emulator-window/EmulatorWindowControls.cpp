@@ -3,6 +3,7 @@
 #include "dialogs/OptionSet.h"
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
+#include "emulator-window/RegisterGrid.h"
 #include "emulator-window/TerminalMemo.h"
 #include "emulator/Carry.h"
 #include "emulator/Interrupts.h"
@@ -52,7 +53,12 @@ void EmulatorWindow::RunGo()
         emit StatusText(QStringLiteral(" Zahl der Instruktionen= ") + QString::number(m_machine.InstructionCount));
 }
 
-void EmulatorWindow::goButClick() { RunGo(); }
+void EmulatorWindow::goButClick()
+{
+    RunGo();
+    // "Go" passes no keys on; once the run is over, F6 takes it back and F8 steps on.
+    if (focusWidget() == goBut) setFocus();
+}
 
 void EmulatorWindow::Button2Click()
 {
@@ -75,17 +81,21 @@ void EmulatorWindow::Button6Click()
 }
 
 // F8, F7, F9 and F6 (Shift+F6), while the window or one of the buttons that pass keys on has
-// the focus, and only while the machine stands still.
+// the focus, and only while the machine stands still. F6 also from a grid that is not editing
+// a cell: a student who has just looked a value up there expects to take the step back.
 void EmulatorWindow::FormKeyDown(QKeyEvent* event)
 {
     QWidget* focus = focusWidget();
     const bool passesKeys = focus == nullptr || focus == this || focus == Button2 || focus == Button4 ||
         focus == Button5 || focus == Button6 || focus == BackBut || focus == BackStopBut;
-    if (!passesKeys || !m_machine.Stopped) {
-        event->ignore();
-        return;
-    }
-    switch (event->key()) {
+    const bool gridPassesBack = event->key() == Qt::Key_F6 && (focus == regis || focus == ROM || focus == RAM);
+    if (!(passesKeys || gridPassesBack) || !FunctionKey(event->key(), event->modifiers())) event->ignore();
+}
+
+bool EmulatorWindow::FunctionKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_machine.Stopped) return false;
+    switch (key) {
     case Qt::Key_F8: Button2Click(); break;
     case Qt::Key_F7:
         Button6Click();
@@ -93,18 +103,20 @@ void EmulatorWindow::FormKeyDown(QKeyEvent* event)
         break;
     case Qt::Key_F9: RunGo(); break;
     case Qt::Key_F6:
-        if (event->modifiers().testFlag(Qt::ShiftModifier))
+        if (modifiers.testFlag(Qt::ShiftModifier))
             BackStopButClick();
         else
             BackButClick();
         break;
-    default: event->ignore();
+    default: return false;
     }
+    return true;
 }
 
 void EmulatorWindow::StopClock()
 {
     Timer1->stop();
+    m_clockSchedule.Stop();
     Button1->setText(ClockStartCaption);
 }
 
@@ -113,7 +125,7 @@ void EmulatorWindow::Button3Click()
     StopClock();
     Button1->setEnabled(m_machine.Options->InterOPT);
     ResetProgramCounter(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::IntButClick() { InterruptButtonRequest(m_machine); }
@@ -126,16 +138,18 @@ void EmulatorWindow::Button1Click()
         StopClock();
         return;
     }
+    m_clockSchedule.Start(Timer1->interval());
     Timer1->start();
     Button1->setText(ClockStopCaption);
 }
 
-void EmulatorWindow::Timer1Timer() { ClockTickRequest(m_machine); }
+// Qt's timer notices a tick between runs; during one, the run's slices end when it is due.
+void EmulatorWindow::Timer1Timer() { m_clockSchedule.TickIfDue(); }
 
 void EmulatorWindow::Button5Click()
 {
     ClearTerminal(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::ErrswiClick() { m_machine.BreakOnError = !m_machine.BreakOnError; }
@@ -147,20 +161,20 @@ void EmulatorWindow::ROBoxClick() { Terminal->SetWritable(!Terminal->Writable())
 void EmulatorWindow::Label1Click()
 {
     InvertCarry(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::RAM_butClick()
 {
     ClearRam(m_machine);
     RAM->ClearLowerWindow();
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::MMUButClick()
 {
     ClearMmu(m_machine);
-    UpdateBackButtons();
+    HandEdited();
 }
 
 void EmulatorWindow::TerminalKeyDown(int key)
@@ -180,6 +194,8 @@ void EmulatorWindow::HistButClick()
     if (!m_history) {
         m_history = new InstructionHistoryWindow(m_machine, this);
         m_history->SetSymbols(m_symbols);
+        m_history->SetSourceLines(m_sourceLines);
+        connect(m_history, &InstructionHistoryWindow::FunctionKeyPressed, this, &EmulatorWindow::FunctionKey);
     }
     m_history->Refresh();
     m_history->show();

@@ -68,7 +68,14 @@ void EmulatorWindow::TerminalLinesRemoved(int) { Terminal->Reload(); }
 
 void EmulatorWindow::TerminalRestored() { Terminal->Reload(); }
 
-void EmulatorWindow::ShowInterruptEnabled(bool on) { IntBut->setEnabled(on); }
+// After a back-step the journal may hold a request that arrives again before the next
+// instruction and turns the enable off; the button shows that state already, so that it does
+// not offer a click the machine is about to refuse.
+void EmulatorWindow::ShowInterruptEnabled(bool on)
+{
+    const UndoJournal& journal = m_machine.Journal;
+    IntBut->setEnabled(on && journal.NextReplay != journal.Position);
+}
 
 void EmulatorWindow::SetStepButtonsEnabled(bool on)
 {

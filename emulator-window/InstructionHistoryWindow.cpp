@@ -5,9 +5,9 @@
 #include "emulator/FormatWord.h"
 #include "emulator/InstructionHistory.h"
 #include "emulator/Machine.h"
-#include "emulator/RunControl.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -56,7 +56,9 @@ void InstructionHistoryWindow::SetSymbols(const SymbolTable* symbols) { m_symbol
 
 void InstructionHistoryWindow::Refresh()
 {
-    const QHash<Word, QString> labels = m_symbols ? AddressLabels(*m_symbols) : QHash<Word, QString>();
+    m_machine.Editor->ResetHistoryLine();  // its row may be gone or hold another instruction
+    const QStringList source = m_sourceLines ? m_sourceLines() : QStringList();
+    const QHash<Word, QString> labels = m_symbols ? AddressLabels(*m_symbols, source) : QHash<Word, QString>();
     const std::vector<HistoryEntry> entries = ReadHistory(m_machine, labels, MostRows);
     const OptionSet& options = *m_machine.Options;
     m_table->setUpdatesEnabled(false);
@@ -79,8 +81,23 @@ void InstructionHistoryWindow::Refresh()
     m_table->scrollToBottom();
 }
 
+void InstructionHistoryWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_machine.Editor->ResetHistoryLine();
+}
+
+void InstructionHistoryWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_F6 && key <= Qt::Key_F9)
+        emit FunctionKeyPressed(key, event->modifiers());
+    else
+        QWidget::keyPressEvent(event);
+}
+
 void InstructionHistoryWindow::RowClicked(int row)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_addresses.size()) return;
-    ShowLine(m_machine, m_addresses[static_cast<std::size_t>(row)]);
+    m_machine.Editor->SetHistoryLine(m_machine.AddressLines[m_addresses[static_cast<std::size_t>(row)]]);
 }

@@ -4,8 +4,10 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QTableWidget;
@@ -18,7 +20,8 @@ class SymbolTable;
 // "Verlauf": the last instructions the machine executed, newest last, with what each
 // changed, read from the machine's journal. It reads the journal only when told to
 // (Refresh, after a step, a stop or a back-step), never while a run goes on, so Go pays
-// nothing for it. A click on a row marks that instruction's line in the editor.
+// nothing for it. A click on a row marks that instruction's line in the editor with a mark
+// of its own (the PC's line keeps its green); it goes at the next refresh and on closing.
 class InstructionHistoryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -29,14 +32,25 @@ public:
     // The labels that branch targets are shown by; read again at each refresh, since every
     // assembly changes them. May be null.
     void SetSymbols(const q5::SymbolTable* symbols);
+    // The source text, so that labels read as the student wrote them.
+    void SetSourceLines(std::function<QStringList()> lines) { m_sourceLines = std::move(lines); }
     // Reads the journal again and shows its newest entries, scrolled to the last one.
     void Refresh();
+
+signals:
+    // F6 to F9 act on the emulator, as if its window had the focus.
+    void FunctionKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RowClicked(int row);
 
     q5::Machine& m_machine;
     const q5::SymbolTable* m_symbols = nullptr;
+    std::function<QStringList()> m_sourceLines;
     QTableWidget* m_table = nullptr;
     std::vector<q5::Word> m_addresses;  // of the rows, for the clicks
 };

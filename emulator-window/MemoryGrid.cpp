@@ -23,7 +23,8 @@ bool Same(const GridCell& cell, int row, int column) { return cell.Row == row &&
 
 MemoryGrid::MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidget* parent)
     : WordGrid(half == Half::Rom ? RomGridRows : RamGridRows, MemoryGridColumns, Kind::Editable, parent), m_half(half),
-      m_machine(machine), m_dialogs(dialogs)
+      m_machine(machine), m_dialogs(dialogs),
+      m_firstWrites((half == Half::Rom ? RomGridRows : RamGridRows) * MemoryGridColumns)
 {
     setObjectName(half == Half::Rom ? QStringLiteral("ROM") : QStringLiteral("RAM"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -63,7 +64,19 @@ void MemoryGrid::ShowWord(Word address, Word value)
 {
     int row = 0;
     int column = 0;
-    if (CellOf(address, row, column)) Cells().SetWord(row, column, value, m_machine.Options->dolopt);
+    if (!CellOf(address, row, column)) return;
+    const int cell = row * MemoryGridColumns + column;
+    if (!m_goingBack && !m_firstWrites.Known(cell))
+        m_firstWrites.ValueShown(cell, Cells().Text(row, column).isEmpty(), m_machine.Journal.Position);
+    Cells().SetWord(row, column, value, m_machine.Options->dolopt);
+}
+
+void MemoryGrid::EndGoingBack()
+{
+    m_goingBack = false;
+    m_firstWrites.ForEachUnwrittenAt(m_machine.Journal.Position, [this](int cell) {
+        Cells().SetText(cell / MemoryGridColumns, cell % MemoryGridColumns, QString());
+    });
 }
 
 void MemoryGrid::RepaintMark(std::int32_t address)
@@ -76,7 +89,10 @@ void MemoryGrid::RepaintMark(std::int32_t address)
 void MemoryGrid::ClearLowerWindow()
 {
     for (int row = 0; row < RamLowerWindowRows; ++row)
-        for (int column = 1; column < MemoryGridColumns; ++column) Cells().SetText(row, column, QString());
+        for (int column = 1; column < MemoryGridColumns; ++column) {
+            Cells().SetText(row, column, QString());
+            m_firstWrites.Forget(row * MemoryGridColumns + column);
+        }
 }
 
 QColor MemoryGrid::MarkColour(int row, int column) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator-window/FirstValues.h"
 #include "emulator-window/WordGrid.h"
 
 #include <cstdint>
@@ -27,6 +28,13 @@ public:
 
     void CommitCell(int row, int column, const QString& text);
 
+    // Back-steps empty a cell again once they undo its first write.
+    FirstValues& FirstWrites() { return m_firstWrites; }
+    // Between the two, a back-step shows restored values; the end shows unwritten what it
+    // took back to before its first write.
+    void BeginGoingBack() { m_goingBack = true; }
+    void EndGoingBack();
+
 private:
     bool CellOf(std::int32_t address, int& row, int& column) const;
     QColor MarkColour(int row, int column) const;
@@ -34,4 +42,6 @@ private:
     Half m_half;
     q5::Machine& m_machine;
     UserDialogs& m_dialogs;
+    FirstValues m_firstWrites;
+    bool m_goingBack = false;
 };

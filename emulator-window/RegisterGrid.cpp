@@ -25,7 +25,8 @@ std::optional<WatchTarget> WatchTargetOf(int row)
 }  // namespace
 
 RegisterGrid::RegisterGrid(Machine& machine, UserDialogs& dialogs, QWidget* parent)
-    : WordGrid(RegisterRows, 2, Kind::EditableWithMinus, parent), m_machine(machine), m_dialogs(dialogs)
+    : WordGrid(RegisterRows, 2, Kind::EditableWithMinus, parent), m_machine(machine), m_dialogs(dialogs),
+      m_firstWrites(RegisterRows)
 {
     setObjectName(QStringLiteral("regis"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -47,12 +48,22 @@ void RegisterGrid::Reset(bool withStackPointer)
         cells.SetText(row, 1, Unknown);
     }
     cells.SetText(PcRow, 1, m_machine.Options->dolopt ? QStringLiteral("$0000") : QStringLiteral("0x0000"));
+    m_firstWrites.ForgetAll();
+    m_firstWrites.KnownAtStart(PcRow);
 }
 
 void RegisterGrid::ShowRow(int row)
 {
     if (row >= Cells().rowCount()) return;  // SP without its row
+    if (!m_goingBack && !m_firstWrites.Known(row))
+        m_firstWrites.ValueShown(row, Cells().Text(row, 1) == Unknown, m_machine.Journal.Position);
     Cells().SetWord(row, 1, RegisterOfRow(m_machine, row), m_machine.Options->dolopt);
+}
+
+void RegisterGrid::EndGoingBack()
+{
+    m_goingBack = false;
+    m_firstWrites.ForEachUnwrittenAt(m_machine.Journal.Position, [this](int row) { Cells().SetText(row, 1, Unknown); });
 }
 
 void RegisterGrid::ShowPcReset() { Cells().SetText(PcRow, 1, QStringLiteral("0x0000")); }

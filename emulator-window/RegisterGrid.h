@@ -1,5 +1,6 @@
 #pragma once
 
+#include "emulator-window/FirstValues.h"
 #include "emulator-window/WordGrid.h"
 
 namespace q5 {
@@ -23,7 +24,16 @@ public:
     // cells show the register again.
     void CommitRegisterCell(int row, const QString& text);
 
+    // Back-steps show a row "XXXX" again once they undo its first write.
+    FirstValues& FirstWrites() { return m_firstWrites; }
+    // Between the two, a back-step shows restored values; the end shows unwritten what it
+    // took back to before its first write.
+    void BeginGoingBack() { m_goingBack = true; }
+    void EndGoingBack();
+
 private:
     q5::Machine& m_machine;
     UserDialogs& m_dialogs;
+    FirstValues m_firstWrites;
+    bool m_goingBack = false;
 };

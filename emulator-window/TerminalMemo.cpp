@@ -6,12 +6,21 @@
 #include <QMetaObject>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <algorithm>
 
 using namespace q5;
 
 namespace {
+
+// Each change of a line lays out and paints all of it again, so a line that grows by a few
+// characters a round would cost more and more. From this length on, the memo waits after
+// showing the output line ten times as long as showing it took (at least 40 ms), so that
+// the terminal never takes more than a tenth of a printing program's time.
+constexpr qsizetype LongLine = 2048;
+constexpr qint64 ShortestLongLinePause = 40;
+constexpr qint64 LongLinePauseFactor = 10;
 
 // Characters the document takes as the end of a block would split a terminal line in two.
 QString ShownText(const QString& line)
@@ -63,16 +72,30 @@ void TerminalMemo::Reload()
     if (!m_text.Lines.empty()) LineChanged(0);
 }
 
+bool TerminalMemo::OutputLineIsLong() const
+{
+    const int line = m_text.TerminalLine;
+    return line >= 0 && line < static_cast<int>(m_text.Lines.size()) &&
+        m_text.Lines[static_cast<std::size_t>(line)].size() >= LongLine;
+}
+
 void TerminalMemo::PostFlush()
 {
     if (m_flushPosted) return;
     m_flushPosted = true;
-    QMetaObject::invokeMethod(this, &TerminalMemo::Flush, Qt::QueuedConnection);
+    const qint64 wait = m_sinceFlush.isValid() ? m_longLinePause - m_sinceFlush.elapsed() : 0;
+    if (wait > 0 && OutputLineIsLong())
+        QTimer::singleShot(static_cast<int>(wait), this, &TerminalMemo::Flush);
+    else
+        QMetaObject::invokeMethod(this, &TerminalMemo::Flush, Qt::QueuedConnection);
 }
 
 void TerminalMemo::Flush()
 {
+    if (!m_flushPosted) return;  // shown already: a posted flush after a direct one
     m_flushPosted = false;
+    QElapsedTimer cost;
+    cost.start();
     if (m_clearPending) {
         // Bounded by the machine's scrollback, so this stays quick.
         clear();
@@ -84,6 +107,12 @@ void TerminalMemo::Flush()
     RemoveDroppedBlocks();
     ShowDroppedNote();
     ShowChangedLines();
+    m_longLinePause = 0;
+    if (OutputLineIsLong()) {
+        viewport()->repaint();  // now, so that its cost is measured with the rest
+        m_longLinePause = std::max(ShortestLongLinePause, LongLinePauseFactor * cost.elapsed());
+    }
+    m_sinceFlush.start();
 }
 
 void TerminalMemo::RemoveDroppedBlocks()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 
 #include <cstdint>
@@ -41,6 +42,7 @@ protected:
 
 private:
     void PostFlush();
+    bool OutputLineIsLong() const;
     void RemoveDroppedBlocks();
     void ShowDroppedNote();
     void ShowChangedLines();
@@ -49,6 +51,8 @@ private:
     const q5::TerminalText& m_text;
     bool m_writable = false;
     bool m_flushPosted = false;
+    QElapsedTimer m_sinceFlush;
+    qint64 m_longLinePause = 0;  // ms between two flushes while the output line is long
     bool m_clearPending = false;
     bool m_noteShown = false;      // block 0 holds the dropped-lines note
     std::int64_t m_noteCount = 0;  // the count the note shows

@@ -32,6 +32,10 @@ void ShowWatchMenu(WordGrid& grid, Machine& machine, std::optional<WatchTarget> 
     addToggle(QStringLiteral("Beim Schreiben anhalten"), WatchWrite);
     addToggle(QStringLiteral("Beim Lesen anhalten"), WatchRead);
     menu->addSeparator();
+    QObject::connect(menu->addAction(QStringLiteral("Watchpoint auf Adresse…")), &QAction::triggered, &grid,
+                     [&grid] { emit grid.WatchByAddressRequested(); });
+    QObject::connect(menu->addAction(QStringLiteral("Alle Watchpoints…")), &QAction::triggered, &grid,
+                     [&grid] { emit grid.WatchListRequested(); });
     QAction* clear = menu->addAction(QStringLiteral("Alle Watchpoints entfernen"));
     clear->setEnabled(AnyWatch(machine));
     QObject::connect(clear, &QAction::triggered, &grid, [&grid, &machine] {

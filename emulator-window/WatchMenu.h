@@ -24,7 +24,8 @@ inline const QColor WatchedCellColour(255, 204, 128);
 QColor WatchBackground(const q5::Machine& machine, std::optional<q5::WatchTarget> target);
 
 // Opens the menu at globalPosition: "Beim Schreiben anhalten" and "Beim Lesen anhalten" for
-// target (reads only for memory; both off without a target), "Alle Watchpoints entfernen".
+// target (reads only for memory; both off without a target), "Watchpoint auf Adresse…" and
+// "Alle Watchpoints…" (through the grid's signals), "Alle Watchpoints entfernen".
 // A change is announced through the grid's BackgroundsChanged.
 void ShowWatchMenu(WordGrid& grid, q5::Machine& machine, std::optional<q5::WatchTarget> target,
                    const QPoint& globalPosition);

@@ -38,6 +38,9 @@ signals:
     void CellMenuRequested(int row, int column, const QPoint& globalPosition);
     // Something the background rule reads has changed; the window repaints its grids.
     void BackgroundsChanged();
+    // The menu's "Watchpoint auf Adresse…" and "Alle Watchpoints…": the window's dialogs.
+    void WatchByAddressRequested();
+    void WatchListRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

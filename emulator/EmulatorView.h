@@ -67,6 +67,10 @@ struct SourceLineMarks {
     virtual ~SourceLineMarks() = default;
     virtual void SetActiveLine(int /*line*/) {}
     virtual void ResetActiveLine() {}
+    // The line of a history row the user chose: a mark of its own, so the active line
+    // still shows where the machine stands.
+    virtual void SetHistoryLine(int /*line*/) {}
+    virtual void ResetHistoryLine() {}
 };
 
 }  // namespace q5

@@ -85,9 +85,10 @@ void Run(Machine& machine)
     machine.View->SetStepButtonsEnabled(false);
     machine.InstructionCount = 0;
     RunUntilStopped(machine, true);
-    // The user must see where a breakpoint stopped the run: the clicked line shows by its
-    // colour, a further breakpoint line is marked as after a step.
-    if (machine.LastStop == StopCause::Breakpoint) MarkLine(machine, machine.PC);
+    // The user must see where the run stopped, whatever stopped it: the line of the PC is
+    // marked as after a step (the clicked breakpoint line shows by its own colour). An
+    // emulator error has marked the failing instruction's line already.
+    if (machine.ShownLine == NoEditorLine) MarkLine(machine, machine.PC);
     machine.View->SetStepButtonsEnabled(true);
 }
 

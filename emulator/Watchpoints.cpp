@@ -209,13 +209,18 @@ std::optional<WatchHit> WatchHitOfInstructionAtPc(const Machine& machine)
     return std::nullopt;
 }
 
+QString WatchTargetName(const Machine& machine, WatchTarget target)
+{
+    if (target.IsRegister) return RegisterRowName(target.Where);
+    return QStringLiteral("[%1]").arg(FormatWord(*machine.Options, target.Where));
+}
+
 QString DescribeWatchStop(const Machine& machine, const WatchHit& hit)
 {
     const OptionSet& options = *machine.Options;
-    const QString target =
-        hit.Target.IsRegister ? RegisterRowName(hit.Target.Where) : FormatWord(options, hit.Target.Where);
+    const QString target = WatchTargetName(machine, hit.Target);
     const QString access = hit.Access == WatchRead ? QStringLiteral("gelesen") : QStringLiteral("geschrieben");
-    QString text = QStringLiteral("Watchpoint [%1] %2").arg(target, access);
+    QString text = QStringLiteral("Watchpoint %1 %2").arg(target, access);
     if (hit.Source == WatchSource::Request) return text + QStringLiteral(" von der Interrupt-Anforderung");
     text +=
         hit.Source == WatchSource::InterruptEntry ? QStringLiteral(" beim Interrupt nach ") : QStringLiteral(" von ");

@@ -113,8 +113,11 @@ void NoteRequestWrite(Machine& machine, Word address);
 // The register rows (bit n for row n) that the instruction ir writes, whatever their values.
 std::uint32_t RegisterRowsWrittenBy(const Machine& machine, Word ir);
 
+// A watch's name: "[0x8002]" for a memory word (brackets, as in the history's changes), "R5".
+QString WatchTargetName(const Machine& machine, WatchTarget target);
+
 // The status bar's text of a stop, e.g.
-// "Watchpoint [0x8002] geschrieben von 0x0012 (Zeile 7): STW R1, (R2)".
+// "Watchpoint [0x8002] geschrieben von 0x0012 (Zeile 7): STW R1, (R2)", "Watchpoint R5 geschrieben …".
 QString DescribeWatchStop(const Machine& machine, const WatchHit& hit);
 
 }  // namespace q5

@@ -2,6 +2,7 @@
 #include "RowTrace.h"
 
 #include "emulator/FormatWord.h"
+#include "emulator/MemoryGridCells.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@ class EmulatorBackStepTest : public QObject, public EmulatorFixture {
     QPushButton* BackToStopButton() { return Control<QPushButton>("BackStopBut"); }
     bool BackButtonsOn() { return BackButton()->isEnabled() && BackToStopButton()->isEnabled(); }
     bool BackButtonsOff() { return !BackButton()->isEnabled() && !BackToStopButton()->isEnabled(); }
+    QString StatusText() { return Window().findChild<QLabel*>(QStringLiteral("StatusBar1"))->text(); }
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(&Emu(), key, modifiers);
@@ -53,6 +55,7 @@ private slots:
         Press(Qt::Key_F6);
         Press(Qt::Key_F6);
         Settle();
+        QCOMPARE(StatusText(), QStringLiteral("1 Instruktion zurückgenommen"));
         QCOMPARE(Cpu().PC, Word{2});
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
         QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0002"));
@@ -68,6 +71,96 @@ private slots:
         Press(Qt::Key_F8);  // the window kept the focus: the keys work on
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
         QVERIFY(BackButtonsOn());
+    }
+
+    // Where the focus is after Go, after a click into a grid and in the history window: the
+    // key goes to the widget with the focus, as the keyboard delivers it.
+    void TheFunctionKeysWorkAfterGoFromAGridAndInTheHistory_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("f8Steps");  // F7 to F9 act from the window and the history, not from a grid
+        QTest::newRow("after Go") << QStringLiteral("Go") << true;
+        QTest::newRow("grid") << QStringLiteral("grid") << false;
+        QTest::newRow("history") << QStringLiteral("history") << true;
+    }
+    void TheFunctionKeysWorkAfterGoFromAGridAndInTheHistory()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, f8Steps);
+        OpenEmulatorOn({"MOVI R1, 5", "ADDI R1, 1", "ADDI R1, 1", "ADDI R1, 1", "HALT"});
+        QWidget* target = nullptr;
+        if (where == QStringLiteral("Go")) {
+            Click("Button2");
+            Click("goBut");
+            target = Emu().focusWidget();
+            QTest::keyClick(target, Qt::Key_F6, Qt::ShiftModifier);  // the run back: as after the step
+            QCOMPARE(Cpu().PC, Word{2});
+            QCOMPARE(StatusText(), QStringLiteral("4 Instruktionen zurückgenommen"));  // no longer the run's count
+        } else {
+            for (int i = 0; i < 3; ++i) Click("Button2");
+            if (where == QStringLiteral("grid")) {
+                QTest::mouseClick(Grid("regis")->viewport(), Qt::LeftButton, {},
+                                  Grid("regis")->CellRect(1, 1).center());
+                target = Grid("regis");
+                QCOMPARE(Emu().focusWidget(), target);
+            } else {
+                Click("HistBut");
+                target = Emu().findChild<QWidget*>(QStringLiteral("HistoryTable"));
+                QTest::mouseClick(static_cast<QAbstractScrollArea*>(target)->viewport(), Qt::LeftButton, {},
+                                  QPoint(20, 10));
+            }
+        }
+        QVERIFY(target);
+        const Word before = Cpu().PC;
+        QTest::keyClick(target, Qt::Key_F8);
+        QCOMPARE(Cpu().PC, f8Steps ? Word(before + 2) : before);
+        QTest::keyClick(target, Qt::Key_F6);  // back over the F8's step, or over the last click on "step"
+        QCOMPARE(Cpu().PC, f8Steps ? before : Word(before - 2));
+    }
+
+    // What a cell showed before the program first wrote it is part of what comes back: "XXXX"
+    // in the register grid, an empty RAM cell. A value typed by hand is no write to undo.
+    void SteppingBackOverAFirstWriteShowsTheCellUnwrittenAgain()
+    {
+        OpenEmulatorOn({"MOVI R2, 8", "LSLI R2, 12", "MOVI R1, 7", "STW R1, 2(R2)", "MOVI R3, 1", "HALT"});
+        TypeIntoCell("regis", 3, 1, QStringLiteral("5"));
+        const GridCell word = RamCellOf(0x8002);
+        QCOMPARE(Cell("RAM", word.Row, word.Column), QString());
+        Click("goBut");
+        Settle();
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0007"));
+        QCOMPARE(Cell("RAM", word.Row, word.Column), QStringLiteral("0x0007"));
+        QTest::keyClick(Emu().focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+        Settle();
+        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Cell("regis", 1, 1), QStringLiteral("XXXX"));
+        QCOMPARE(Cell("regis", 2, 1), QStringLiteral("XXXX"));
+        QCOMPARE(Cell("RAM", word.Row, word.Column), QString());
+        QCOMPARE(Cell("regis", 3, 1), QStringLiteral("0x0005"));
+        Click("Button2");
+        QCOMPARE(Cell("regis", 2, 1), QStringLiteral("0x0008"));
+        Click("BackBut");
+        QCOMPARE(Cell("regis", 2, 1), QStringLiteral("XXXX"));
+    }
+
+    // Stepped back to before a click on "Interrupt": the click's request comes again before
+    // the next instruction, so the button already shows the enable it will turn off.
+    void BeforeAReplayedInterruptClickTheButtonIsOff()
+    {
+        Options().InterOPT = true;
+        OpenEmulatorOn({"loop: ADDI R1, 1", "BR loop", ".ORG $100", "RFI"});
+        auto* interrupt = Control<QPushButton>("IntBut");
+        Click("Button2");
+        Click("IntBut");
+        QVERIFY(!interrupt->isEnabled());
+        Click("Button2");
+        QCOMPARE(Cpu().PC, Word{0x100});
+        Click("BackBut");
+        QCOMPARE(Cpu().PC, Word{2});
+        QVERIFY(!interrupt->isEnabled());
+        Click("Button2");  // the request arrives again, as before
+        QCOMPARE(Cpu().PC, Word{0x100});
+        QVERIFY(!interrupt->isEnabled());
     }
 
     void TheBackButtonsAreOnOnlyWhileThereIsAStepToTakeBack_data()
@@ -108,8 +201,16 @@ private slots:
         else
             Click(qPrintable(edit));
         QVERIFY(BackButtonsOff());
+        // Why they went grey: in the status bar at once, in the buttons' tooltips for later.
+        QCOMPARE(StatusText(),
+                 QStringLiteral(
+                     "Handeingaben werden nicht zurückgenommen: die Aufzeichnung der Schritte beginnt hier neu."));
+        QVERIFY(BackButton()->toolTip().contains(QStringLiteral("Handeingabe")));
+        QCOMPARE(BackToStopButton()->toolTip(), BackButton()->toolTip());
         Press(Qt::Key_F6);  // nothing to take back: nothing happens
         QVERIFY(BackButtonsOff());
+        Click("Button2");
+        QCOMPARE(BackButton()->toolTip(), QStringLiteral("Den zuletzt ausgeführten Befehl zurücknehmen (F6)"));
     }
 
     // A key typed during Go reaches the program through an interrupt; back over the handler,

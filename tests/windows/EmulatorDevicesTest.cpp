@@ -8,6 +8,7 @@
 #include "emulator/Memory.h"
 #include "emulator/Terminal.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -99,6 +100,26 @@ private slots:
         PrintNumberedLines(TerminalMaxLines + 7);  // dropped before the memo showed any
         QCOMPARE(TerminalText(), ExpectedTerminalText());
         QVERIFY(TerminalText().startsWith(QStringLiteral("[8 ältere Zeilen verworfen]\n")));
+    }
+
+    // Output that extends one long line must cost no more to show than output in lines:
+    // the memo showed the whole line anew at each turn of the event loop (some 30,000
+    // instructions a second); ten times that still tells it from the mended memo's millions.
+    // Nothing the program printed is missing once the memo has caught up.
+    void PrintingOnOneLineStaysFastAndShowsEverything()
+    {
+        OpenEmulatorOn({"      MOVI R2, 8", "      LSLI R2, 12", "      MOVI R3, 8", "      LSLI R3, 2",
+                        "      STW R3, 0(R2)", "      MOVI R4, 0", "      STW R4, 2(R2)", "loop: .PRDEZ R1",
+                        "      .PRSTR R2", "      ADDI R1, 1", "      BR loop"});
+        QTimer::singleShot(1000, Control<QPushButton>("Button4"), &QPushButton::click);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        Click("goBut");
+        const qint64 ran = std::max<qint64>(elapsed.elapsed(), 1);
+        QVERIFY2(Cpu().InstructionCount / static_cast<std::uint64_t>(ran) > 130,
+                 qPrintable(QStringLiteral("%1 instructions in %2 ms").arg(Cpu().InstructionCount).arg(ran)));
+        QVERIFY(Cpu().Terminal.Lines.front().size() > 2048);
+        QTRY_COMPARE(TerminalMemo()->toPlainText(), ExpectedTerminalText());
     }
 
     // A character that would end a block in the document must not split a terminal line.
@@ -269,6 +290,26 @@ private slots:
         Emu().close();
         QCOMPARE(clock->text(), QStringLiteral("Start Clock"));
         QVERIFY(!Control<QTimer>("Timer1")->isActive());
+    }
+
+    // A run hands Qt its events in slices of a few milliseconds; a shorter clock interval
+    // must still tick at its rate during Go. The benchmark holds it to 2 %; here half the
+    // rate is enough to tell a slice-bound clock (a quarter of it at 1 ms) from the mended one.
+    void AOneMillisecondClockKeepsItsRateDuringGo()
+    {
+        Options().InterOPT = true;
+        Options().ClockInterval = 1;
+        OpenEmulatorOn({"start: MOVI R5, 0", "wait:  BR wait", "      .ORG $100", "isr:  MOVI R1, 7",
+                        "      LSLI R1, 12", "      LDW R2, 10(R1)", "      CMPEI R2, 2", "      BF done",
+                        "      ADDI R5, 1", "done: RFI"});
+        Click("Button1");  // "Start Clock"
+        QTimer::singleShot(1000, Control<QPushButton>("Button4"), &QPushButton::click);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        Click("goBut");
+        const qint64 due = elapsed.elapsed();
+        Click("Button1");
+        QVERIFY2(Cpu().R[5] > due / 2, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(Cpu().R[5]).arg(due)));
     }
 
     // The clock example as a student may run it: the clock started before the first step,

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(Cpu().PC, Word{6});  // on the HALT
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0007"));
         QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 4"));
-        QCOMPARE(Window().ActiveLine(), -1);  // a run marks no line
+        QCOMPARE(Window().ActiveLine(), 4);  // where it stopped: on the HALT
         QVERIFY(Grid("regis")->Editable());
         QVERIFY(Control<QPushButton>("Button2")->isEnabled());
     }
@@ -127,6 +127,7 @@ private slots:
         QVERIFY(Cpu().R[1] > 1000);
         QVERIFY(Control<QPushButton>("Button2")->isEnabled());
         QVERIFY(Grid("ROM")->Editable());
+        QCOMPARE(Window().ActiveLine(), int(Cpu().AddressLines[Cpu().PC]));  // where it stopped
     }
 
     // A second Go inside a run starts a nested run that counts afresh; when the machine

@@ -11,7 +11,8 @@ using namespace q5;
 class InstructionHistoryWindowTest : public QObject, public EmulatorFixture {
     Q_OBJECT
 
-    const QStringList Looping = {"START: MOVI R1, 2", "LOOP: SUBI R1, 1", "CMPEI R1, 0", "BF LOOP", "HALT"};
+    // The label as the student wrote it, whatever case its uses have.
+    const QStringList Looping = {"START: MOVI R1, 2", "Loop: SUBI R1, 1", "CMPEI R1, 0", "BF LOOP", "HALT"};
 
     QTableWidget* Table()
     {
@@ -63,12 +64,12 @@ private slots:
         QCOMPARE(Table()->rowCount(), 3);
         QCOMPARE(LastRow(), QStringLiteral("3|0x0004|CMPEI R1, 0|"));
         QTest::keyClick(&Emu(), Qt::Key_F8);
-        QCOMPARE(LastRow(), QStringLiteral("4|0x0006|BF LOOP|"));
+        QCOMPARE(LastRow(), QStringLiteral("4|0x0006|BF Loop|"));
 
         Click("goBut");
         QVERIFY(Cpu().Stopped);
         QCOMPARE(Table()->rowCount(), 8);
-        QCOMPARE(Row(6), QStringLiteral("7|0x0006|BF LOOP|"));
+        QCOMPARE(Row(6), QStringLiteral("7|0x0006|BF Loop|"));
         QCOMPARE(LastRow(), QStringLiteral("8|0x0008|HALT|"));
         QCOMPARE(Row(5), QStringLiteral("6|0x0004|CMPEI R1, 0|Carry 0 -> 1"));
         // Scrolled to the end.
@@ -115,13 +116,20 @@ private slots:
         Click("HistBut");
         for (int i = 0; i < 5; ++i) Click("Button2");
         QCOMPARE(Window().ActiveLine(), 3);  // the next instruction's line
-        ClickRow(1);                         // SUBI, line 2
-        QCOMPARE(Window().ActiveLine(), 2);
+        const std::optional<QColor> green = Editor().LineBackground(3);
+        ClickRow(1);  // SUBI, line 2: a mark of its own, the PC's line stays green
+        QCOMPARE(Window().HistoryLine(), 2);
+        QCOMPARE(Window().ActiveLine(), 3);
+        QCOMPARE(Editor().LineBackground(3), green);
+        QVERIFY(Editor().LineBackground(2).has_value());
+        QVERIFY(Editor().LineBackground(2) != green);
         ClickRow(0);
-        QCOMPARE(Window().ActiveLine(), 1);
-        // A step marks the line of PC again, and the history goes on.
+        QCOMPARE(Window().HistoryLine(), 1);
+        QVERIFY(!Editor().LineBackground(2).has_value());
+        // A step takes the row's mark away, marks the line of PC, and the history goes on.
         Click("Button2");
         QCOMPARE(Window().ActiveLine(), 4);
+        QVERIFY(!Editor().LineBackground(1).has_value());
         QCOMPARE(LastRow(), QStringLiteral("6|0x0004|CMPEI R1, 0|Carry 0 -> 1"));
     }
 

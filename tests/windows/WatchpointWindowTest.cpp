@@ -5,7 +5,10 @@
 #include "emulator/Watchpoints.h"
 
 #include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 
 using namespace q5;
 
@@ -94,6 +97,7 @@ private slots:
         QCOMPARE(Cpu().PC, Word{0x000A});  // after the STW
         QCOMPARE(Cpu().InstructionCount, 5u);
         QCOMPARE(StatusText(), QStringLiteral("Watchpoint [0x8002] geschrieben von 0x0008 (Zeile 5): STW R1, 0(R2)"));
+        QCOMPARE(Window().ActiveLine(), 6);  // the line the machine stands on
         Settle();
         QCOMPARE(Cell("RAM", cell.Row, cell.Column), QStringLiteral("0x0007"));
         QCOMPARE(PaintedBackground("RAM", cell.Row, cell.Column), WatchedCellColour);
@@ -102,6 +106,7 @@ private slots:
         Click("goBut");
         QCOMPARE(Cpu().LastStop, StopCause::Halt);
         QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 2"));
+        QCOMPARE(Window().ActiveLine(), 7);  // on the HALT
 
         QVERIFY(MenuEntryChecked("RAM", cell.Row, cell.Column, QStringLiteral("Beim Schreiben anhalten")));
         QVERIFY(!MenuEntryChecked("RAM", cell.Row, cell.Column, QStringLiteral("Beim Lesen anhalten")));
@@ -133,8 +138,44 @@ private slots:
         QCOMPARE(PaintedBackground("regis", 4, 1), WatchedCellColour);
         QCOMPARE(PaintedBackground("regis", 3, 1), QColor(Qt::white));
         Click("Button6");
-        QCOMPARE(StatusText(), QStringLiteral("Watchpoint [R4] geschrieben von 0x0004 (Zeile 3): MOVI R4, 1"));
+        QCOMPARE(StatusText(), QStringLiteral("Watchpoint R4 geschrieben von 0x0004 (Zeile 3): MOVI R4, 1"));
         QCOMPARE(Cpu().PC, Word{0x0006});  // stopped in the subroutine, not at the return
+    }
+
+    // A word no grid shows (0xA000 lies between the RAM grid's two windows), chosen by its
+    // label in "Watchpoint auf Adresse…", and removed again in the list of all watches.
+    void AWatchByAddressStopsOnAWordWithoutACellAndTheListRemovesIt()
+    {
+        OpenEmulatorOn(
+            {"MOVI R1, 7", "MOVI R2, 10", "LSLI R2, 12", "STW R1, 0(R2)", "HALT", ".ORG $A000", "Buffer: .DEFW 0"});
+        PickFromCellMenu("regis", 1, 1, QStringLiteral("Watchpoint auf Adresse…"));
+        QPointer<QDialog> dialog = Emu().findChild<QDialog*>(QStringLiteral("WatchAddressForm"));
+        QVERIFY(dialog && dialog->isVisible());
+        auto* where = dialog->findChild<QLineEdit*>(QStringLiteral("WatchWhere"));
+        QTest::keyClicks(where, QStringLiteral("nix"));
+        QTest::keyClick(where, Qt::Key_Return);
+        QVERIFY(dialog->isVisible());  // names nothing: the dialog says so and stays
+        QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("WatchProblem"))->text().isEmpty());
+        QVERIFY(!AnyWatch(Cpu()));
+        QTest::keyClick(where, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(where, QStringLiteral("buffer"));
+        QTest::keyClick(where, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(WatchOf(Cpu(), MemoryWatch(0xA000)), WatchWrite);
+
+        Click("goBut");
+        QCOMPARE(StatusText(), QStringLiteral("Watchpoint [0xA000] geschrieben von 0x0006 (Zeile 4): STW R1, 0(R2)"));
+
+        PickFromCellMenu("RAM", 0, 1, QStringLiteral("Alle Watchpoints…"));
+        auto* list = Emu().findChild<QDialog*>(QStringLiteral("WatchList"));
+        QVERIFY(list && list->isVisible());
+        auto* entries = list->findChild<QListWidget*>(QStringLiteral("WatchEntries"));
+        QCOMPARE(entries->count(), 1);
+        QCOMPARE(entries->item(0)->text(), QStringLiteral("[0xA000]:  Schreiben"));
+        QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("RemoveWatch")), Qt::LeftButton);
+        QCOMPARE(entries->count(), 0);
+        QVERIFY(!AnyWatch(Cpu()));
     }
 
     void OpeningAgainRemovesTheWatches()

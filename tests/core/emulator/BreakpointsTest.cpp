@@ -68,10 +68,10 @@ TEST_P(ExtraBreakpointTest, GoStopsWhenThePcReachesAnyBreakpointLine)
         EXPECT_EQ(M.PC, test.StopPc);
         EXPECT_EQ(M.LastStop, test.Stop);
         EXPECT_EQ(M.InstructionCount, test.Stop == StopCause::Halt ? 5u : test.StopPc / 2u);
-        // Where a breakpoint stopped the run is marked, except on the clicked line, which
-        // shows by its colour.
+        // Where the run stopped is marked, except on the clicked line, which shows by its
+        // colour.
         const std::int32_t stopLine = test.StopPc / 2 + 1;
-        const bool marked = test.Stop == StopCause::Breakpoint && stopLine != test.OneLine;
+        const bool marked = stopLine != test.OneLine;
         EXPECT_EQ(M.ShownLine, marked ? stopLine : NoEditorLine);
     }
 }

@@ -159,6 +159,59 @@ TEST_F(RunCommandTest, BreakStopsAtTheFirstOfItsLinesThePcReaches)
     }
 }
 
+// R1 counts into the word at "total" (0x8000) until it reaches 3, reading it back each time.
+const std::string CountIntoRam =
+    "        MOVI R2, 8\n"
+    "        LSLI R2, 12\n"
+    "loop:   ADDI R1, 1\n"
+    "        STW R1, 0(R2)\n"
+    "        LDW R3, 0(R2)\n"
+    "        CMPEI R3, 3\n"
+    "        BF loop\n"
+    "        HALT\n"
+    "        .ORG $8000\n"
+    "Total:  .DEFW 0\n";
+
+TEST_F(RunCommandTest, WatchStopsAfterTheFirstInstructionThatTouchesItsTarget)
+{
+    const struct {
+        std::vector<std::string> options;
+        ExitStatus status;
+        std::string errTail;
+        // clang-format off
+    } cases[] = {
+        {{"--watch", "0x8000"}, ExitStatus::BreakLine,
+         "Watchpoint [0x8000] geschrieben von 0x0006 (Zeile 4): STW R1, 0(R2)\n"},
+        {{"--watch", "total:r"}, ExitStatus::BreakLine,
+         "Watchpoint [0x8000] gelesen von 0x0008 (Zeile 5): LDW R3, 0(R2)\n"},
+        {{"--watch", "$8001:r", "--watch", "R3"}, ExitStatus::BreakLine,  // the word below an odd address
+         "Watchpoint [0x8000] gelesen von 0x0008 (Zeile 5): LDW R3, 0(R2)\n"},
+        {{"--watch=r3:w", "--dollar"}, ExitStatus::BreakLine,
+         "Watchpoint R3 geschrieben von $0008 (Zeile 5): LDW R3, 0(R2)\n"},
+        {{"--watch", "0x8002"}, ExitStatus::Success, "Keine Fehler gefunden!\n"},
+        {{"--watch", "R3:r"}, ExitStatus::UsageOrFile,
+         "q5: invalid value for --watch: 'R3:r' (registers are watched on writes only)\n"},
+        {{"--watch", "total:x"}, ExitStatus::UsageOrFile,
+         "q5: invalid value for --watch: 'total:x' (the access after ':' is r or w)\n"},
+        {{"--watch", "pc"}, ExitStatus::UsageOrFile, "q5: invalid value for --watch: 'pc' (PC and IR have no watchpoint)\n"},
+        {{"--watch", "sum"}, ExitStatus::UsageOrFile,
+         "q5: invalid value for --watch: 'sum' (no address from 0 to 0xFFFF, register or label)\n"},
+        {{"--watch", "0x10000"}, ExitStatus::UsageOrFile,
+         "q5: invalid value for --watch: '0x10000' (no address from 0 to 0xFFFF, register or label)\n"},
+        {{"--watch", ""}, ExitStatus::UsageOrFile, "q5: invalid value for --watch: ''\n"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options.at(1));
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--max-steps", "1000"});
+        const RunResult result = Run(CountIntoRam, options);
+        EXPECT_EQ(result.Status, c.status);
+        ASSERT_GE(result.Err.size(), c.errTail.size());
+        EXPECT_EQ(result.Err.substr(result.Err.size() - c.errTail.size()), c.errTail);
+    }
+}
+
 // The handler prints the code of each key; the main program waits in a loop.
 const std::string EchoKeys = PortInR1 +
     "loop:   BR loop\n"

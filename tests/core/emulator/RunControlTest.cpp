@@ -50,7 +50,7 @@ TEST_F(RunControlTest, GoOnHaltExecutesOneInstructionAndUnlocksTheGrids)
     EXPECT_EQ(Pump.Calls, 0u);  // the pump never runs after the machine stopped
     EXPECT_EQ(View.Calls,
               (std::vector<std::string>{"ResetActiveLine", "GridsLocked", "StepButtonsOff", "GridsEditable",
-                                        "StepButtonsOn"}));
+                                        "SetActiveLine(1)", "StepButtonsOn"}));  // where it stopped
 }
 
 TEST_F(RunControlTest, BreakpointStopsWhenPcNextReachesItsLine)

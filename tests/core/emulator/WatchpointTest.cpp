@@ -301,7 +301,7 @@ TEST_F(WatchpointTest, DescribeWatchStopNamesTheWordAndTheInstruction)
          "Watchpoint [$0040] gelesen von $0012 (Zeile 7): LDW R3, 0(R4)"},
         {{RegisterWatch(EpcRow), WatchWrite, WatchSource::InterruptEntry, 0x0100, Nop, NoLine},
          false,
-         "Watchpoint [EPC] geschrieben beim Interrupt nach 0x0100: MOV R0, R0"},
+         "Watchpoint EPC geschrieben beim Interrupt nach 0x0100: MOV R0, R0"},
         {{MemoryWatch(KeyData), WatchWrite, WatchSource::Request, 0x0100, Nop, 3},
          false,
          "Watchpoint [0x7004] geschrieben von der Interrupt-Anforderung"},

@@ -1,0 +1,46 @@
+#include "cli/RunWatches.h"
+
+#include "cli/OutputLine.h"
+#include "emulator/Machine.h"
+
+using namespace q5;
+
+namespace {
+
+std::string Reason(WatchSpecError error)
+{
+    switch (error) {
+    case WatchSpecError::NotWatchable: return " (PC and IR have no watchpoint)";
+    case WatchSpecError::RegisterRead: return " (registers are watched on writes only)";
+    case WatchSpecError::BadAccess: return " (the access after ':' is r or w)";
+    case WatchSpecError::Unknown: return " (no address from 0 to 0xFFFF, register or label)";
+    default: return "";
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadRunWatches(const std::vector<std::string>& texts, const SymbolTable& symbols,
+                                          std::vector<WatchSpec>& watches)
+{
+    for (const std::string& text : texts) {
+        const WatchSpecReading reading = ReadWatchSpec(QString::fromStdString(text), &symbols);
+        if (!reading.Spec) return "invalid value for --watch: '" + text + "'" + Reason(reading.Error);
+        watches.push_back(*reading.Spec);
+    }
+    return std::nullopt;
+}
+
+void SetRunWatches(Machine& machine, const std::vector<WatchSpec>& watches)
+{
+    // A word given twice, once for reads and once for writes, is watched for both.
+    for (const WatchSpec& watch : watches)
+        SetWatch(machine, watch.Target, static_cast<std::uint8_t>(WatchOf(machine, watch.Target) | watch.Access));
+}
+
+bool ReportRunWatchStop(const Machine& machine, std::ostream& err)
+{
+    if (machine.LastStop != StopCause::Watchpoint || !machine.Watches.Hit) return false;
+    WriteLine(err, DescribeWatchStop(machine, *machine.Watches.Hit));
+    return true;
+}
