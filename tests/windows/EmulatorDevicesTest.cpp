@@ -111,6 +111,9 @@ private slots:
         OpenEmulatorOn({"      MOVI R2, 8", "      LSLI R2, 12", "      MOVI R3, 8", "      LSLI R3, 2",
                         "      STW R3, 0(R2)", "      MOVI R4, 0", "      STW R4, 2(R2)", "loop: .PRDEZ R1",
                         "      .PRSTR R2", "      ADDI R1, 1", "      BR loop"});
+        // Stop ends this run after a second, whatever the speed: the bound only catches a
+        // Stop that never comes.
+        m_pump.AllowSteps(2'000'000'000);
         QTimer::singleShot(1000, Control<QPushButton>("Button4"), &QPushButton::click);
         QElapsedTimer elapsed;
         elapsed.start();
@@ -302,7 +305,8 @@ private slots:
         OpenEmulatorOn({"start: MOVI R5, 0", "wait:  BR wait", "      .ORG $100", "isr:  MOVI R1, 7",
                         "      LSLI R1, 12", "      LDW R2, 10(R1)", "      CMPEI R2, 2", "      BF done",
                         "      ADDI R5, 1", "done: RFI"});
-        Click("Button1");  // "Start Clock"
+        Click("Button1");                  // "Start Clock"
+        m_pump.AllowSteps(2'000'000'000);  // an idle second at full speed, ended by Stop
         QTimer::singleShot(1000, Control<QPushButton>("Button4"), &QPushButton::click);
         QElapsedTimer elapsed;
         elapsed.start();
