@@ -7,6 +7,7 @@
 #include "dialogs/OptionSet.h"
 #include "dialogs/ProgramName.h"
 #include "dialogs/UserDialogs.h"
+#include "files/RecoveryFolder.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 
 using namespace q5;
 
@@ -31,6 +33,9 @@ constexpr int ListBoxHeight = 80;
 const QColor ErrorLineColor(255, 0, 0);
 const QColor ActiveLineColor(192, 220, 192);
 const QColor BreakpointLineColor(166, 202, 240);
+// Long enough that typing does not write the copy at every key, short enough that a crash
+// costs at most a sentence.
+constexpr int RecoveryDelayMs = 3000;
 
 }  // namespace
 
@@ -53,6 +58,11 @@ MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& di
     connect(ListBox1, &QListWidget::itemClicked, this, &MainWindow::ListBox1SelectionChange);
     connect(ListBox1, &QListWidget::itemActivated, this, &MainWindow::ListBox1SelectionChange);
     Memo1->SetLineColorRule([this](int line) { return GetLineColor(line); });
+    m_recovery = std::make_unique<RecoverySession>(DefaultRecoveryFolder());
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(RecoveryDelayMs);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &MainWindow::KeepRecoveryCopy);
     FormCreate();
 }
 
@@ -151,6 +161,11 @@ void MainWindow::Memo1OnChange()
     SetStatusText(QString());
     Undo1->setEnabled(Memo1->CanUndo());
     Redo1->setEnabled(Memo1->CanRedo());
+    // Undone back to what was saved, the text needs no copy any more.
+    if (Memo1->Modified())
+        m_recoveryTimer->start();
+    else
+        DropRecoveryCopy();
 }
 
 void MainWindow::Memo1MouseDown(int line)

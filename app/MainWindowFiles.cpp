@@ -3,11 +3,13 @@
 #include "assembler/Assembler.h"
 #include "assembler/SourceReader.h"
 #include "dialogs/UserDialogs.h"
+#include "files/FileErrors.h"
+#include "files/RecoveryFolder.h"
+#include "files/SafeSave.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -27,12 +29,6 @@ const QString NewFileName = QStringLiteral("Noname.asm");  // not "NoName": see 
 const QString ReadAsWindows1252 = QStringLiteral(
     "Die Datei ist nicht durchgehend UTF-8. Zeichen, die kein gültiges UTF-8 sind, wurden als "
     "Windows-1252 (Latin-1) gelesen. Beim Speichern wird die Datei als UTF-8 geschrieben.");
-
-QString FileMessage(const QString& path, const QString& error)
-{
-    // Some of Qt's messages name the file themselves.
-    return error.contains(path) ? error : path + QStringLiteral(": ") + error;
-}
 
 }  // namespace
 
@@ -73,8 +69,9 @@ bool MainWindow::SaveChangesFirst()
 
 void MainWindow::NeuClick()
 {
-    ForgetAssembly();
+    // The errors belong to the text: they stay while a save that failed keeps it.
     if (!SaveChangesFirst()) return;
+    ForgetAssembly();
     Memo1->Clear();
     m_assembler.SourceFileName = NewFileName;
     UpdateTitle();
@@ -86,8 +83,8 @@ void MainWindow::NeuClick()
 
 void MainWindow::Load1Click()
 {
-    ForgetAssembly();
     if (!SaveChangesFirst()) return;
+    ForgetAssembly();
     const QString path = m_dialogs.ChooseFileToOpen(this, m_openDirectory, SourceFilter);
     if (path.isEmpty()) return;
     OpenFile(path);
@@ -95,9 +92,10 @@ void MainWindow::Load1Click()
 
 bool MainWindow::OpenFile(const QString& path)
 {
-    const SourceRead source = ReadSource(path);
+    const SourceRead source = ReadSource(path, MaxSourceBytes, SourceKinds::RegularOnly);
     if (!source.Error.isEmpty()) {
-        m_dialogs.Tell(this, FileMessage(path, source.Error), MessageIcon::Error);
+        const QString error = source.ErrorNumber ? GermanFileError(source.ErrorNumber) : source.Error;
+        m_dialogs.Tell(this, FileMessage(path, error), MessageIcon::Error);
         return false;
     }
     if (RefuseLongLines(path, source.Lines)) return false;
@@ -131,6 +129,7 @@ bool MainWindow::Save()
         return false;
     }
     Memo1->MarkSaved();
+    DropRecoveryCopy();
     return true;
 }
 
@@ -153,31 +152,23 @@ bool MainWindow::SaveAs()
         m_openDirectory = info.absolutePath();
         UpdateTitle();
         Memo1->MarkSaved();
+        DropRecoveryCopy();
         Save1->setEnabled(true);
         return true;
     }
 }
 
-QString MainWindow::WriteSource(const QString& path) const
+QString MainWindow::WriteSource(const QString& path)
 {
-    // QSaveFile writes a temporary file beside the target and renames it only when every
-    // byte is out, so a failed save leaves the old file whole. In a folder the user may not
-    // write, no such file can be made; a writable file there is then written in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return FileMessage(path, file.errorString());
+    // The text's own copy first: if the save is cut short, the new text is not lost either.
+    if (Memo1->Modified()) KeepRecoveryCopy();
     QByteArray bytes;
     for (const QString& line : Memo1->Lines()) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return FileMessage(path, error);
-    }
-    if (!file.commit()) return FileMessage(path, file.errorString());
-    return QString();
+    const SaveResult result = SaveFileSafely(path, bytes, m_recovery->BackupPath());
+    return result.Saved() ? QString() : SaveFailureMessage(path, result);
 }
 
 void MainWindow::Exit1Click() { close(); }
@@ -187,7 +178,7 @@ bool MainWindow::FormCloseQuery()
     if (!Memo1->Modified()) return true;
     switch (m_dialogs.Ask(this, SaveQuestion, MessageIcon::Question, true)) {
     case Answer::Yes: return SaveWhereItBelongs();  // closes only when the text is safe
-    case Answer::No: return true;
+    case Answer::No: DropRecoveryCopy(); return true;
     case Answer::Cancel: return false;
     }
     return false;

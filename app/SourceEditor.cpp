@@ -72,6 +72,7 @@ void SourceEditor::SetLines(const QStringList& lines)
     m_scintilla->markerDeleteAll(BreakpointMarkerNumber);
     m_scintilla->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     m_scintilla->setModified(false);
+    m_restored = false;
     m_scintilla->setCursorPosition(0, 0);
 }
 
@@ -79,14 +80,22 @@ void SourceEditor::Clear() { SetLines({QString()}); }
 
 int SourceEditor::LineCount() const { return m_scintilla->lines(); }
 
-bool SourceEditor::Modified() const { return m_scintilla->isModified(); }
+bool SourceEditor::Modified() const { return m_restored || m_scintilla->isModified(); }
 
 void SourceEditor::MarkSaved()
 {
     m_scintilla->setModified(false);
+    m_restored = false;
     for (int line0 = m_scintilla->markerFindNext(0, 1 << ModifiedMarkerNumber); line0 >= 0;
          line0 = m_scintilla->markerFindNext(line0 + 1, 1 << ModifiedMarkerNumber))
         SetChange(line0, LineChange::Saved);
+}
+
+void SourceEditor::MarkRestored()
+{
+    // Scintilla counts a text as modified only away from its save point in the undo history.
+    m_restored = true;
+    for (int line0 = 0; line0 < LineCount(); ++line0) SetChange(line0, LineChange::Modified);
 }
 
 bool SourceEditor::ReadOnly() const { return m_scintilla->isReadOnly(); }

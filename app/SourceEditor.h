@@ -93,6 +93,9 @@ public:
     int LineCount() const;
     bool Modified() const;
     void MarkSaved();  // clears the modified flag; the changed lines turn green
+    // A text brought back from a recovery copy: modified until saved, every line marked
+    // changed, although it has nothing to undo.
+    void MarkRestored();
     bool ReadOnly() const;
     void SetReadOnly(bool on);
     LineChange ChangeOf(int line) const;
@@ -178,6 +181,7 @@ private:
     QsciScintilla* m_scintilla;
     LineColorRule m_lineColorRule;
     bool m_loading = false;                // SetLines: the new text is no change of the user
+    bool m_restored = false;               // MarkRestored: modified until saved or replaced
     QHash<QRgb, int> m_backgroundMarkers;  // colour -> marker number
     struct Painted {
         int Handle;

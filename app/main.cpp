@@ -28,5 +28,7 @@ int main(int argc, char** argv)
     // The desktop passes the file the user opened the program with.
     if (const QStringList arguments = QApplication::arguments(); arguments.size() > 1)
         workbench.Form1.OpenFile(arguments.at(1));
+    // After the file: a text brought back replaces an unchanged one, never the reverse.
+    workbench.Form1.OfferRecoveredWork();
     return QApplication::exec();
 }
