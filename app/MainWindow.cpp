@@ -63,6 +63,10 @@ MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& di
     m_recoveryTimer->setSingleShot(true);
     m_recoveryTimer->setInterval(RecoveryDelayMs);
     connect(m_recoveryTimer, &QTimer::timeout, this, &MainWindow::KeepRecoveryCopy);
+    // Scintilla tells that Undo reached the saved text only after the change itself.
+    connect(Memo1, &SourceEditor::ModifiedMayHaveChanged, this, [this] {
+        if (!Memo1->Modified()) DropRecoveryCopy();
+    });
     FormCreate();
 }
 
@@ -161,11 +165,7 @@ void MainWindow::Memo1OnChange()
     SetStatusText(QString());
     Undo1->setEnabled(Memo1->CanUndo());
     Redo1->setEnabled(Memo1->CanRedo());
-    // Undone back to what was saved, the text needs no copy any more.
-    if (Memo1->Modified())
-        m_recoveryTimer->start();
-    else
-        DropRecoveryCopy();
+    if (Memo1->Modified()) m_recoveryTimer->start();
 }
 
 void MainWindow::Memo1MouseDown(int line)

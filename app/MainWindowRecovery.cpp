@@ -32,6 +32,11 @@ QString GermanTime(const QDateTime& time)
 void MainWindow::KeepRecoveryCopy()
 {
     m_recoveryTimer->stop();
+    // Undone back to what was saved, the text needs no copy any more.
+    if (!Memo1->Modified()) {
+        m_recovery->Drop();
+        return;
+    }
     m_recovery->Keep({m_assembler.SourceFileName, Save1->isEnabled(), QDateTime::currentDateTime(), Memo1->Lines()});
 }
 

@@ -37,6 +37,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QWidget(parent), m_scintilla(new Q
                 TextModified(position, type, linesAdded);
             });
     connect(m_scintilla, &QsciScintilla::textChanged, this, &SourceEditor::TextChanged);
+    connect(m_scintilla, &QsciScintilla::modificationChanged, this, &SourceEditor::ModifiedMayHaveChanged);
     // Every scroll, edit and resize ends in an update of the view: the moment to ask the
     // colour rule about the lines that are now visible.
     connect(m_scintilla, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Repaint(); });

@@ -156,6 +156,7 @@ public:
 
 signals:
     void TextChanged();
+    void ModifiedMayHaveChanged();  // the undo history reached or left the saved text
     void MouseDown(int line);
     void ControlMouseDown(int line);  // a Ctrl+click while the text is read-only
 

@@ -123,9 +123,11 @@ SaveResult SaveInPlace(const QByteArray& target, const QByteArray& bytes, const 
         result.ErrorNumber = error;
         return result;
     }
+    // The backup lives in the user's data folder, not beside the file: the seam is the target's.
     const QByteArray backup = EncodeFileName(backupPath);
     bool couldNotCreate = false;
-    if (const int error = WriteBeside(backup, 0600, BackupBytes(target, oldBytes, bytes), system, couldNotCreate)) {
+    if (const int error =
+            WriteBeside(backup, 0600, BackupBytes(target, oldBytes, bytes), PosixSystem(), couldNotCreate)) {
         result.ErrorNumber = error;
         return result;
     }

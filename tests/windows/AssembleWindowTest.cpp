@@ -245,6 +245,34 @@ private slots:
         QCOMPARE(ErrorList()->count(), 0);
         for (int line = 1; line <= 5; ++line) QCOMPARE(Editor().ErrorMarkersOn(line), 0);
     }
+
+    // "Ja", then no save: the command stops, and the text keeps its errors with it.
+    void NewAndOpenKeepTheErrorsWhenTheSaveDoesNotHappen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("saveAs");  // empty: Save As cancelled
+        QTest::newRow("New, cancelled") << "Neu" << QString();
+        QTest::newRow("New, failed") << "Neu"
+                                     << "missing/dir/x.asm";
+        QTest::newRow("Open, cancelled") << "Load1" << QString();
+        QTest::newRow("Open, failed") << "Load1"
+                                      << "missing/dir/x.asm";
+    }
+    void NewAndOpenKeepTheErrorsWhenTheSaveDoesNotHappen()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, saveAs);
+        Assemble(m_faulty);
+        Type(QStringLiteral(" "));  // a change: the save question comes
+        const QStringList entries = ListEntries();
+        QVERIFY(!entries.isEmpty());
+        m_dialogs->Answers = {Answer::Yes};
+        m_dialogs->FileNames = {saveAs.isEmpty() ? QString() : m_folder.filePath(saveAs), QString()};
+        Run(command.toLatin1().constData());
+        QCOMPARE(ListEntries(), entries);
+        QVERIFY(ErrorList()->isVisible());
+        QCOMPARE(Editor().ErrorMarkersOn(2), 1);
+    }
 };
 
 QTEST_MAIN(AssembleWindowTest)
