@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStringDecoder>
@@ -42,6 +43,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QWidget(parent), m_scintilla(new Q
     // colour rule about the lines that are now visible.
     connect(m_scintilla, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Repaint(); });
     m_scintilla->viewport()->installEventFilter(this);
+    m_scintilla->installEventFilter(this);
 }
 
 QStringList SourceEditor::Lines() const
@@ -300,6 +302,15 @@ QWidget* SourceEditor::TextArea() const { return m_scintilla->viewport(); }
 
 bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // An Alt+key that no menu or command took reaches the editor, which would type its
+    // character; Alt+Backspace and the Alt+arrows carry no text and stay its commands.
+    if (watched == m_scintilla && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if ((held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !key->text().isEmpty() &&
+            key->text().at(0).isPrint())
+            return true;
+    }
     if (watched == m_scintilla->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint point = mouse->position().toPoint();
@@ -330,8 +341,15 @@ bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
 
 void SourceEditor::TextModified(int position, int type, int linesAdded)
 {
-    if (m_loading || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))) return;
+    if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))) return;
     const int first = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
+    // Scintilla restyles from the changed character on, but a line's colours depend on all
+    // of it; at the very end of the text it would not ask at all, so the line kept the
+    // colours of what was typed before an Undo.
+    const long lineStart = m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMLINE, first);
+    if (m_scintilla->SendScintilla(Sci::SCI_GETENDSTYLED) > lineStart)
+        m_scintilla->SendScintilla(Sci::SCI_STARTSTYLING, lineStart);
+    if (m_loading) return;
     for (int line0 = first; line0 <= first + std::max(0, linesAdded); ++line0) SetChange(line0, LineChange::Modified);
 }
 

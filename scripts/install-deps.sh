@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   fonts-dejavu-core adwaita-icon-theme
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
   dpkg-dev file desktop-file-utils lintian
   python3-junitparser
   neovim
