@@ -49,6 +49,7 @@ MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& di
     Finder = new FindDialog(this);
     connect(Finder, &FindDialog::Find, this, &MainWindow::FinderFind);
     connect(Memo1, &SourceEditor::TextChanged, this, &MainWindow::Memo1OnChange);
+    connect(Memo1, &SourceEditor::InsertionRefused, this, &MainWindow::TellInsertionRefused);
     connect(Memo1, &SourceEditor::MouseDown, this, &MainWindow::Memo1MouseDown);
     connect(Memo1, &SourceEditor::ControlMouseDown, this, &MainWindow::Memo1ControlMouseDown);
     Memo1->SetGutterMenuRule([this](QMenu& menu, int line) { FillGutterMenu(menu, line); });

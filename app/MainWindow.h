@@ -135,6 +135,7 @@ private:
     bool SaveChangesFirst();
     QString WriteSource(const QString& path);
     bool RefuseLongLines(const QString& path, const QStringList& lines);
+    void TellInsertionRefused(int line, qsizetype length);
     void ForgetAssembly();
 
     // Recovery copies of the unsaved text (MainWindowRecovery.cpp).

@@ -12,6 +12,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 using namespace q5;
 
@@ -32,21 +34,43 @@ const QString ReadAsWindows1252 = QStringLiteral(
 
 }  // namespace
 
-// A line far beyond what a source needs would freeze the editor (SourceEditor::LongestLine).
-bool MainWindow::RefuseLongLines(const QString& path, const QStringList& lines)
+namespace {
+
+// The first line longer than the editor shows: its number (1-based) and length, or nothing.
+std::optional<std::pair<qsizetype, qsizetype>> FirstLongLine(const QStringList& lines)
 {
     const auto tooLong = std::find_if(lines.cbegin(), lines.cend(),
                                       [](const QString& line) { return line.size() > SourceEditor::LongestLine; });
-    if (tooLong == lines.cend()) return false;
-    const QLocale german(QLocale::German);
-    m_dialogs.Tell(this,
-                   FileMessage(path,
-                               QStringLiteral("Zeile %1 ist %2 Zeichen lang; der Editor zeigt Zeilen bis "
-                                              "%3 Zeichen. Die Datei wurde nicht geöffnet.")
-                                   .arg(german.toString(tooLong - lines.cbegin() + 1), german.toString(tooLong->size()),
-                                        german.toString(SourceEditor::LongestLine))),
-                   MessageIcon::Error);
+    if (tooLong == lines.cend()) return std::nullopt;
+    return std::pair{tooLong - lines.cbegin() + 1, tooLong->size()};
+}
+
+QString German(qsizetype number) { return QLocale(QLocale::German).toString(number); }
+
+}  // namespace
+
+// A line far beyond what a source needs would freeze the editor (SourceEditor::LongestLine).
+bool MainWindow::RefuseLongLines(const QString& path, const QStringList& lines)
+{
+    const auto longLine = FirstLongLine(lines);
+    if (!longLine) return false;
+    m_dialogs.Tell(
+        this,
+        FileMessage(path,
+                    QStringLiteral("Zeile %1 ist %2 Zeichen lang; der Editor zeigt Zeilen bis "
+                                   "%3 Zeichen. Die Datei wurde nicht geöffnet.")
+                        .arg(German(longLine->first), German(longLine->second), German(SourceEditor::LongestLine))),
+        MessageIcon::Error);
     return true;
+}
+
+void MainWindow::TellInsertionRefused(int line, qsizetype length)
+{
+    m_dialogs.Tell(this,
+                   QStringLiteral("Der Text wurde nicht eingefügt: Zeile %1 würde %2 Zeichen lang. Der Editor nimmt "
+                                  "Zeilen bis %3 Zeichen, damit jede gespeicherte Datei wieder geöffnet werden kann.")
+                       .arg(German(line), German(length), German(SourceEditor::LongestLine)),
+                   MessageIcon::Warning);
 }
 
 void MainWindow::ForgetAssembly()
@@ -162,8 +186,18 @@ QString MainWindow::WriteSource(const QString& path)
 {
     // The text's own copy first: if the save is cut short, the new text is not lost either.
     if (Memo1->Modified()) KeepRecoveryCopy();
+    const QStringList lines = Memo1->Lines();
+    // Lines joined by deleting the breaks between them may pass the limit; Open would refuse
+    // the file.
+    if (const auto longLine = FirstLongLine(lines))
+        return FileMessage(
+            path,
+            QStringLiteral("Zeile %1 ist %2 Zeichen lang; gespeichert werden Zeilen bis %3 "
+                           "Zeichen, damit die Datei wieder geöffnet werden kann. Bitte die "
+                           "Zeile teilen; die Datei auf der Platte ist unverändert")
+                .arg(German(longLine->first), German(longLine->second), German(SourceEditor::LongestLine)));
     QByteArray bytes;
-    for (const QString& line : Memo1->Lines()) {
+    for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }

@@ -5,6 +5,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
@@ -123,7 +125,10 @@ void SourceEditor::Undo() { m_scintilla->undo(); }
 void SourceEditor::Redo() { m_scintilla->redo(); }
 void SourceEditor::Cut() { m_scintilla->cut(); }
 void SourceEditor::Copy() { m_scintilla->copy(); }
-void SourceEditor::Paste() { m_scintilla->paste(); }
+void SourceEditor::Paste()
+{
+    if (!RefuseInsertion(QApplication::clipboard()->text())) m_scintilla->paste();
+}
 void SourceEditor::DeleteChar() { m_scintilla->SendScintilla(Sci::SCI_CLEAR); }
 
 void SourceEditor::MoveCaretToLine(int line)
@@ -302,6 +307,7 @@ QWidget* SourceEditor::TextArea() const { return m_scintilla->viewport(); }
 
 bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (RefuseLongLineInput(watched, event)) return true;
     // An Alt+key that no menu or command took reaches the editor, which would type its
     // character; Alt+Backspace and the Alt+arrows carry no text and stay its commands.
     if (watched == m_scintilla && event->type() == QEvent::KeyPress) {

@@ -157,6 +157,8 @@ public:
 signals:
     void TextChanged();
     void ModifiedMayHaveChanged();  // the undo history reached or left the saved text
+    // Text that would have made a line (1-based) longer than LongestLine was not inserted.
+    void InsertionRefused(int line, qsizetype length);
     void MouseDown(int line);
     void ControlMouseDown(int line);  // a Ctrl+click while the text is read-only
 
@@ -176,6 +178,11 @@ private:
     qsizetype ColumnOf(long position) const;
     void IndentSelection(bool indent);
     void TextModified(int position, int type, int linesAdded);
+    // The line limit (SourceEditorLineLimit.cpp).
+    qsizetype LongestLineWith(const QString& text) const;  // in place of the selection; 0: far below
+    bool RefuseInsertion(const QString& text);             // true: refused, and the user is told
+    bool RefuseLongLineInput(QObject* watched, QEvent* event);
+    QByteArray TextRange(long from, long to) const;
     void SetChange(int line0, LineChange change);
     int BackgroundMarkerFor(const QColor& color);
 
