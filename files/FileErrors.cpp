@@ -40,6 +40,18 @@ QString GermanFileError(int errorNumber)
         .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
 }
 
+QString GermanSystemMessage(const QString& message)
+{
+    static constexpr int Known[] = {ENOSPC, EDQUOT,       EACCES, EPERM,  ENOENT, EISDIR,    ENOTDIR, EROFS, EFBIG,
+                                    EIO,    ENAMETOOLONG, ELOOP,  EMFILE, ENFILE, EEXIST,    ETXTBSY, EBUSY, ENXIO,
+                                    ENODEV, ENOMEM,       EINVAL, EAGAIN, ESTALE, ENOTEMPTY, EXDEV};
+    for (const int errorNumber : Known) {
+        const QString system = QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errorNumber));
+        if (message.endsWith(system)) return message.chopped(system.size() - 2) + GermanFileError(errorNumber);
+    }
+    return message;
+}
+
 QString FileMessage(const QString& path, const QString& text)
 {
     return text.contains(path) ? text : path + QStringLiteral(": ") + text;

@@ -8,6 +8,10 @@ namespace q5 {
 // system's own texts, which scripts and search engines know.
 QString GermanFileError(int errorNumber);
 
+// The core's file errors read "PATH: system text" (q5 prints them so); the workbench shows
+// the same error with the German text in place of the system's. Other texts stay.
+QString GermanSystemMessage(const QString& message);
+
 // "PATH: text", unless the text already names the path.
 QString FileMessage(const QString& path, const QString& text);
 

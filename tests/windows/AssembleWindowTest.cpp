@@ -223,6 +223,9 @@ private slots:
         QCOMPARE(m_dialogs->Messages.size(), 1);
         QVERIFY2(m_dialogs->Messages.first().startsWith(m_folder.filePath(QStringLiteral("missing/test."))),
                  qPrintable(m_dialogs->Messages.first()));
+        // In German, as the rest of the workbench, where q5 gives the system's own text.
+        QVERIFY2(m_dialogs->Messages.first().endsWith(QStringLiteral(": Datei oder Verzeichnis nicht gefunden")),
+                 qPrintable(m_dialogs->Messages.first()));
         // A listing that failed stops the command before the emulator is offered; the images
         // are written after it was.
         QCOMPARE(EmulatorOffered(), !listing);
