@@ -77,8 +77,9 @@ bool SourceEditor::RefuseLongLineInput(QObject* watched, QEvent* event)
         const bool pasteKey = key->matches(QKeySequence::Paste) ||
             key->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert);
         if (pasteKey) return RefuseInsertion(QApplication::clipboard()->text());
+        // Tab types a tab; Return only splits a line.
         const bool typing = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !key->text().isEmpty() &&
-            key->text().at(0).isPrint();
+            (key->text().at(0).isPrint() || key->text() == QStringLiteral("\t"));
         return typing && RefuseInsertion(key->text());
     }
     if (watched != m_scintilla->viewport()) return false;

@@ -285,13 +285,14 @@ private slots:
     // the limit are not saved.
     void NoLineGrowsBeyondWhatOpenTakes_data()
     {
-        QTest::addColumn<int>("lineLength");  // of the line the caret ends
-        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<int>("lineLength");     // of the line the caret ends
+        QTest::addColumn<QString>("clipboard");  // empty: the key Z; a tab: the key Tab
         QTest::addColumn<bool>("refused");
         const int longest = int(SourceEditor::LongestLine);
         QTest::newRow("a 5,000,000-character paste") << 0 << QString(5'000'000, u'x') << true;
         QTest::newRow("a paste up to the limit") << 10 << QString(longest - 10, u'\u00e4') << false;
         QTest::newRow("one key past the limit") << longest << QString() << true;
+        QTest::newRow("a tab past the limit") << longest << QStringLiteral("\t") << true;
         QTest::newRow("a paste of lines, the first too long")
             << 10 << QString(longest - 9, u'x') + QStringLiteral("\nHALT") << true;
         QTest::newRow("a paste of lines, each short enough")
@@ -310,6 +311,8 @@ private slots:
         Editor().SetCaret(2, lineLength + 1);
         if (clipboard.isEmpty()) {
             QTest::keyClick(Editor().InputWidget(), Qt::Key_Z);
+        } else if (clipboard == QStringLiteral("\t")) {
+            QTest::keyClick(Editor().InputWidget(), Qt::Key_Tab);
         } else {
             QGuiApplication::clipboard()->setText(clipboard);
             QTest::keyClick(Editor().InputWidget(), Qt::Key_V, Qt::ControlModifier);
