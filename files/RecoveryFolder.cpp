@@ -10,7 +10,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <map>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -131,17 +130,18 @@ void OrphanedSession::DropBackup() { QFile::remove(BackupPath()); }
 
 std::vector<std::unique_ptr<OrphanedSession>> TakeOrphanedSessions(const QString& folder)
 {
-    std::map<QDateTime, QString> byAge;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList({QLatin1Char('*') + CopySuffix, QLatin1Char('*') + BackupSuffix}, QDir::Files);
+    // A session's copy and backup give it one place, by its oldest file.
+    QList<QPair<QDateTime, QString>> sessions;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        {QLatin1Char('*') + CopySuffix, QLatin1Char('*') + BackupSuffix}, QDir::Files, QDir::Time | QDir::Reversed);
     for (const QFileInfo& entry : entries) {
         const QString id = entry.completeBaseName();
-        const auto known =
-            std::find_if(byAge.begin(), byAge.end(), [&](const auto& item) { return item.second == id; });
-        if (known == byAge.end()) byAge.emplace(entry.lastModified(), id);
+        const bool known =
+            std::any_of(sessions.cbegin(), sessions.cend(), [&](const auto& s) { return s.second == id; });
+        if (!known) sessions.append({entry.lastModified(), id});
     }
     std::vector<std::unique_ptr<OrphanedSession>> orphans;
-    for (const auto& [age, id] : byAge)
+    for (const auto& [age, id] : sessions)
         if (const int fd = TakeLock(PathIn(folder, id, LockSuffix)); fd >= 0)
             orphans.push_back(std::make_unique<OrphanedSession>(folder, id, fd));
     return orphans;

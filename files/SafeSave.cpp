@@ -62,6 +62,8 @@ int ReadAll(int fd, QByteArray& bytes)
     }
 }
 
+// The mode a new file gets from open(2): umask can only be read by setting it, which the
+// workbench does on its one thread that writes files.
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
