@@ -28,6 +28,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
 mkdir -m 777 "$work/data"
 export XDG_DATA_HOME=$work/data
+# Copies nobody may run wherever the build lies (a clone under /root, say).
+install -m 755 "$workbench" "$work/q5workbench"
+install -m 755 "$shim" "$work/killonwrite.so"
+workbench=$work/q5workbench shim=$work/killonwrite.so
 
 waitFor() {  # waitFor 'CONDITION' SECONDS
     for _ in $(seq $((${2:-20} * 10))); do eval "$1" && return 0; sleep 0.1; done
@@ -38,7 +42,8 @@ start() {  # start FILE [ENV...]: as nobody, the main window up
         >>"$work/log" 2>&1 &
     workbenchPid=$!
     pids+=($workbenchPid)
-    waitFor 'xdotool search --onlyvisible --name "^R5-ADO \\(" >/dev/null 2>&1'
+    waitFor 'xdotool search --onlyvisible --name "^R5-ADO \\(" >/dev/null 2>&1' ||
+        { echo "the workbench did not start"; cat "$work/log"; exit 1; }
     sleep 0.5
 }
 focusMain() { xdotool search --onlyvisible --name '^R5-ADO \(' windowfocus --sync 2>/dev/null || true; }
