@@ -133,6 +133,7 @@ private:
     bool SaveAs();
     bool SaveWhereItBelongs();
     bool SaveChangesFirst();
+    bool TextFitsOpen(const QString& path);  // false, and the user is told, for a line Open refuses
     QString WriteSource(const QString& path);
     bool RefuseLongLines(const QString& path, const QStringList& lines);
     void TellInsertionRefused(int line, qsizetype length);

@@ -32,10 +32,6 @@ const QString ReadAsWindows1252 = QStringLiteral(
     "Die Datei ist nicht durchgehend UTF-8. Zeichen, die kein gültiges UTF-8 sind, wurden als "
     "Windows-1252 (Latin-1) gelesen. Beim Speichern wird die Datei als UTF-8 geschrieben.");
 
-}  // namespace
-
-namespace {
-
 // The first line longer than the editor shows: its number (1-based) and length, or nothing.
 std::optional<std::pair<qsizetype, qsizetype>> FirstLongLine(const QStringList& lines)
 {
@@ -146,8 +142,26 @@ void MainWindow::SaveButtonClick() { SaveWhereItBelongs(); }
 
 bool MainWindow::SaveWhereItBelongs() { return Save1->isEnabled() ? Save() : SaveAs(); }
 
+bool MainWindow::TextFitsOpen(const QString& path)
+{
+    // Lines joined by deleting the breaks between them may pass the limit; Open would refuse
+    // the file, so it is not written.
+    const auto longLine = FirstLongLine(Memo1->Lines());
+    if (!longLine) return true;
+    m_dialogs.Tell(
+        this,
+        FileMessage(path,
+                    QStringLiteral("Zeile %1 ist %2 Zeichen lang; gespeichert werden Zeilen bis %3 "
+                                   "Zeichen, damit die Datei wieder geöffnet werden kann. Bitte die "
+                                   "Zeile teilen; die Datei auf der Platte ist unverändert")
+                        .arg(German(longLine->first), German(longLine->second), German(SourceEditor::LongestLine))),
+        MessageIcon::Error);
+    return false;
+}
+
 bool MainWindow::Save()
 {
+    if (!TextFitsOpen(m_assembler.SourceFileName)) return false;
     if (const QString error = WriteSource(m_assembler.SourceFileName); !error.isEmpty()) {
         m_dialogs.Tell(this, error, MessageIcon::Error);
         return false;
@@ -160,6 +174,7 @@ bool MainWindow::Save()
 bool MainWindow::SaveAs()
 {
     QString name = m_assembler.SourceFileName;
+    if (!TextFitsOpen(name)) return false;
     for (;;) {
         const QString path = m_dialogs.ChooseFileToSave(this, m_openDirectory, name, SourceFilter, DefaultSuffix);
         if (path.isEmpty()) return false;
@@ -187,15 +202,6 @@ QString MainWindow::WriteSource(const QString& path)
     // The text's own copy first: if the save is cut short, the new text is not lost either.
     if (Memo1->Modified()) KeepRecoveryCopy();
     const QStringList lines = Memo1->Lines();
-    // Lines joined by deleting the breaks between them may pass the limit; Open would refuse
-    // the file.
-    if (const auto longLine = FirstLongLine(lines))
-        return FileMessage(
-            path,
-            QStringLiteral("Zeile %1 ist %2 Zeichen lang; gespeichert werden Zeilen bis %3 "
-                           "Zeichen, damit die Datei wieder geöffnet werden kann. Bitte die "
-                           "Zeile teilen; die Datei auf der Platte ist unverändert")
-                .arg(German(longLine->first), German(longLine->second), German(SourceEditor::LongestLine)));
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
