@@ -5,9 +5,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace q5;
 
 // Unsaved text outlives the run that held it: a copy waits in the data folder while the
@@ -122,24 +119,27 @@ private slots:
         QCOMPARE(otherDialogs.Questions, QStringList());
     }
 
-    // Killed while writing a file in place: the next start puts the old bytes back.
+    // Killed while writing a file in place: the next start puts the old bytes back. The run
+    // that dies is a save abandoned by an exception, which leaves what a kill leaves (no
+    // fork: this process has threads).
     void ASaveCutShortIsOfferedBack()
     {
+        struct Abandoned {};
+        struct AbandonedSave : KilledSave {
+            void Reached(SaveStep step) override
+            {
+                if (step == SaveStep::NewBytesWritten) throw Abandoned{};
+            }
+        };
         const QString path = m_folder.filePath(QStringLiteral("locked.asm"));
         QByteArray old;
         for (int line = 0; line < 20000; ++line) old += "        MOVI R1, 1\n";
         Write(path, old);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
+        {
             RecoverySession killed(Folder());
-            KilledSave killer;
-            killer.Step = SaveStep::NewBytesWritten;
-            SaveFileSafely(path, "        HALT\n", killed.BackupPath(), killer);
-            ::_exit(0);
+            AbandonedSave cut;
+            QVERIFY_THROWS_EXCEPTION(Abandoned, SaveFileSafely(path, "        HALT\n", killed.BackupPath(), cut));
         }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(Contents(path) != old);
         StartAgain({Answer::Yes});
         QCOMPARE(m_dialogs->Questions.size(), 1);
