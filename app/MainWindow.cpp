@@ -7,6 +7,7 @@
 #include "dialogs/OptionSet.h"
 #include "dialogs/ProgramName.h"
 #include "dialogs/UserDialogs.h"
+#include "files/RecoveryFolder.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 
 using namespace q5;
 
@@ -32,6 +34,9 @@ const QColor ErrorLineColor(255, 0, 0);
 const QColor ActiveLineColor(192, 220, 192);
 const QColor BreakpointLineColor(166, 202, 240);
 const QColor HistoryLineColor(255, 236, 160);  // pale yellow: neither the PC's green nor a breakpoint's blue
+// Long enough that typing does not write the copy at every key, short enough that a crash
+// costs at most a sentence.
+constexpr int RecoveryDelayMs = 3000;
 
 }  // namespace
 
@@ -45,6 +50,7 @@ MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& di
     Finder = new FindDialog(this);
     connect(Finder, &FindDialog::Find, this, &MainWindow::FinderFind);
     connect(Memo1, &SourceEditor::TextChanged, this, &MainWindow::Memo1OnChange);
+    connect(Memo1, &SourceEditor::InsertionRefused, this, &MainWindow::TellInsertionRefused);
     connect(Memo1, &SourceEditor::MouseDown, this, &MainWindow::Memo1MouseDown);
     connect(Memo1, &SourceEditor::ControlMouseDown, this, &MainWindow::Memo1ControlMouseDown);
     Memo1->SetGutterMenuRule([this](QMenu& menu, int line) { FillGutterMenu(menu, line); });
@@ -54,6 +60,15 @@ MainWindow::MainWindow(Assembler& assembler, OptionSet& options, UserDialogs& di
     connect(ListBox1, &QListWidget::itemClicked, this, &MainWindow::ListBox1SelectionChange);
     connect(ListBox1, &QListWidget::itemActivated, this, &MainWindow::ListBox1SelectionChange);
     Memo1->SetLineColorRule([this](int line) { return GetLineColor(line); });
+    m_recovery = std::make_unique<RecoverySession>(DefaultRecoveryFolder());
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(RecoveryDelayMs);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &MainWindow::KeepRecoveryCopy);
+    // Scintilla tells that Undo reached the saved text only after the change itself.
+    connect(Memo1, &SourceEditor::ModifiedMayHaveChanged, this, [this] {
+        if (!Memo1->Modified()) DropRecoveryCopy();
+    });
     FormCreate();
 }
 
@@ -152,6 +167,7 @@ void MainWindow::Memo1OnChange()
     SetStatusText(QString());
     Undo1->setEnabled(Memo1->CanUndo());
     Redo1->setEnabled(Memo1->CanRedo());
+    if (Memo1->Modified()) m_recoveryTimer->start();
 }
 
 void MainWindow::Memo1MouseDown(int line)

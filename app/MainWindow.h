@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -25,6 +27,9 @@ namespace q5 {
 struct Assembler;
 struct ErrorEntry;
 struct OptionSet;
+struct RecoveryCopy;
+class OrphanedSession;
+class RecoverySession;
 }  // namespace q5
 
 struct UserDialogs;
@@ -46,6 +51,9 @@ public:
     void SetCompanions(const CompanionWindows& companions);
     void SetEmulatorRun(q5::EmulatorRun* run);
     bool OpenFile(const QString& path);  // Open without its dialog and question
+    // At start: what runs that ended without saving left in the recovery folder, offered
+    // back one by one (MainWindowRecovery.cpp).
+    void OfferRecoveredWork();
 
     // The emulator marks source lines and reads the breakpoint the user clicked.
     void SetActiveLine(int line) override;
@@ -131,9 +139,18 @@ private:
     bool SaveAs();
     bool SaveWhereItBelongs();
     bool SaveChangesFirst();
-    QString WriteSource(const QString& path) const;
+    bool TextFitsOpen(const QString& path);  // false, and the user is told, for a line Open refuses
+    QString WriteSource(const QString& path);
     bool RefuseLongLines(const QString& path, const QStringList& lines);
+    void TellInsertionRefused(int line, qsizetype length);
     void ForgetAssembly();
+
+    // Recovery copies of the unsaved text (MainWindowRecovery.cpp).
+    void KeepRecoveryCopy();
+    void DropRecoveryCopy();
+    void OfferSaveBackup(q5::OrphanedSession& orphan);
+    bool OfferRecoveryCopy(q5::OrphanedSession& orphan);
+    void RestoreCopy(const q5::RecoveryCopy& copy);
 
     // Error display.
     void ClearErrors();
@@ -162,6 +179,8 @@ private:
     QString m_openDirectory;  // where the file dialogs start: the folder of the last file opened or saved
     EditorAssistant* m_assistant = nullptr;            // colours, squiggles, tips while typing
     BreakpointListDialog* m_breakpointList = nullptr;  // "Alle Haltepunkte...", made when first asked for
+    std::unique_ptr<q5::RecoverySession> m_recovery;
+    QTimer* m_recoveryTimer = nullptr;  // the copy is written this long after the last change
 
     // Components, by their designer names; the comments say what the user sees.
     SourceEditor* Memo1 = nullptr;    // the source editor

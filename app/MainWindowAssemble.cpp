@@ -4,6 +4,7 @@
 #include "assembler/Assembler.h"
 #include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
+#include "files/FileErrors.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -31,7 +32,7 @@ void MainWindow::MenuAssembleClick()
             SetEmulatorEnabled(true);
         }
         if (!outcome.FileError.isEmpty()) {
-            m_dialogs.Tell(this, outcome.FileError, MessageIcon::Error);
+            m_dialogs.Tell(this, GermanSystemMessage(outcome.FileError), MessageIcon::Error);
             return;
         }
     }

@@ -4,13 +4,17 @@
 #include "assembler/SourceReader.h"
 #include "assembler/SourceText.h"
 #include "dialogs/UserDialogs.h"
+#include "files/FileErrors.h"
+#include "files/RecoveryFolder.h"
+#include "files/SafeSave.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 using namespace q5;
 
@@ -29,29 +33,41 @@ const QString ReadAsWindows1252 = QStringLiteral(
     "Die Datei ist nicht durchgehend UTF-8. Zeichen, die kein gültiges UTF-8 sind, wurden als "
     "Windows-1252 (Latin-1) gelesen. Beim Speichern wird die Datei als UTF-8 geschrieben.");
 
-QString FileMessage(const QString& path, const QString& error)
+// The first line longer than the editor shows: its number (1-based) and length, or nothing.
+std::optional<std::pair<qsizetype, qsizetype>> FirstLongLine(const QStringList& lines)
 {
-    // Some of Qt's messages name the file themselves.
-    return error.contains(path) ? error : path + QStringLiteral(": ") + error;
+    const auto tooLong = std::find_if(lines.cbegin(), lines.cend(),
+                                      [](const QString& line) { return line.size() > SourceEditor::LongestLine; });
+    if (tooLong == lines.cend()) return std::nullopt;
+    return std::pair{tooLong - lines.cbegin() + 1, tooLong->size()};
 }
+
+QString German(qsizetype number) { return QLocale(QLocale::German).toString(number); }
 
 }  // namespace
 
 // A line far beyond what a source needs would freeze the editor (SourceEditor::LongestLine).
 bool MainWindow::RefuseLongLines(const QString& path, const QStringList& lines)
 {
-    const auto tooLong = std::find_if(lines.cbegin(), lines.cend(),
-                                      [](const QString& line) { return line.size() > SourceEditor::LongestLine; });
-    if (tooLong == lines.cend()) return false;
-    const QLocale german(QLocale::German);
-    m_dialogs.Tell(this,
-                   FileMessage(path,
-                               QStringLiteral("Zeile %1 ist %2 Zeichen lang; der Editor zeigt Zeilen bis "
-                                              "%3 Zeichen. Die Datei wurde nicht geöffnet.")
-                                   .arg(german.toString(tooLong - lines.cbegin() + 1), german.toString(tooLong->size()),
-                                        german.toString(SourceEditor::LongestLine))),
-                   MessageIcon::Error);
+    const auto longLine = FirstLongLine(lines);
+    if (!longLine) return false;
+    m_dialogs.Tell(
+        this,
+        FileMessage(path,
+                    QStringLiteral("Zeile %1 ist %2 Zeichen lang; der Editor zeigt Zeilen bis "
+                                   "%3 Zeichen. Die Datei wurde nicht geöffnet.")
+                        .arg(German(longLine->first), German(longLine->second), German(SourceEditor::LongestLine))),
+        MessageIcon::Error);
     return true;
+}
+
+void MainWindow::TellInsertionRefused(int line, qsizetype length)
+{
+    m_dialogs.Tell(this,
+                   QStringLiteral("Der Text wurde nicht eingefügt: Zeile %1 würde %2 Zeichen lang. Der Editor nimmt "
+                                  "Zeilen bis %3 Zeichen, damit jede gespeicherte Datei wieder geöffnet werden kann.")
+                       .arg(German(line), German(length), German(SourceEditor::LongestLine)),
+                   MessageIcon::Warning);
 }
 
 void MainWindow::ForgetAssembly()
@@ -74,8 +90,9 @@ bool MainWindow::SaveChangesFirst()
 
 void MainWindow::NeuClick()
 {
-    ForgetAssembly();
+    // The errors belong to the text: they stay while a save that failed keeps it.
     if (!SaveChangesFirst()) return;
+    ForgetAssembly();
     Memo1->Clear();
     m_assembler.SourceFileName = NewFileName;
     UpdateTitle();
@@ -87,8 +104,8 @@ void MainWindow::NeuClick()
 
 void MainWindow::Load1Click()
 {
-    ForgetAssembly();
     if (!SaveChangesFirst()) return;
+    ForgetAssembly();
     const QString path = m_dialogs.ChooseFileToOpen(this, m_openDirectory, SourceFilter);
     if (path.isEmpty()) return;
     OpenFile(path);
@@ -96,9 +113,10 @@ void MainWindow::Load1Click()
 
 bool MainWindow::OpenFile(const QString& path)
 {
-    const SourceRead source = ReadSource(path);
+    const SourceRead source = ReadSource(path, MaxSourceBytes, SourceKinds::RegularOnly);
     if (!source.Error.isEmpty()) {
-        m_dialogs.Tell(this, FileMessage(path, source.Error), MessageIcon::Error);
+        const QString error = source.ErrorNumber ? GermanFileError(source.ErrorNumber) : source.Error;
+        m_dialogs.Tell(this, FileMessage(path, error), MessageIcon::Error);
         return false;
     }
     if (RefuseLongLines(path, source.Lines)) return false;
@@ -128,19 +146,39 @@ void MainWindow::SaveButtonClick() { SaveWhereItBelongs(); }
 
 bool MainWindow::SaveWhereItBelongs() { return Save1->isEnabled() ? Save() : SaveAs(); }
 
+bool MainWindow::TextFitsOpen(const QString& path)
+{
+    // Lines joined by deleting the breaks between them may pass the limit; Open would refuse
+    // the file, so it is not written.
+    const auto longLine = FirstLongLine(Memo1->Lines());
+    if (!longLine) return true;
+    m_dialogs.Tell(
+        this,
+        FileMessage(path,
+                    QStringLiteral("Zeile %1 ist %2 Zeichen lang; gespeichert werden Zeilen bis %3 "
+                                   "Zeichen, damit die Datei wieder geöffnet werden kann. Bitte die "
+                                   "Zeile teilen; die Datei auf der Platte ist unverändert")
+                        .arg(German(longLine->first), German(longLine->second), German(SourceEditor::LongestLine))),
+        MessageIcon::Error);
+    return false;
+}
+
 bool MainWindow::Save()
 {
+    if (!TextFitsOpen(m_assembler.SourceFileName)) return false;
     if (const QString error = WriteSource(m_assembler.SourceFileName); !error.isEmpty()) {
         m_dialogs.Tell(this, error, MessageIcon::Error);
         return false;
     }
     Memo1->MarkSaved();
+    DropRecoveryCopy();
     return true;
 }
 
 bool MainWindow::SaveAs()
 {
     QString name = m_assembler.SourceFileName;
+    if (!TextFitsOpen(name)) return false;
     for (;;) {
         const QString path = m_dialogs.ChooseFileToSave(this, m_openDirectory, name, SourceFilter, DefaultSuffix);
         if (path.isEmpty()) return false;
@@ -157,31 +195,24 @@ bool MainWindow::SaveAs()
         m_openDirectory = info.absolutePath();
         UpdateTitle();
         Memo1->MarkSaved();
+        DropRecoveryCopy();
         Save1->setEnabled(true);
         return true;
     }
 }
 
-QString MainWindow::WriteSource(const QString& path) const
+QString MainWindow::WriteSource(const QString& path)
 {
-    // QSaveFile writes a temporary file beside the target and renames it only when every
-    // byte is out, so a failed save leaves the old file whole. In a folder the user may not
-    // write, no such file can be made; a writable file there is then written in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return FileMessage(path, file.errorString());
+    // The text's own copy first: if the save is cut short, the new text is not lost either.
+    if (Memo1->Modified()) KeepRecoveryCopy();
+    const QStringList lines = Memo1->Lines();
     QByteArray bytes;
-    for (const QString& line : Memo1->Lines()) {
+    for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return FileMessage(path, error);
-    }
-    if (!file.commit()) return FileMessage(path, file.errorString());
-    return QString();
+    const SaveResult result = SaveFileSafely(path, bytes, m_recovery->BackupPath());
+    return result.Saved() ? QString() : SaveFailureMessage(path, result);
 }
 
 void MainWindow::Exit1Click() { close(); }
@@ -191,7 +222,7 @@ bool MainWindow::FormCloseQuery()
     if (!Memo1->Modified()) return true;
     switch (m_dialogs.Ask(this, SaveQuestion, MessageIcon::Question, true)) {
     case Answer::Yes: return SaveWhereItBelongs();  // closes only when the text is safe
-    case Answer::No: return true;
+    case Answer::No: DropRecoveryCopy(); return true;
     case Answer::Cancel: return false;
     }
     return false;

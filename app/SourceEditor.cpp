@@ -5,6 +5,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
@@ -38,6 +40,7 @@ SourceEditor::SourceEditor(QWidget* parent) : QWidget(parent), m_scintilla(new Q
                 TextModified(position, type, linesAdded);
             });
     connect(m_scintilla, &QsciScintilla::textChanged, this, &SourceEditor::TextChanged);
+    connect(m_scintilla, &QsciScintilla::modificationChanged, this, &SourceEditor::ModifiedMayHaveChanged);
     // Every scroll, edit and resize ends in an update of the view: the moment to ask the
     // colour rule about the lines that are now visible.
     connect(m_scintilla, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { Repaint(); });
@@ -74,6 +77,7 @@ void SourceEditor::SetLines(const QStringList& lines)
     m_scintilla->markerDeleteAll(BreakpointMarkerNumber);
     m_scintilla->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
     m_scintilla->setModified(false);
+    m_restored = false;
     m_scintilla->setCursorPosition(0, 0);
 }
 
@@ -81,14 +85,22 @@ void SourceEditor::Clear() { SetLines({QString()}); }
 
 int SourceEditor::LineCount() const { return m_scintilla->lines(); }
 
-bool SourceEditor::Modified() const { return m_scintilla->isModified(); }
+bool SourceEditor::Modified() const { return m_restored || m_scintilla->isModified(); }
 
 void SourceEditor::MarkSaved()
 {
     m_scintilla->setModified(false);
+    m_restored = false;
     for (int line0 = m_scintilla->markerFindNext(0, 1 << ModifiedMarkerNumber); line0 >= 0;
          line0 = m_scintilla->markerFindNext(line0 + 1, 1 << ModifiedMarkerNumber))
         SetChange(line0, LineChange::Saved);
+}
+
+void SourceEditor::MarkRestored()
+{
+    // Scintilla counts a text as modified only away from its save point in the undo history.
+    m_restored = true;
+    for (int line0 = 0; line0 < LineCount(); ++line0) SetChange(line0, LineChange::Modified);
 }
 
 bool SourceEditor::ReadOnly() const { return m_scintilla->isReadOnly(); }
@@ -113,7 +125,10 @@ void SourceEditor::Undo() { m_scintilla->undo(); }
 void SourceEditor::Redo() { m_scintilla->redo(); }
 void SourceEditor::Cut() { m_scintilla->cut(); }
 void SourceEditor::Copy() { m_scintilla->copy(); }
-void SourceEditor::Paste() { m_scintilla->paste(); }
+void SourceEditor::Paste()
+{
+    if (!RefuseInsertion(QApplication::clipboard()->text())) m_scintilla->paste();
+}
 void SourceEditor::DeleteChar() { m_scintilla->SendScintilla(Sci::SCI_CLEAR); }
 
 void SourceEditor::MoveCaretToLine(int line)
@@ -292,8 +307,17 @@ QWidget* SourceEditor::TextArea() const { return m_scintilla->viewport(); }
 
 bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scintilla && event->type() == QEvent::KeyPress)
-        CompletionKeyPressed(*static_cast<QKeyEvent*>(event));
+    if (RefuseLongLineInput(watched, event)) return true;
+    // An Alt+key that no menu or command took reaches the editor, which would type its
+    // character; Alt+Backspace and the Alt+arrows carry no text and stay its commands.
+    if (watched == m_scintilla && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held = key->modifiers();
+        if ((held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !key->text().isEmpty() &&
+            key->text().at(0).isPrint())
+            return true;
+        CompletionKeyPressed(*key);
+    }
     if (watched == m_scintilla->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPoint point = mouse->position().toPoint();
@@ -324,8 +348,15 @@ bool SourceEditor::eventFilter(QObject* watched, QEvent* event)
 
 void SourceEditor::TextModified(int position, int type, int linesAdded)
 {
-    if (m_loading || !(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))) return;
+    if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))) return;
     const int first = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
+    // Scintilla restyles from the changed character on, but a line's colours depend on all
+    // of it; at the very end of the text it would not ask at all, so the line kept the
+    // colours of what was typed before an Undo.
+    const long lineStart = m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMLINE, first);
+    if (m_scintilla->SendScintilla(Sci::SCI_GETENDSTYLED) > lineStart)
+        m_scintilla->SendScintilla(Sci::SCI_STARTSTYLING, lineStart);
+    if (m_loading) return;
     for (int line0 = first; line0 <= first + std::max(0, linesAdded); ++line0) SetChange(line0, LineChange::Modified);
 }
 

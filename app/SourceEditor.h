@@ -94,6 +94,9 @@ public:
     int LineCount() const;
     bool Modified() const;
     void MarkSaved();  // clears the modified flag; the changed lines turn green
+    // A text brought back from a recovery copy: modified until saved, every line marked
+    // changed, although it has nothing to undo.
+    void MarkRestored();
     bool ReadOnly() const;
     void SetReadOnly(bool on);
     LineChange ChangeOf(int line) const;
@@ -154,6 +157,9 @@ public:
 
 signals:
     void TextChanged();
+    void ModifiedMayHaveChanged();  // the undo history reached or left the saved text
+    // Text that would have made a line (1-based) longer than LongestLine was not inserted.
+    void InsertionRefused(int line, qsizetype length);
     void MouseDown(int line);
     void ControlMouseDown(int line);  // a Ctrl+click while the text is read-only
 
@@ -176,12 +182,18 @@ private:
     qsizetype ColumnOf(long position) const;
     void IndentSelection(bool indent);
     void TextModified(int position, int type, int linesAdded);
+    // The line limit (SourceEditorLineLimit.cpp).
+    qsizetype LongestLineWith(const QString& text) const;  // in place of the selection; 0: far below
+    bool RefuseInsertion(const QString& text);             // true: refused, and the user is told
+    bool RefuseLongLineInput(QObject* watched, QEvent* event);
+    QByteArray TextRange(long from, long to) const;
     void SetChange(int line0, LineChange change);
     int BackgroundMarkerFor(const QColor& color);
 
     QsciScintilla* m_scintilla;
     LineColorRule m_lineColorRule;
     bool m_loading = false;                // SetLines: the new text is no change of the user
+    bool m_restored = false;               // MarkRestored: modified until saved or replaced
     QHash<QRgb, int> m_backgroundMarkers;  // colour -> marker number
     struct Painted {
         int Handle;

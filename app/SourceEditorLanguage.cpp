@@ -66,8 +66,15 @@ void SourceEditor::SetLineStyler(LineStyler styler)
 
 TextStyle SourceEditor::StyleAt(int line, qsizetype column) const
 {
+    // What painting would show: the lexer is asked only from where Scintilla's styling
+    // ends, as before a paint. SCI_COLOURISE would restyle everything and hide a stale line.
     const long position = PositionOf(line - 1, column);
-    m_scintilla->SendScintilla(Sci::SCI_COLOURISE, 0L, position + 1);
+    const long endStyled = m_scintilla->SendScintilla(Sci::SCI_GETENDSTYLED);
+    if (endStyled <= position) {
+        const long fromLine = m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, endStyled);
+        m_lexer->styleText(static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_POSITIONFROMLINE, fromLine)),
+                           static_cast<int>(position + 1));
+    }
     return static_cast<TextStyle>(m_scintilla->SendScintilla(Sci::SCI_GETSTYLEAT, position));
 }
 

@@ -61,5 +61,7 @@ int main(int argc, char** argv)
     workbench.Form1.activateWindow();
     // The desktop passes the file the user opened the program with.
     if (!parsed.File.isEmpty()) workbench.Form1.OpenFile(parsed.File);
+    // After the file: a text brought back replaces an unchanged one, never the reverse.
+    workbench.Form1.OfferRecoveredWork();
     return QApplication::exec();
 }

@@ -22,7 +22,7 @@ QString SystemMessage() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 // Reads until the end or one byte past the limit, whichever comes first; the buffer never
 // grows beyond that.
-bool ReadAll(int fd, qint64 limit, qint64 expected, QByteArray& bytes, QString& error)
+bool ReadAll(int fd, qint64 limit, qint64 expected, QByteArray& bytes, QString& error, int& errorNumber)
 {
     bytes.reserve(std::min(expected, limit) + 1);
     while (bytes.size() <= limit) {
@@ -35,6 +35,7 @@ bool ReadAll(int fd, qint64 limit, qint64 expected, QByteArray& bytes, QString& 
         bytes.resize(before + std::max<ssize_t>(count, 0));
         if (count == 0) return true;
         if (count < 0 && errno != EINTR) {
+            errorNumber = errno;
             error = SystemMessage();  // EISDIR for a folder
             return false;
         }
@@ -52,11 +53,14 @@ QString SourceTooLargeMessage(qint64 limit)
     return QStringLiteral("Die Datei ist größer als ") + size + QStringLiteral(" und wird nicht gelesen");
 }
 
-SourceRead ReadSource(const QString& path, qint64 limit)
+SourceRead ReadSource(const QString& path, qint64 limit, SourceKinds kinds)
 {
     SourceRead result;
-    const int fd = ::open(EncodeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits until somebody opens it for writing.
+    const int flags = O_RDONLY | O_CLOEXEC | (kinds == SourceKinds::RegularOnly ? O_NONBLOCK : 0);
+    const int fd = ::open(EncodeFileName(path).constData(), flags);
     if (fd < 0) {
+        result.ErrorNumber = errno;
         result.Error = SystemMessage();
         return result;
     }
@@ -64,10 +68,13 @@ SourceRead ReadSource(const QString& path, qint64 limit)
     struct stat status {};
     const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     QByteArray bytes;
-    if (regular && status.st_size > limit)
+    if (kinds == SourceKinds::RegularOnly && !regular) {
+        result.ErrorNumber = S_ISDIR(status.st_mode) ? EISDIR : 0;
+        result.Error = result.ErrorNumber ? QString::fromLocal8Bit(std::strerror(EISDIR)) : NotARegularFileMessage;
+    } else if (regular && status.st_size > limit)
         result.Error = SourceTooLargeMessage(limit);
     else
-        ReadAll(fd, limit, regular ? status.st_size : ChunkBytes, bytes, result.Error);
+        ReadAll(fd, limit, regular ? status.st_size : ChunkBytes, bytes, result.Error, result.ErrorNumber);
     ::close(fd);
     if (!result.Error.isEmpty()) return result;
     DecodedSource text = DecodeSource(bytes);

@@ -223,6 +223,9 @@ private slots:
         QCOMPARE(m_dialogs->Messages.size(), 1);
         QVERIFY2(m_dialogs->Messages.first().startsWith(m_folder.filePath(QStringLiteral("missing/test."))),
                  qPrintable(m_dialogs->Messages.first()));
+        // In German, as the rest of the workbench, where q5 gives the system's own text.
+        QVERIFY2(m_dialogs->Messages.first().endsWith(QStringLiteral(": Datei oder Verzeichnis nicht gefunden")),
+                 qPrintable(m_dialogs->Messages.first()));
         // A listing that failed stops the command before the emulator is offered; the images
         // are written after it was.
         QCOMPARE(EmulatorOffered(), !listing);
@@ -244,6 +247,34 @@ private slots:
         Run("Load1");  // cancelled: the list is emptied, its markers gone
         QCOMPARE(ErrorList()->count(), 0);
         for (int line = 1; line <= 5; ++line) QCOMPARE(Editor().ErrorMarkersOn(line), 0);
+    }
+
+    // "Ja", then no save: the command stops, and the text keeps its errors with it.
+    void NewAndOpenKeepTheErrorsWhenTheSaveDoesNotHappen_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("saveAs");  // empty: Save As cancelled
+        QTest::newRow("New, cancelled") << "Neu" << QString();
+        QTest::newRow("New, failed") << "Neu"
+                                     << "missing/dir/x.asm";
+        QTest::newRow("Open, cancelled") << "Load1" << QString();
+        QTest::newRow("Open, failed") << "Load1"
+                                      << "missing/dir/x.asm";
+    }
+    void NewAndOpenKeepTheErrorsWhenTheSaveDoesNotHappen()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, saveAs);
+        Assemble(m_faulty);
+        Type(QStringLiteral(" "));  // a change: the save question comes
+        const QStringList entries = ListEntries();
+        QVERIFY(!entries.isEmpty());
+        m_dialogs->Answers = {Answer::Yes};
+        m_dialogs->FileNames = {saveAs.isEmpty() ? QString() : m_folder.filePath(saveAs), QString()};
+        Run(command.toLatin1().constData());
+        QCOMPARE(ListEntries(), entries);
+        QVERIFY(ErrorList()->isVisible());
+        QCOMPARE(Editor().ErrorMarkersOn(2), 1);
     }
 };
 

@@ -87,6 +87,23 @@ private slots:
         for (qsizetype c = column; c < column + fragment.size(); ++c) QCOMPARE(Editor().StyleAt(line, c), style);
     }
 
+    // The colours of a line come from all of it: a change at the very end of the text, typed
+    // or undone, colours its line again from the start.
+    void UndoAtTheEndColoursTheLastLineAgain()
+    {
+        Editor().SetLines({"        MOVI R1, 1", "        HALT"});  // opened: one undo step per key
+        GoToEnd();
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_X);
+        QCOMPARE(Editor().StyleAt(2, 8), TextStyle::Plain);  // HALTX: no mnemonic
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(50);  // the view has painted the text since
+        QCOMPARE(Editor().Lines().last(), QStringLiteral("        HALT"));
+        for (qsizetype column = 8; column < 12; ++column) QCOMPARE(Editor().StyleAt(2, column), TextStyle::Mnemonic);
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_Backspace);
+        QTest::qWait(50);
+        QCOMPARE(Editor().StyleAt(2, 8), TextStyle::Plain);  // HAL: no mnemonic either
+    }
+
     void SquigglesFollowTheTextAfterAPauseAndNeverTouchTheAssembleCommand()
     {
         TypeLines({"        FOO R1", "        BR DONE", "        MOVI R99, 1"});

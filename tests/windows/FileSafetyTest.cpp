@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "assembler/SourceReader.h"
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace q5;
@@ -100,14 +103,40 @@ private slots:
         QVERIFY(Item("Emulator1")->isEnabled());
     }
 
-    // A device without end is refused once it passes the limit, and the text stays.
-    void ASourceAboveTheLimitIsRefused()
+    // Open takes regular files below the limit only: a FIFO nobody writes to would block
+    // the window for good, a device without end fill the memory. Every refusal is German,
+    // names the path and keeps the text.
+    void OpenRefusesWhatIsNoSourceFile_data()
     {
+        QTest::addColumn<QString>("name");  // in the test's folder, or an absolute path
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FIFO") << "fifo.asm"
+                              << "ist keine gewöhnliche Datei";
+        QTest::newRow("device") << "/dev/zero"
+                                << "ist keine gewöhnliche Datei";
+        QTest::newRow("above the limit") << "huge.asm"
+                                         << "Die Datei ist größer als 64 MiB";
+        QTest::newRow("folder") << "folder.asm"
+                                << "Ist ein Verzeichnis";
+        QTest::newRow("missing") << "missing.asm"
+                                 << "Datei oder Verzeichnis nicht gefunden";
+    }
+    void OpenRefusesWhatIsNoSourceFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        QVERIFY(::mkfifo(folder.filePath(QStringLiteral("fifo.asm")).toLocal8Bit().constData(), 0600) == 0);
+        QVERIFY(QDir().mkdir(folder.filePath(QStringLiteral("folder.asm"))));
+        QFile huge(folder.filePath(QStringLiteral("huge.asm")));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(MaxSourceBytes + 1));  // sparse: no disk used
+        huge.close();
         Type(QStringLiteral("HALT"));
         m_dialogs->Answers = {Answer::No};
-        Open(QStringLiteral("/dev/zero"));
+        const QString path = name.startsWith(u'/') ? name : folder.filePath(name);
+        Open(path);
         QCOMPARE(m_dialogs->Messages.size(), 1);
-        QVERIFY2(m_dialogs->Messages.first().startsWith(QStringLiteral("/dev/zero: Die Datei ist größer als 64 MiB")),
+        QVERIFY2(m_dialogs->Messages.first().startsWith(path + QStringLiteral(": ") + message),
                  qPrintable(m_dialogs->Messages.first()));
         QCOMPARE(Editor().Lines(), QStringList{QStringLiteral("HALT")});
         QCOMPARE(Window().windowTitle(), QStringLiteral("R5-ADO (NoName.asm)"));

@@ -362,6 +362,9 @@ private slots:
         QTest::newRow("Alt+Shift+Backspace redoes")
             << plain << QKeySequence("X, Alt+Backspace, Alt+Shift+Backspace") << QStringList{"oxne", "two"};
         QTest::newRow("Ctrl+A selects all") << plain << QKeySequence("Ctrl+A, X") << QStringList{"x"};
+        // No menu takes them: they must not pass for typing.
+        QTest::newRow("an unused Alt+letter types nothing")
+            << plain << QKeySequence("Alt+Q, Alt+Shift+Q, Alt+7") << plain;
     }
     void EditorKeysOfTheCourse()
     {

@@ -1,5 +1,8 @@
 #include "WorkbenchFixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "app/ImageList.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -275,6 +278,78 @@ private slots:
         Run("Load1");
         QVERIFY(m_dialogs->Messages.isEmpty());
         QCOMPARE(Editor().Lines(), (QStringList{QStringLiteral("HALT"), longest}));
+    }
+
+    // Whatever the editor holds, Save writes and Open takes again: a paste or a key that
+    // would make a line longer than Open accepts is refused at once, and lines joined past
+    // the limit are not saved.
+    void NoLineGrowsBeyondWhatOpenTakes_data()
+    {
+        QTest::addColumn<int>("lineLength");     // of the line the caret ends
+        QTest::addColumn<QString>("clipboard");  // empty: the key Z; a tab: the key Tab
+        QTest::addColumn<bool>("refused");
+        const int longest = int(SourceEditor::LongestLine);
+        QTest::newRow("a 5,000,000-character paste") << 0 << QString(5'000'000, u'x') << true;
+        QTest::newRow("a paste up to the limit") << 10 << QString(longest - 10, u'\u00e4') << false;
+        QTest::newRow("one key past the limit") << longest << QString() << true;
+        QTest::newRow("a tab past the limit") << longest << QStringLiteral("\t") << true;
+        QTest::newRow("a paste of lines, the first too long")
+            << 10 << QString(longest - 9, u'x') + QStringLiteral("\nHALT") << true;
+        QTest::newRow("a paste of lines, each short enough")
+            << 10 << QStringLiteral("HALT\n") + QString(longest - 10, u'x') + QStringLiteral("\nHALT") << false;
+    }
+    void NoLineGrowsBeyondWhatOpenTakes()
+    {
+        QFETCH(int, lineLength);
+        QFETCH(QString, clipboard);
+        QFETCH(bool, refused);
+        const QString path = PathOf(QStringLiteral("grown.asm"));
+        Write(path, "HALT\n" + QByteArray(lineLength, 'y') + '\n');
+        m_dialogs->FileNames = {path};
+        Run("Load1");
+        const QStringList before = Editor().Lines();
+        Editor().SetCaret(2, lineLength + 1);
+        if (clipboard.isEmpty()) {
+            QTest::keyClick(Editor().InputWidget(), Qt::Key_Z);
+        } else if (clipboard == QStringLiteral("\t")) {
+            QTest::keyClick(Editor().InputWidget(), Qt::Key_Tab);
+        } else {
+            QGuiApplication::clipboard()->setText(clipboard);
+            QTest::keyClick(Editor().InputWidget(), Qt::Key_V, Qt::ControlModifier);
+        }
+        QTRY_COMPARE(m_dialogs->Messages.size(), refused ? 1 : 0);
+        if (refused) {
+            QVERIFY2(m_dialogs->Messages.first().startsWith(QStringLiteral("Der Text wurde nicht eingefügt: Zeile 2")),
+                     qPrintable(m_dialogs->Messages.first()));
+            QCOMPARE(Editor().Lines(), before);
+            QVERIFY(!Editor().Modified());
+            return;
+        }
+        const QStringList grown = Editor().Lines();
+        Run("Save1");
+        m_dialogs->FileNames = {path};
+        Run("Load1");
+        QCOMPARE(m_dialogs->Messages, QStringList());
+        QCOMPARE(Editor().Lines(), grown);
+    }
+
+    void LinesJoinedPastTheLimitAreNotSaved()
+    {
+        const QString path = PathOf(QStringLiteral("joined.asm"));
+        const QByteArray half(SourceEditor::LongestLine / 2 + 1, 'x');
+        Write(path, half + '\n' + half + '\n');
+        m_dialogs->FileNames = {path};
+        Run("Load1");
+        Editor().SetCaret(1, int(half.size()) + 1);
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_Delete);
+        QCOMPARE(Editor().LineCount(), 1);
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_dialogs->Messages.size(), 1);
+        QVERIFY2(m_dialogs->Messages.first().contains(QStringLiteral("Zeile 1 ist 100.002 Zeichen lang")),
+                 qPrintable(m_dialogs->Messages.first()));
+        QVERIFY(m_dialogs->Messages.first().endsWith(QStringLiteral("die Datei auf der Platte ist unverändert")));
+        QCOMPARE(Contents(path), half + '\n' + half + '\n');
+        QVERIFY(Editor().Modified());
     }
 
     void SaveAsOntoAnExistingFileAsksBeforeOverwriting()
