@@ -29,8 +29,8 @@ struct RunSettings {
 
 // Everything `q5 test` adds to its operands.
 struct TestSettings {
-    unsigned Jobs = 0;       // 0: one per core
-    std::string ReportFile;  // empty: no report
+    unsigned Jobs = 0;                     // 0: one per core
+    std::vector<std::string> ReportFiles;  // one per format, in the order given
 };
 
 enum class Subcommand { Asm, Run, Test, Lsp };

@@ -161,7 +161,7 @@ Outcome TakeJobs(const std::string& value, CommandLine& line)
 Outcome TakeReport(const std::string& value, CommandLine& line)
 {
     if (value.empty()) return std::string("option --report needs a file name");
-    line.Test.ReportFile = value;
+    line.Test.ReportFiles.push_back(value);
     return std::nullopt;
 }
 
@@ -171,7 +171,7 @@ const OptionGroup TestOptions{
     {
         {"--jobs", "N", "grade with N threads (default: one per core)", TakeJobs},
         {"-j", "N", "the same as --jobs", TakeJobs},
-        {"--report", "FILE", "write a report in the format of FILE's extension", TakeReport},
+        {"--report", "FILE", "write a report in the format of FILE's extension (may be repeated)", TakeReport},
     },
 };
 

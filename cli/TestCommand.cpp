@@ -4,8 +4,13 @@
 #include "cli/OutputLine.h"
 #include "grading/Grader.h"
 #include "grading/Report.h"
+#include "grading/ReportFile.h"
 #include "grading/SubmissionFiles.h"
 #include "grading/TestFileReader.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace q5;
 
@@ -46,27 +51,60 @@ void WriteSummary(const GradingRun& run, std::ostream& out)
         WriteNamesLine(out, QStringLiteral("  %1: %2 von %3").arg(run.Plan.Cases[c].Name).arg(failed[c]).arg(count));
 }
 
+// The reports asked for, each claimed before grading so a long run cannot end unwritten.
+struct Reports {
+    std::vector<ReportFormat> Formats;
+    std::vector<std::unique_ptr<ReportFile>> Files;
+};
+
+// Checks the names and formats only: the usage errors, before anything is read.
+std::optional<std::string> ReportUsageError(const TestSettings& settings, Reports& reports)
+{
+    for (std::size_t i = 0; i < settings.ReportFiles.size(); ++i) {
+        const std::string& name = settings.ReportFiles[i];
+        const std::optional<ReportFormat> format = ReportFormatOf(Decoded(name));
+        if (!format) return "--report: '" + name + "' does not end in .csv, .json or .xml";
+        for (std::size_t j = 0; j < i; ++j)
+            if (reports.Formats[j] == *format)
+                return "--report: '" + name + "' is the second report of its format (after '" +
+                    settings.ReportFiles[j] + "')";
+        reports.Formats.push_back(*format);
+    }
+    return std::nullopt;
+}
+
+// A report never takes the place of what it grades: the test file or any submission.
+QString ClaimReports(const TestSettings& settings, const QString& testFile, const QStringList& submissions,
+                     Reports& reports)
+{
+    for (const std::string& name : settings.ReportFiles) {
+        const QString path = Decoded(name);
+        if (IsSameFile(path, testFile))
+            return QStringLiteral("--report: '") + path + QStringLiteral("' is the test file itself");
+        for (const QString& submission : submissions)
+            if (IsSameFile(path, submission))
+                return QStringLiteral("--report: '") + path + QStringLiteral("' is the submission '") + submission +
+                    u'\'';
+        auto& file = reports.Files.emplace_back(std::make_unique<ReportFile>(path));
+        if (const QString error = file->Claim(); !error.isEmpty()) return error;
+    }
+    return QString();
+}
+
 }  // namespace
 
 ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     const TestSettings& settings = line.Test;
-    std::optional<ReportFormat> format;
-    if (!settings.ReportFile.empty()) {
-        format = ReportFormatOf(Decoded(settings.ReportFile));
-        if (!format) {
-            err << "q5: --report: '" << settings.ReportFile << "' does not end in .csv, .json or .xml\n";
-            return ExitStatus::UsageOrFile;
-        }
+    Reports reports;
+    if (const auto error = ReportUsageError(settings, reports)) {
+        err << "q5: " << *error << "\n";
+        return ExitStatus::UsageOrFile;
     }
     const QString testFile = Decoded(line.File);
     const TestFileRead read = ReadTestFile(testFile);
     if (!read.Error.isEmpty()) {
         WriteNamesLine(err, read.Error);
-        return ExitStatus::UsageOrFile;
-    }
-    if (format && IsSameFile(Decoded(settings.ReportFile), testFile)) {
-        err << "q5: --report: '" << settings.ReportFile << "' is the test file itself\n";
         return ExitStatus::UsageOrFile;
     }
 
@@ -79,20 +117,27 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
         err << "q5: no submission to grade\n";
         return ExitStatus::UsageOrFile;
     }
+    if (const QString error = ClaimReports(settings, testFile, submissions.Files, reports); !error.isEmpty()) {
+        WriteNamesLine(err, QStringLiteral("q5: ") + error);
+        return ExitStatus::UsageOrFile;
+    }
 
     std::vector<SubmissionResult> results;
     const GradingRun run{testFile, read.Plan, results};
     bool allPassed = true;
-    GradeSubmissions(read.Plan, submissions.Files, settings.Jobs, [&](SubmissionResult&& result) {
-        WriteNamesLine(out, SubmissionLine(run, result));
-        out.flush();
-        for (const CaseResult& outcome : result.Cases) allPassed = allPassed && outcome.Passed;
-        results.push_back(std::move(result));
-    });
+    GradeSubmissions(
+        read.Plan, submissions.Files, settings.Jobs,
+        [&](SubmissionResult&& result) {
+            WriteNamesLine(out, SubmissionLine(run, result));
+            out.flush();
+            for (const CaseResult& outcome : result.Cases) allPassed = allPassed && outcome.Passed;
+            results.push_back(std::move(result));
+        },
+        submissions.Unreadable);
     WriteSummary(run, out);
 
-    if (format) {
-        if (const QString error = WriteReport(Decoded(settings.ReportFile), *format, run); !error.isEmpty()) {
+    for (std::size_t i = 0; i < reports.Files.size(); ++i) {
+        if (const QString error = reports.Files[i]->Commit(ReportBytes(reports.Formats[i], run)); !error.isEmpty()) {
             WriteNamesLine(err, QStringLiteral("q5: ") + error);
             return ExitStatus::UsageOrFile;
         }

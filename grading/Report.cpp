@@ -1,7 +1,6 @@
 #include "grading/Report.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace q5 {
 
@@ -14,19 +13,24 @@ std::optional<ReportFormat> ReportFormatOf(const QString& path)
     return std::nullopt;
 }
 
-QString WriteReport(const QString& path, ReportFormat format, const GradingRun& run)
+QByteArray ReportBytes(ReportFormat format, const GradingRun& run)
 {
-    const QByteArray bytes = format == ReportFormat::Csv ? CsvReport(run)
-        : format == ReportFormat::Json                   ? JsonReport(run)
-                                                         : JunitReport(run);
-    // Written whole or not at all: a platform must never import half a report.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return path + QStringLiteral(": ") + file.errorString();
-    return QString();
+    switch (format) {
+    case ReportFormat::Csv: return CsvReport(run);
+    case ReportFormat::Json: return JsonReport(run);
+    case ReportFormat::Junit: break;
+    }
+    return JunitReport(run);
 }
 
-QString PointsText(double points) { return QString::number(points, 'g', 10); }
+// Two decimals at most, as the test file gives them: "7.5", never "7.500000001" or "1e+12".
+QString PointsText(double points)
+{
+    QString text = QString::number(points, 'f', 2);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
 
 QStringList AssemblyErrorLines(const GradingRun& run, const SubmissionResult& result)
 {

@@ -28,8 +28,7 @@ QByteArray CsvReport(const GradingRun& run);  // one row per submission and case
 QByteArray JsonReport(const GradingRun& run);
 QByteArray JunitReport(const GradingRun& run);  // a test suite per submission
 
-// Writes the report in the format of its extension; the system's message on failure.
-QString WriteReport(const QString& path, ReportFormat format, const GradingRun& run);
+QByteArray ReportBytes(ReportFormat format, const GradingRun& run);
 
 // Texts every format shares.
 QString PointsText(double points);

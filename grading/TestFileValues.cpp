@@ -74,12 +74,15 @@ bool TestFileParser::Limit(const QJsonValue& value, const QString& path, std::ui
     return true;
 }
 
+// Points from 0 to MaxCasePoints in hundredths, so any sum over a test file's cases stays
+// exact enough to print with two decimals and never overflows.
 bool TestFileParser::Points(const QJsonValue& value, const QString& path, double& result)
 {
     const double points = value.toDouble(-1);
-    if (!value.isDouble() || !(points >= 0) || !std::isfinite(points))
-        return Fail(path, QStringLiteral("expected a number of points, 0 or more"));
-    result = points;
+    const double hundredths = std::round(points * 100);
+    if (!value.isDouble() || !(points >= 0) || points > MaxCasePoints || std::abs(points * 100 - hundredths) > 1e-6)
+        return Fail(path, QStringLiteral("expected points from 0 to %1 with at most two decimals").arg(MaxCasePoints));
+    result = hundredths / 100;
     return true;
 }
 

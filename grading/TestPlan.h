@@ -66,6 +66,9 @@ struct TestPlan {
 constexpr std::uint64_t DefaultCaseLimit = 1000000;
 constexpr std::uint64_t MaxCaseLimit = 1000000000;
 
+// The most points one case may give: a test file's sum stays far from any rounding.
+constexpr int MaxCasePoints = 1000000;
+
 double MaxPoints(const TestPlan& plan);
 
 }  // namespace q5

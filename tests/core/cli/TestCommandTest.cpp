@@ -300,3 +300,96 @@ TEST_F(TestCommand, TheManualsTestFileGradesTheReferenceSolution)
     EXPECT_EQ(run.Out.rfind(Submission("musterloesung.asm") + ": 4/4 Punkte\n", 0), 0u) << run.Out;
     EXPECT_EQ(Q5({"test", testFile, Submission("endlosschleife.asm")}).Status, ExitStatus::CasesFailed);
 }
+
+TEST_F(TestCommand, AReportNeverReplacesWhatItGradesNorADevice)
+{
+    const std::string reference = Submission("musterloesung.asm");
+    fs::create_directories(m_dir / "ab");
+    const std::string copy = Path("ab/kopie.asm");
+    fs::copy_file(reference, copy);
+    fs::create_symlink(copy, m_dir / "link.json");
+    fs::create_symlink("/dev/null", m_dir / "null.json");
+    fs::create_symlink(TestFile, m_dir / "test.json");
+    const struct {
+        std::string report;
+        std::vector<std::string> submissions;
+        std::string err;
+    } cases[] = {
+        {Path("link.json"), {copy}, "q5: --report: '" + Path("link.json") + "' is the submission '" + copy + "'\n"},
+        {Path("link.json"),
+         {Path("ab")},
+         "q5: --report: '" + Path("link.json") + "' is the submission '" + copy + "'\n"},
+        {Path("test.json"), {copy}, "q5: --report: '" + Path("test.json") + "' is the test file itself\n"},
+        {Path("null.json"), {copy}, "q5: " + Path("null.json") + ": not a regular file, no report is written there\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        std::vector<std::string> args{"test", "--report", c.report, TestFile};
+        args.insert(args.end(), c.submissions.begin(), c.submissions.end());
+        const CliRun run = Q5(args);
+        EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+        EXPECT_EQ(run.Err, c.err);
+        EXPECT_EQ(run.Out, "");  // refused before grading
+    }
+    QFile original(QString::fromStdString(reference));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Read("ab/kopie.asm"), original.readAll());
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A link to a report is written through: the link stays, its target is the report.
+    Write("old.json", "old");
+    fs::create_symlink(Path("old.json"), m_dir / "r.json");
+    ASSERT_EQ(Q5({"test", "--report", Path("r.json"), TestFile, copy}).Status, ExitStatus::Success);
+    EXPECT_TRUE(fs::is_symlink(m_dir / "r.json"));
+    EXPECT_TRUE(Read("old.json").startsWith("{"));
+}
+
+TEST_F(TestCommand, SeveralReportsOnePerFormat)
+{
+    const std::string reference = Submission("musterloesung.asm");
+    const CliRun run = Q5({"test", "--report", Path("r.csv"), "--report", Path("r.json"), "--report", Path("r.xml"),
+                           TestFile, reference});
+    EXPECT_EQ(run.Status, ExitStatus::Success) << run.Err;
+    EXPECT_TRUE(Read("r.csv").startsWith("submission,"));
+    EXPECT_TRUE(Read("r.json").startsWith("{"));
+    EXPECT_TRUE(Read("r.xml").startsWith("<?xml"));
+    const CliRun twice = Q5({"test", "--report", Path("a.json"), "--report", Path("b.json"), TestFile, reference});
+    EXPECT_EQ(twice.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(twice.Err,
+              "q5: --report: '" + Path("b.json") + "' is the second report of its format (after '" + Path("a.json") +
+                  "')\n");
+    EXPECT_FALSE(fs::exists(m_dir / "a.json"));
+}
+
+TEST_F(TestCommand, TheFolderSearchNamesWhatItCannotReadAndTakesEachFileOnce)
+{
+    const std::string reference = Submission("musterloesung.asm");
+    fs::create_directories(m_dir / "ab" / "tief");
+    fs::copy_file(reference, m_dir / "ab" / "a.asm");
+    fs::copy_file(reference, m_dir / "ab" / "tief" / "\xfc.asm");  // no UTF-8 name
+    Write("ab/._a.asm", "\x00\x05\x16\x07");                       // AppleDouble, left by an archive
+    fs::create_symlink("weg.asm", m_dir / "ab" / "kaputt.asm");
+    fs::create_symlink("..", m_dir / "ab" / "tief" / "schleife");  // a loop
+    fs::create_symlink("a.asm", m_dir / "ab" / "b.asm");           // the same file once more
+    const CliRun run = Q5({"test", TestFile, Path("ab"), Path("ab/a.asm")});
+    EXPECT_EQ(run.Status, ExitStatus::CasesFailed);
+    EXPECT_EQ(run.Err, "");
+    const std::string expected = Path("ab/a.asm") + ": 8/8 Punkte\n" + Path("ab/kaputt.asm") +
+        ": 0/8 Punkte, nicht lesbar: No such file or directory\n" + Path("ab/tief/\xfc.asm") + ": 8/8 Punkte\n";
+    EXPECT_EQ(run.Out.substr(0, expected.size()), expected);
+    EXPECT_NE(run.Out.find("\n3 Abgaben"), std::string::npos) << run.Out;
+}
+
+TEST_F(TestCommand, PointsHaveAtMostTwoDecimalsAndABound)
+{
+    const std::string testFile = Write("p.json", R"({"cases": [
+        {"name": "a", "points": 1000000}, {"name": "b", "points": 0.1}, {"name": "c", "points": 0.2}]})");
+    const std::string halt = Write("halt.asm", "HALT\n");
+    const CliRun run = Q5({"test", "--report", Path("r.json"), testFile, halt});
+    EXPECT_EQ(run.Status, ExitStatus::Success) << run.Err;
+    EXPECT_EQ(run.Out.rfind(halt + ": 1000000.3/1000000.3 Punkte\n", 0), 0u) << run.Out;
+    const QJsonObject root = QJsonDocument::fromJson(Read("r.json")).object();
+    EXPECT_DOUBLE_EQ(root["maxPoints"].toDouble(), 1000000.3);
+    const CliRun huge = Q5({"test", Write("h.json", R"({"cases": [{"name": "a", "points": 1e308}]})"), halt});
+    EXPECT_EQ(huge.Status, ExitStatus::UsageOrFile);
+}
