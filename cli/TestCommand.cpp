@@ -2,6 +2,7 @@
 
 #include "assembler/FileNames.h"
 #include "cli/OutputLine.h"
+#include "grading/Fixture.h"
 #include "grading/Grader.h"
 #include "grading/Report.h"
 #include "grading/ReportFile.h"
@@ -105,6 +106,14 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
     const TestFileRead read = ReadTestFile(testFile);
     if (!read.Error.isEmpty()) {
         WriteNamesLine(err, read.Error);
+        return ExitStatus::UsageOrFile;
+    }
+    // A fixture that does not assemble would give every student 0 points for the test file's fault.
+    if (const std::vector<FixtureError> faults = FixtureFaults(read.Plan); !faults.empty()) {
+        for (const FixtureError& fault : faults)
+            WriteNamesLine(err,
+                           testFile + QStringLiteral(" (fixture):") + QString::number(fault.Line) +
+                               QStringLiteral(": ") + fault.Text);
         return ExitStatus::UsageOrFile;
     }
 

@@ -116,14 +116,15 @@ QString TerminalTextOf(const std::deque<QString>& lines)
     return text;
 }
 
-CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const CodeList& code, bool extendedOps,
+CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const AssembledSubmission& submission,
                    const QRegularExpression* pattern)
 {
-    const auto machine = std::make_unique<Machine>(plan.Options, extendedOps);
+    const auto machine = std::make_unique<Machine>(plan.Options, submission.ExtendedOps);
     ScriptedEventPump pump(*machine, {testCase.Input, testCase.ClockEvery, testCase.Limit});
     machine->Pump = &pump;
 
-    OpenEmulator(*machine, code);
+    OpenEmulator(*machine, submission.Code);
+    machine->PC = submission.Start;
     machine->BreakOnError = plan.BreakOnError;
     for (const RegisterValue& reg : testCase.Registers) WriteRegisterRow(*machine, reg.Row, reg.Value);
     for (const MemoryValues& words : testCase.Memory)

@@ -57,8 +57,7 @@ public:
             std::call_once(slot.Assembled, [&] { Assemble(slot.Submission, m_files[qsizetype(item / cases)]); });
             const AssembledSubmission& submission = slot.Submission;
             if (submission.State == SubmissionState::Assembled) {
-                slot.Cases[c] =
-                    RunCase(m_plan, m_plan.Cases[c], submission.Code, submission.ExtendedOps, patterns[c].get());
+                slot.Cases[c] = RunCase(m_plan, m_plan.Cases[c], submission, patterns[c].get());
             } else {
                 slot.Cases[c].Failures << NotGradedReason(submission);
             }

@@ -37,7 +37,8 @@ QStringList AssemblyErrorLines(const GradingRun& run, const SubmissionResult& re
     QStringList lines;
     for (const SubmissionError& error : result.Errors) {
         const QString file = error.InFixture ? run.TestFile + QStringLiteral(" (fixture)") : result.File;
-        lines << file + u':' + QString::number(error.Line) + QStringLiteral(": ") + error.Text;
+        const QString line = error.Line > 0 ? u':' + QString::number(error.Line) : QString();
+        lines << file + line + QStringLiteral(": ") + error.Text;
     }
     if (result.Pass1Aborted) lines << QStringLiteral("Fehler in Pass1 --> Abbruch !!!");
     return lines;

@@ -83,6 +83,7 @@ TEST(TestCommandExample, EachSubmissionFailsExactlyItsCases)
         const char* line;  // after "FILE: "
     } cases[] = {
         {"musterloesung.asm", ExitStatus::Success, "8/8 Punkte"},
+        {"mit-org.asm", ExitStatus::Success, "8/8 Punkte"},
         {"falsche-ausgabe.asm", ExitStatus::CasesFailed,
          "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
         {"endlosschleife.asm", ExitStatus::CasesFailed,
@@ -108,13 +109,13 @@ TEST(TestCommandExample, TheSummaryCountsTheFailuresOfEachCase)
     const CliRun run = Q5({"test", TestFile, Submissions});
     EXPECT_EQ(run.Status, ExitStatus::CasesFailed);
     const std::string summary =
-        "5 Abgaben, im Mittel 2.40 von 8 Punkten\n"
+        "6 Abgaben, im Mittel 3.33 von 8 Punkten\n"
         "Nicht bestanden je Fall:\n"
-        "  drei-werte: 4 von 5\n"
-        "  leere-liste: 1 von 5\n"
-        "  ein-wert: 3 von 5\n"
-        "  ueberlauf: 4 von 5\n"
-        "  lange-liste: 4 von 5\n";
+        "  drei-werte: 4 von 6\n"
+        "  leere-liste: 1 von 6\n"
+        "  ein-wert: 3 von 6\n"
+        "  ueberlauf: 4 von 6\n"
+        "  lange-liste: 4 von 6\n";
     ASSERT_GE(run.Out.size(), summary.size());
     EXPECT_EQ(run.Out.substr(run.Out.size() - summary.size()), summary);
 }
@@ -131,7 +132,7 @@ TEST_F(TestCommand, CsvReportHasARowPerSubmissionAndCase)
 {
     ASSERT_EQ(Q5({"test", "--report", Path("r.csv"), TestFile, Submissions}).Status, ExitStatus::CasesFailed);
     const auto records = CsvRecords(Read("r.csv").toStdString());
-    ASSERT_EQ(records.size(), 1u + 5 * 5);
+    ASSERT_EQ(records.size(), 1u + 6 * 5);
     EXPECT_EQ(records[0],
               (std::vector<std::string>{"submission", "case", "points", "max_points", "passed", "reasons", "hint"}));
     for (const auto& record : records) EXPECT_EQ(record.size(), 7u);
@@ -162,7 +163,7 @@ TEST_F(TestCommand, JsonReportHoldsScoresErrorsAndSummary)
     EXPECT_EQ(root["title"].toString(), QStringLiteral("Übung 3: Summe einer Liste"));
     EXPECT_EQ(root["maxPoints"].toDouble(), 8);
     const QJsonArray submissions = root["submissions"].toArray();
-    ASSERT_EQ(submissions.size(), 6);
+    ASSERT_EQ(submissions.size(), 7);
 
     const QJsonObject broken = submissions[0].toObject();
     EXPECT_EQ(broken["state"].toString(), QStringLiteral("notAssembled"));
@@ -182,13 +183,14 @@ TEST_F(TestCommand, JsonReportHoldsScoresErrorsAndSummary)
     EXPECT_TRUE(firstCase["hint"].toString().startsWith(QStringLiteral("R2 soll")));
 
     EXPECT_EQ(submissions[4].toObject()["points"].toDouble(), 8);
-    const QJsonObject missing = submissions[5].toObject();
+    EXPECT_EQ(submissions[5].toObject()["points"].toDouble(), 8);
+    const QJsonObject missing = submissions[6].toObject();
     EXPECT_EQ(missing["state"].toString(), QStringLiteral("unreadable"));
     EXPECT_FALSE(missing["readError"].toString().isEmpty());
 
     const QJsonObject summary = root["summary"].toObject();
-    EXPECT_EQ(summary["submissions"].toDouble(), 6);
-    EXPECT_DOUBLE_EQ(summary["meanPoints"].toDouble(), 12.0 / 6);
+    EXPECT_EQ(summary["submissions"].toDouble(), 7);
+    EXPECT_DOUBLE_EQ(summary["meanPoints"].toDouble(), 20.0 / 7);
     const QJsonObject leere = summary["failedByCase"].toArray()[1].toObject();
     EXPECT_EQ(leere["case"].toString(), QStringLiteral("leere-liste"));
     EXPECT_EQ(leere["failed"].toDouble(), 2);
@@ -217,18 +219,15 @@ TEST_F(TestCommand, JunitReportHasASuitePerSubmission)
         if (xml.name() == u"error") ++suites.back().ErrorElements;
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(top.value("tests").toInt(), 25);
+    EXPECT_EQ(top.value("tests").toInt(), 30);
     EXPECT_EQ(top.value("failures").toInt(), 4 + 4 + 3 + 0);
     EXPECT_EQ(top.value("errors").toInt(), 5);
-    ASSERT_EQ(suites.size(), 5u);
+    ASSERT_EQ(suites.size(), 6u);
     const struct {
         const char* file;
         int failures, errors;
-    } expected[] = {{"assembliert-nicht.asm", 0, 5},
-                    {"emulatorfehler.asm", 3, 0},
-                    {"endlosschleife.asm", 4, 0},
-                    {"falsche-ausgabe.asm", 4, 0},
-                    {"musterloesung.asm", 0, 0}};
+    } expected[] = {{"assembliert-nicht.asm", 0, 5}, {"emulatorfehler.asm", 3, 0}, {"endlosschleife.asm", 4, 0},
+                    {"falsche-ausgabe.asm", 4, 0},   {"mit-org.asm", 0, 0},        {"musterloesung.asm", 0, 0}};
     for (std::size_t i = 0; i < suites.size(); ++i) {
         SCOPED_TRACE(expected[i].file);
         EXPECT_EQ(suites[i].Name.toStdString(), Submission(expected[i].file));
@@ -392,4 +391,57 @@ TEST_F(TestCommand, PointsHaveAtMostTwoDecimalsAndABound)
     EXPECT_DOUBLE_EQ(root["maxPoints"].toDouble(), 1000000.3);
     const CliRun huge = Q5({"test", Write("h.json", R"({"cases": [{"name": "a", "points": 1e308}]})"), halt});
     EXPECT_EQ(huge.Status, ExitStatus::UsageOrFile);
+}
+
+TEST_F(TestCommand, TheFixtureFollowsTheSubmissionAndItsMistakesAreTheSubmissions)
+{
+    const auto testFile = [&](const std::string& name, const std::string& fixture) {
+        return Write(name,
+                     R"({"cases": [{"name": "a", "registers": {"R1": 5}, "expect": {"registers": {"R2": 6}}}],
+            "fixture": [)" +
+                         fixture + "]}");
+    };
+    const std::string calls = testFile("calls.json", R"("start: JSR plus1", "  HALT")");
+    const std::string atZero = testFile("zero.json", R"("  .ORG 0", "  JSR plus1", "  HALT")");
+    const struct {
+        std::string testFile;
+        std::string source;
+        std::string line;  // after "FILE: "
+    } cases[] = {
+        {calls, ".ORG 0\nplus1: MOV R2, R1\n ADDI R2, 1\n JMP R15\n", "1/1 Punkte"},
+        {calls, ".ORG $4000\nplus1: MOV R2, R1\n ADDI R2, 1\n JMP R15\n", "1/1 Punkte"},
+        {calls, "plus: MOV R2, R1\n JMP R15\n",
+         "0/1 Punkte, assembliert nicht: FILE: Die Abgabe definiert das Label plus1 nicht; der Testrahmen ruft es auf"},
+        {calls, "plus: MOV R2\n JMP R15\n", "0/1 Punkte, assembliert nicht: FILE:1: , erwartet (und 1 weitere)"},
+        {calls, "plus1: MOV R2, R1\nstart: JMP R15\n",
+         "0/1 Punkte, assembliert nicht: FILE:2: Das Label start ist auch im Testrahmen definiert (dort Zeile 1)"},
+        {atZero, "  .ORG 0\nplus1: MOV R2, R1 ; R2 = R1\n JMP R15\n",
+         "0/1 Punkte, assembliert nicht: FILE:2: Die Abgabe überschreibt den Testrahmen (Zeile 2: plus1: MOV R2, R1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string file = Write("abgabe.asm", c.source);
+        const CliRun run = Q5({"test", c.testFile, file});
+        std::string line = c.line;
+        if (const std::size_t at = line.find("FILE"); at != std::string::npos) line.replace(at, 4, file);
+        EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), file + ": " + line);
+    }
+    const CliRun listed = Q5({"test", "--report", Path("r.json"), calls, Write("b.asm", "plus: MOV R2\n")});
+    const QJsonArray errors =
+        QJsonDocument::fromJson(Read("r.json")).object()["submissions"][0]["assemblyErrors"].toArray();
+    ASSERT_EQ(errors.size(), 2);  // its own error first
+    EXPECT_EQ(errors[0]["line"].toInt(), 1);
+    EXPECT_EQ(errors[1]["text"].toString().toStdString(),
+              "Die Abgabe definiert das Label plus1 nicht; der Testrahmen ruft es auf");
+}
+
+TEST_F(TestCommand, AFixtureThatDoesNotAssembleIsTheTestFilesFault)
+{
+    const std::string testFile = Write("t.json", R"({"cases": [{"name": "a"}],
+        "fixture": ["  JSR summe", "  MOV R1", "  HALT"]})");
+    const CliRun run = Q5({"test", "--report", Path("r.json"), testFile, Submission("musterloesung.asm")});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(run.Err, testFile + " (fixture):2: , erwartet\n");
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(fs::exists(m_dir / "r.json"));
 }
