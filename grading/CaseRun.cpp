@@ -3,11 +3,13 @@
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
+#include "emulator/MemoryMap.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 #include "emulator/ScriptedEvents.h"
 #include "grading/MachineRules.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace q5 {
@@ -16,6 +18,8 @@ namespace {
 
 // Program output quoted in a reason: control characters made visible, long text cut.
 constexpr qsizetype ShownCharacters = 200;
+// Error lines a result keeps of each case: enough to explain it, few enough for a course.
+constexpr std::size_t KeptMessages = 10;
 
 QString Shown(const QString& text)
 {
@@ -55,17 +59,32 @@ RunEnd EndOf(const Machine& machine, bool limitReached)
     return RunEnd::Any;
 }
 
+// How a run ended, with what a student needs to find the cause: the first error line, or
+// where the machine stood when the limit stopped it (the loop that never ended).
+QString ActualEnd(RunEnd end, const Machine& machine, const CaseResult& result)
+{
+    QString actual = EndName(end);
+    if (end == RunEnd::EmulatorError && !result.Messages.isEmpty())
+        actual += QStringLiteral(": ") + result.Messages.first();
+    if (end == RunEnd::Limit) {
+        const Word line = machine.AddressLines[machine.PC];
+        actual += QStringLiteral(" (%1 Befehle, bei %2")
+                      .arg(result.Instructions)
+                      .arg(FormatWord(*machine.Options, machine.PC));
+        actual += line == NoLine ? QStringLiteral(", außerhalb der Abgabe)") : QStringLiteral(", Zeile %1)").arg(line);
+    }
+    return actual;
+}
+
 void Check(const CaseExpectation& expect, const Machine& machine, bool limitReached, const QRegularExpression* pattern,
            CaseResult& result)
 {
     const OptionSet& options = *machine.Options;
     QStringList& failures = result.Failures;
     const RunEnd end = EndOf(machine, limitReached);
-    if (expect.End != RunEnd::Any && end != expect.End) {
-        QString actual = EndName(end);
-        if (end == RunEnd::Limit) actual += QStringLiteral(" (%1 Befehle)").arg(result.Instructions);
-        failures << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), actual);
-    }
+    if (expect.End != RunEnd::Any && end != expect.End)
+        failures
+            << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), ActualEnd(end, machine, result));
 
     if (expect.Terminal || pattern) {
         const QString terminal = TerminalTextOf(machine.Terminal.Lines);
@@ -134,6 +153,8 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const Assembl
 
     CaseResult result;
     result.Instructions = machine->InstructionCount;
+    const std::size_t kept = std::min(machine->Messages.Lines.size(), KeptMessages);
+    result.Messages = QStringList(machine->Messages.Lines.begin(), machine->Messages.Lines.begin() + qsizetype(kept));
     Check(testCase.Expect, *machine, pump.LimitReached(), pattern, result);
     result.Passed = result.Failures.isEmpty();
     return result;

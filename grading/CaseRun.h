@@ -16,6 +16,7 @@ struct CaseResult {
     bool Passed = false;
     QStringList Failures;
     std::uint64_t Instructions = 0;  // executed, HALT included
+    QStringList Messages;            // the emulator's first error lines (at most 10)
 };
 
 // Runs a case on a fresh machine: opens it on the submission's code as the emulator window

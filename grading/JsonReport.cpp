@@ -42,8 +42,10 @@ QJsonObject Submission(const GradingRun& run, const SubmissionResult& result)
                           {QStringLiteral("passed"), outcome.Passed},
                           {QStringLiteral("points"), outcome.Passed ? testCase.Points : 0},
                           {QStringLiteral("maxPoints"), testCase.Points}};
-        if (result.State == SubmissionState::Assembled)
+        if (result.State == SubmissionState::Assembled) {
             entry.insert(QStringLiteral("instructions"), double(outcome.Instructions));
+            entry.insert(QStringLiteral("messages"), QJsonArray::fromStringList(outcome.Messages));
+        }
         if (!outcome.Passed) {
             entry.insert(QStringLiteral("failures"), QJsonArray::fromStringList(outcome.Failures));
             if (result.State == SubmissionState::Assembled && !testCase.Hint.isEmpty())

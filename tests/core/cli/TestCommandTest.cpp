@@ -146,7 +146,11 @@ TEST_F(TestCommand, CsvReportHasARowPerSubmissionAndCase)
     EXPECT_EQ(emulatorError[1], "drei-werte");
     EXPECT_EQ(emulatorError[2], "0");
     EXPECT_EQ(emulatorError[3], "2");
-    EXPECT_EQ(emulatorError[5].rfind("Ende: erwartet HALT, war Emulatorfehler; ", 0), 0u) << emulatorError[5];
+    EXPECT_EQ(emulatorError[5].rfind("Ende: erwartet HALT, war Emulatorfehler: ??? FETCH - Ungerade Adresse -- "
+                                     "Adresse= 0x8001 (32769) ???; ",
+                                     0),
+              0u)
+        << emulatorError[5];
     EXPECT_NE(emulatorError[6].find("unverändert"), std::string::npos);
     EXPECT_EQ(records[7][1], "leere-liste");
     EXPECT_EQ(records[7][2], "1");
@@ -172,6 +176,9 @@ TEST_F(TestCommand, JsonReportHoldsScoresErrorsAndSummary)
     EXPECT_EQ(entry["line"].toInt(), 9);
     EXPECT_EQ(entry["text"].toString(), QStringLiteral(", erwartet"));
 
+    const QJsonArray messages = submissions[1]["cases"][0]["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toString(), QStringLiteral("??? FETCH - Ungerade Adresse -- Adresse= 0x8001 (32769) ???"));
     const QJsonObject endless = submissions[2].toObject();
     EXPECT_EQ(endless["points"].toDouble(), 1);
     const QJsonObject firstCase = endless["cases"].toArray()[0].toObject();
@@ -179,7 +186,7 @@ TEST_F(TestCommand, JsonReportHoldsScoresErrorsAndSummary)
     EXPECT_FALSE(firstCase["passed"].toBool());
     EXPECT_EQ(firstCase["instructions"].toDouble(), 20000);
     EXPECT_EQ(firstCase["failures"].toArray()[0].toString(),
-              QStringLiteral("Ende: erwartet HALT, war Befehlsgrenze erreicht (20000 Befehle)"));
+              QStringLiteral("Ende: erwartet HALT, war Befehlsgrenze erreicht (20000 Befehle, bei 0x0002, Zeile 7)"));
     EXPECT_TRUE(firstCase["hint"].toString().startsWith(QStringLiteral("R2 soll")));
 
     EXPECT_EQ(submissions[4].toObject()["points"].toDouble(), 8);

@@ -100,7 +100,7 @@ TEST_F(Grading, EveryRunEndsAndSaysHow)
     EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100, "expect": {"end": "limit", "maxInstructions": 100}})"),
               "");
     EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100})"),
-              "Ende: erwartet HALT, war Befehlsgrenze erreicht (100 Befehle)");
+              "Ende: erwartet HALT, war Befehlsgrenze erreicht (100 Befehle, bei 0x0000, Zeile 1)");
     // Without "Break on error" the run goes on to HALT; the message is there all the same.
     EXPECT_EQ(Failures(oddRead, std::string(R"({"name": "a", "expect": {"messages": [")") + oddReadMessage + "\"]}}"),
               "");
@@ -108,7 +108,7 @@ TEST_F(Grading, EveryRunEndsAndSaysHow)
                        R"({"breakOnError": true})"),
               "");
     EXPECT_EQ(Failures(oddRead, R"({"name": "a"})", R"({"breakOnError": true})"),
-              "Ende: erwartet HALT, war Emulatorfehler");
+              std::string("Ende: erwartet HALT, war Emulatorfehler: ") + oddReadMessage);
 }
 
 TEST_F(Grading, StartValuesAreSetAfterLoadingAndTheRunBeginsAtThePc)
