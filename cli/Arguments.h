@@ -31,6 +31,7 @@ struct RunSettings {
 struct TestSettings {
     unsigned Jobs = 0;                     // 0: one per core
     std::vector<std::string> ReportFiles;  // one per format, in the order given
+    bool Verbose = false;                  // every failed case's reasons, also for many submissions
 };
 
 enum class Subcommand { Asm, Run, Test, Lsp };

@@ -172,6 +172,11 @@ const OptionGroup TestOptions{
         {"--jobs", "N", "grade with N threads (default: one per core)", TakeJobs},
         {"-j", "N", "the same as --jobs", TakeJobs},
         {"--report", "FILE", "write a report in the format of FILE's extension (may be repeated)", TakeReport},
+        {"--verbose", "", "print every failed case's reasons and hint (always for one submission)",
+         [](const std::string&, CommandLine& line) -> Outcome {
+             line.Test.Verbose = true;
+             return {};
+         }},
     },
 };
 
@@ -206,15 +211,20 @@ const std::vector<CommandRow>& Commands()
          {&AssemblerOptions, &RunOptions}},
         {"test",
          Subcommand::Test,
-         "test [-j N] [--report FILE] TESTFILE SUBMISSION...",
+         "test [-j N] [--report FILE]... [--verbose] TESTFILE SUBMISSION...",
          {"Grades submissions against the cases of TESTFILE (JSON, see the manual). A SUBMISSION\n"
-          "is a source file or a folder, searched for .asm and .zsm files. Each submission is\n"
-          "assembled once with the test file's options, each case runs on a fresh machine,\n"
-          "bounded by its instruction limit. One line per submission with its points and the\n"
-          "failed cases, then a summary, go to stdout. --report writes FILE.csv (a row per\n"
-          "submission and case), FILE.json or FILE.xml (JUnit XML), chosen by the extension.\n"
+          "is a source file or a folder, searched for .asm and .zsm files below it (links\n"
+          "followed, each file once, AppleDouble files ._* skipped; what cannot be read is\n"
+          "graded as unreadable). Each submission is assembled on its own with the test file's\n"
+          "options, the fixture after its last word; each case runs on a fresh machine, bounded\n"
+          "by its instruction limit. One line per submission with its points and the failed\n"
+          "cases, then a summary, go to stdout; for one submission, or with --verbose, each\n"
+          "failed case's reasons and hint too. --report writes FILE.csv (a row per submission\n"
+          "and case), FILE.json or FILE.xml (JUnit XML), chosen by the extension; give it once\n"
+          "per format. Each report's folder is checked before grading starts; a report is never\n"
+          "the test file, a submission or anything but a regular file.\n"
           "Exit status: 0 every case of every submission passed, 1 some failed,\n"
-          "2 bad test file, usage or file error.\n"},
+          "2 bad test file (a fixture that does not assemble too), usage or file error.\n"},
          {&TestOptions},
          {"TESTFILE", "SUBMISSION"},
          true},

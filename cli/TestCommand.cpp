@@ -2,6 +2,7 @@
 
 #include "assembler/FileNames.h"
 #include "cli/OutputLine.h"
+#include "cli/TestOutput.h"
 #include "grading/Fixture.h"
 #include "grading/Grader.h"
 #include "grading/Report.h"
@@ -18,39 +19,6 @@ using namespace q5;
 namespace {
 
 QString Decoded(const std::string& name) { return DecodeFileName(QByteArray::fromStdString(name)); }
-
-// "FILE: 7/10 Punkte, nicht bestanden: leer, gross"
-QString SubmissionLine(const GradingRun& run, const SubmissionResult& result)
-{
-    QString line = result.File + QStringLiteral(": ") + PointsText(result.Points) + u'/' +
-        PointsText(MaxPoints(run.Plan)) + QStringLiteral(" Punkte");
-    if (result.State == SubmissionState::Unreadable)
-        return line + QStringLiteral(", nicht lesbar: ") + result.ReadError;
-    if (result.State == SubmissionState::NotAssembled) {
-        const QStringList errors = AssemblyErrorLines(run, result);
-        line += QStringLiteral(", assembliert nicht: ") + errors.value(0);
-        if (errors.size() > 1) line += QStringLiteral(" (und %1 weitere)").arg(errors.size() - 1);
-        return line;
-    }
-    QStringList failed;
-    for (std::size_t c = 0; c < result.Cases.size(); ++c)
-        if (!result.Cases[c].Passed) failed << run.Plan.Cases[c].Name;
-    if (!failed.isEmpty()) line += QStringLiteral(", nicht bestanden: ") + failed.join(QStringLiteral(", "));
-    return line;
-}
-
-void WriteSummary(const GradingRun& run, std::ostream& out)
-{
-    const std::size_t count = run.Results.size();
-    WriteNamesLine(out,
-                   QStringLiteral("%1 Abgaben, im Mittel %2 von %3 Punkten")
-                       .arg(count)
-                       .arg(QString::number(MeanPoints(run), 'f', 2), PointsText(MaxPoints(run.Plan))));
-    const std::vector<std::size_t> failed = FailuresByCase(run);
-    WriteNamesLine(out, QStringLiteral("Nicht bestanden je Fall:"));
-    for (std::size_t c = 0; c < failed.size(); ++c)
-        WriteNamesLine(out, QStringLiteral("  %1: %2 von %3").arg(run.Plan.Cases[c].Name).arg(failed[c]).arg(count));
-}
 
 // The reports asked for, each claimed before grading so a long run cannot end unwritten.
 struct Reports {
@@ -134,10 +102,12 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
     std::vector<SubmissionResult> results;
     const GradingRun run{testFile, read.Plan, results};
     bool allPassed = true;
+    // A student checking their own file sees why each case failed, not only its name.
+    const bool details = settings.Verbose || submissions.Files.size() == 1;
     GradeSubmissions(
         read.Plan, submissions.Files, settings.Jobs,
         [&](SubmissionResult&& result) {
-            WriteNamesLine(out, SubmissionLine(run, result));
+            WriteSubmissionLines(run, result, details, out);
             out.flush();
             for (const CaseResult& outcome : result.Cases) allPassed = allPassed && outcome.Passed;
             results.push_back(std::move(result));

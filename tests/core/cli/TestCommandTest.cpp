@@ -109,7 +109,7 @@ TEST(TestCommandExample, TheSummaryCountsTheFailuresOfEachCase)
     const CliRun run = Q5({"test", TestFile, Submissions});
     EXPECT_EQ(run.Status, ExitStatus::CasesFailed);
     const std::string summary =
-        "6 Abgaben, im Mittel 3.33 von 8 Punkten\n"
+        "6 Abgaben, im Mittel 3,33 von 8 Punkten\n"
         "Nicht bestanden je Fall:\n"
         "  drei-werte: 4 von 6\n"
         "  leere-liste: 1 von 6\n"
@@ -283,7 +283,8 @@ TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
 
 TEST(TestCommandHelp, TheSubcommandIsListed)
 {
-    EXPECT_NE(Q5({"--help"}).Out.find("q5 test [-j N] [--report FILE] TESTFILE SUBMISSION..."), std::string::npos);
+    EXPECT_NE(Q5({"--help"}).Out.find("q5 test [-j N] [--report FILE]... [--verbose] TESTFILE SUBMISSION..."),
+              std::string::npos);
     const CliRun help = Q5({"test", "--help"});
     EXPECT_EQ(help.Status, ExitStatus::Success);
     EXPECT_NE(help.Out.find("--report FILE"), std::string::npos);
@@ -393,7 +394,7 @@ TEST_F(TestCommand, PointsHaveAtMostTwoDecimalsAndABound)
     const std::string halt = Write("halt.asm", "HALT\n");
     const CliRun run = Q5({"test", "--report", Path("r.json"), testFile, halt});
     EXPECT_EQ(run.Status, ExitStatus::Success) << run.Err;
-    EXPECT_EQ(run.Out.rfind(halt + ": 1000000.3/1000000.3 Punkte\n", 0), 0u) << run.Out;
+    EXPECT_EQ(run.Out.rfind(halt + ": 1000000,3/1000000,3 Punkte\n", 0), 0u) << run.Out;
     const QJsonObject root = QJsonDocument::fromJson(Read("r.json")).object();
     EXPECT_DOUBLE_EQ(root["maxPoints"].toDouble(), 1000000.3);
     const CliRun huge = Q5({"test", Write("h.json", R"({"cases": [{"name": "a", "points": 1e308}]})"), halt});
@@ -419,7 +420,7 @@ TEST_F(TestCommand, TheFixtureFollowsTheSubmissionAndItsMistakesAreTheSubmission
         {calls, ".ORG $4000\nplus1: MOV R2, R1\n ADDI R2, 1\n JMP R15\n", "1/1 Punkte"},
         {calls, "plus: MOV R2, R1\n JMP R15\n",
          "0/1 Punkte, assembliert nicht: FILE: Die Abgabe definiert das Label plus1 nicht; der Testrahmen ruft es auf"},
-        {calls, "plus: MOV R2\n JMP R15\n", "0/1 Punkte, assembliert nicht: FILE:1: , erwartet (und 1 weitere)"},
+        {calls, "plus: MOV R2\n JMP R15\n", "0/1 Punkte, assembliert nicht: FILE:1: , erwartet"},
         {calls, "plus1: MOV R2, R1\nstart: JMP R15\n",
          "0/1 Punkte, assembliert nicht: FILE:2: Das Label start ist auch im Testrahmen definiert (dort Zeile 1)"},
         {atZero, "  .ORG 0\nplus1: MOV R2, R1 ; R2 = R1\n JMP R15\n",
@@ -451,4 +452,25 @@ TEST_F(TestCommand, AFixtureThatDoesNotAssembleIsTheTestFilesFault)
     EXPECT_EQ(run.Err, testFile + " (fixture):2: , erwartet\n");
     EXPECT_EQ(run.Out, "");
     EXPECT_FALSE(fs::exists(m_dir / "r.json"));
+}
+
+TEST(TestCommandExample, OneSubmissionOrVerboseShowsEveryReasonAndHint)
+{
+    const std::string endless = Submission("endlosschleife.asm");
+    const std::string details = endless +
+        ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste\n"
+        "  drei-werte (0 von 2 Punkten):\n"
+        "    Ende: erwartet HALT, war Befehlsgrenze erreicht (20000 Befehle, bei 0x0002, Zeile 7)\n"
+        "    Terminal: erwartet \"6\\n\", war \"\"\n"
+        "    Hinweis: R2 soll die Summe der R3 Wörter ab der Adresse in R1 enthalten; die Liste selbst bleibt "
+        "unverändert.\n"
+        "  ein-wert (0 von 1 Punkten):\n";
+    const CliRun one = Q5({"test", TestFile, endless});
+    EXPECT_EQ(one.Out.substr(0, details.size()), details);
+    EXPECT_NE(one.Out.find("\n1 Abgabe, im Mittel 1,00 von 8 Punkten\n"), std::string::npos) << one.Out;
+    const CliRun verbose = Q5({"test", "--verbose", TestFile, endless, Submission("musterloesung.asm")});
+    EXPECT_EQ(verbose.Out.substr(0, details.size()), details);
+    const CliRun quiet = Q5({"test", TestFile, endless, Submission("musterloesung.asm")});
+    EXPECT_EQ(quiet.Out.substr(0, quiet.Out.find('\n') + 1), details.substr(0, details.find('\n') + 1));
+    EXPECT_EQ(quiet.Out.find("Hinweis"), std::string::npos);
 }

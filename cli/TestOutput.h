@@ -1,0 +1,16 @@
+#pragma once
+
+#include "grading/Report.h"
+
+#include <ostream>
+
+// What q5 test prints on stdout, in German as a student or course reads it: decimal commas,
+// "1 Abgabe" but "2 Abgaben".
+
+// "FILE: 7/10 Punkte, nicht bestanden: leer, gross"; with details, every failed case's
+// reasons and hint (or every assembler error) below it.
+void WriteSubmissionLines(const q5::GradingRun& run, const q5::SubmissionResult& result, bool details,
+                          std::ostream& out);
+
+// The number of submissions, the mean points and the failures of each case.
+void WriteSummary(const q5::GradingRun& run, std::ostream& out);
