@@ -103,6 +103,11 @@ bool TestFileParser::Read(const QJsonObject& root, TestPlan& plan)
         TestCase& testCase = plan.Cases.emplace_back();
         testCase.Limit = defaultLimit;
         if (!Case(array[i], path, testCase)) return false;
+        // The terminal hands a key to the program only through its interrupt.
+        if (!testCase.Input.empty() && !plan.Options.InterOPT)
+            return Fail(JsonLocator::Member(path, QStringLiteral("input")),
+                        QStringLiteral("keys reach the program only by interrupt: set \"interrupts\": true in "
+                                       "\"options\""));
         for (qsizetype j = 0; j < i; ++j)
             if (plan.Cases[static_cast<std::size_t>(j)].Name == testCase.Name)
                 return Fail(JsonLocator::Member(path, QStringLiteral("name")),

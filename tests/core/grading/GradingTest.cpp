@@ -140,10 +140,6 @@ TEST_F(Grading, InputAndClockArriveAsInterrupts)
                        R"({"name": "a", "input": "hi\nq", "expect": {"terminalMatches": "^hi\\n\\n[0-9]+\\n$"}})",
                        R"({"interrupts": true})"),
               "");
-    // Without interrupts enabled no key arrives and the program counts until the limit.
-    EXPECT_EQ(Failures(read(examples / "terminal-interrupt.asm"),
-                       R"({"name": "a", "input": "q", "limit": 500, "expect": {"end": "limit", "terminal": ""}})"),
-              "");
     EXPECT_EQ(Failures(read(examples / "clock-interrupt.asm"),
                        R"({"name": "a", "clock": 50, "expect": {"terminal": "5\n"}})", R"({"interrupts": true})"),
               "");

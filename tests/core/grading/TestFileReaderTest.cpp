@@ -59,7 +59,10 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
          "cases[0].memory.$8000: expected at least one word"},
         {"{\"cases\": [{\"name\": \"a\", \"memory\": {\"$8000\": [1, true]}}]}",
          "t.json:1:50: cases[0].memory.$8000[1]: expected a word"},
-        {"{\"cases\": [{\"name\": \"a\", \"input\": \"\xE2\x82\xAC\"}]}",
+        {"{\"cases\": [{\"name\": \"a\", \"input\": \"q\"}]}",
+         "t.json:1:35: cases[0].input: keys reach the program only by interrupt: set \"interrupts\": true in "
+         "\"options\""},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": \"\xE2\x82\xAC\"}]}",
          "cases[0].input: character U+20AC has no key on the terminal"},
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"terminalMatches\": \"(a\"}}]}",
          "t.json:1:56: cases[0].expect.terminalMatches: the regular expression does not compile: "},
