@@ -8,6 +8,7 @@
 #include "emulator/RunControl.h"
 #include "emulator/ScriptedEvents.h"
 #include "grading/MachineRules.h"
+#include "grading/OutputLimit.h"
 
 #include <algorithm>
 #include <memory>
@@ -46,13 +47,15 @@ QString EndName(RunEnd end)
     case RunEnd::Halt: return QStringLiteral("HALT");
     case RunEnd::Limit: return QStringLiteral("Befehlsgrenze erreicht");
     case RunEnd::EmulatorError: return QStringLiteral("Emulatorfehler");
+    case RunEnd::OutputLimit: return QStringLiteral("Ausgabegrenze erreicht");
     case RunEnd::Any: break;
     }
     return QStringLiteral("angehalten");
 }
 
-RunEnd EndOf(const Machine& machine, bool limitReached)
+RunEnd EndOf(const Machine& machine, bool limitReached, bool outputLimitReached)
 {
+    if (outputLimitReached) return RunEnd::OutputLimit;
     if (limitReached) return RunEnd::Limit;
     if (machine.LastStop == StopCause::Halt) return RunEnd::Halt;
     if (machine.LastStop == StopCause::EmulatorError) return RunEnd::EmulatorError;
@@ -64,6 +67,7 @@ RunEnd EndOf(const Machine& machine, bool limitReached)
 QString ActualEnd(RunEnd end, const Machine& machine, const CaseResult& result)
 {
     QString actual = EndName(end);
+    if (end == RunEnd::OutputLimit) actual += QStringLiteral(" (mehr als %1 Zeichen)").arg(result.OutputLimit);
     if (end == RunEnd::EmulatorError && !result.Messages.isEmpty())
         actual += QStringLiteral(": ") + result.Messages.first();
     if (end == RunEnd::Limit) {
@@ -76,12 +80,11 @@ QString ActualEnd(RunEnd end, const Machine& machine, const CaseResult& result)
     return actual;
 }
 
-void Check(const CaseExpectation& expect, const Machine& machine, bool limitReached, const QRegularExpression* pattern,
+void Check(const CaseExpectation& expect, const Machine& machine, RunEnd end, const QRegularExpression* pattern,
            CaseResult& result)
 {
     const OptionSet& options = *machine.Options;
     QStringList& failures = result.Failures;
-    const RunEnd end = EndOf(machine, limitReached);
     if (expect.End != RunEnd::Any && end != expect.End)
         failures
             << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), ActualEnd(end, machine, result));
@@ -141,6 +144,8 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const Assembl
     const auto machine = std::make_unique<Machine>(plan.Options, submission.ExtendedOps);
     ScriptedEventPump pump(*machine, {testCase.Input, testCase.ClockEvery, testCase.Limit});
     machine->Pump = &pump;
+    OutputLimit output(*machine, testCase.OutputLimit);
+    machine->View = &output;
 
     OpenEmulator(*machine, submission.Code);
     machine->PC = submission.Start;
@@ -155,7 +160,8 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const Assembl
     result.Instructions = machine->InstructionCount;
     const std::size_t kept = std::min(machine->Messages.Lines.size(), KeptMessages);
     result.Messages = QStringList(machine->Messages.Lines.begin(), machine->Messages.Lines.begin() + qsizetype(kept));
-    Check(testCase.Expect, *machine, pump.LimitReached(), pattern, result);
+    result.OutputLimit = testCase.OutputLimit;
+    Check(testCase.Expect, *machine, EndOf(*machine, pump.LimitReached(), output.Reached()), pattern, result);
     result.Passed = result.Failures.isEmpty();
     return result;
 }

@@ -17,6 +17,7 @@ struct CaseResult {
     QStringList Failures;
     std::uint64_t Instructions = 0;  // executed, HALT included
     QStringList Messages;            // the emulator's first error lines (at most 10)
+    std::uint64_t OutputLimit = 0;   // the case's, for the reason that names it
 };
 
 // Runs a case on a fresh machine: opens it on the submission's code as the emulator window

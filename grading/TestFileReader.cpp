@@ -63,8 +63,9 @@ bool TestFileParser::Case(const QJsonValue& value, const QString& path, TestCase
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
-    if (!KnownKeys(object, path,
-                   {"name", "points", "hint", "input", "clock", "limit", "registers", "memory", "expect"}))
+    if (!KnownKeys(
+            object, path,
+            {"name", "points", "hint", "input", "clock", "limit", "outputLimit", "registers", "memory", "expect"}))
         return false;
     const JsonMembers members{object, path};
     if (!members.Has("name")) return Fail(path, QStringLiteral("a case needs a \"name\""));
@@ -75,6 +76,7 @@ bool TestFileParser::Case(const QJsonValue& value, const QString& path, TestCase
         Take(members, "input", result.Input, &TestFileParser::Input) &&
         Take(members, "clock", result.ClockEvery, &TestFileParser::Limit) &&
         Take(members, "limit", result.Limit, &TestFileParser::Limit) &&
+        Take(members, "outputLimit", result.OutputLimit, &TestFileParser::Limit) &&
         Take(members, "registers", result.Registers, &TestFileParser::StartRegisters) &&
         Take(members, "memory", result.Memory, &TestFileParser::Memory) &&
         Take(members, "expect", result.Expect, &TestFileParser::Expectation);
@@ -84,14 +86,16 @@ bool TestFileParser::Read(const QJsonObject& root, TestPlan& plan)
 {
     if (m_locator.DuplicateOffset() >= 0)
         return Fail(m_locator.DuplicatePath(), QStringLiteral("key given twice"), true);
-    if (!KnownKeys(root, QString(), {"title", "options", "fixture", "limit", "cases"})) return false;
+    if (!KnownKeys(root, QString(), {"title", "options", "fixture", "limit", "outputLimit", "cases"})) return false;
     const QString top;
     const JsonMembers members{root, top};
     std::uint64_t defaultLimit = DefaultCaseLimit;
+    std::uint64_t defaultOutputLimit = DefaultOutputLimit;
     if (!Take(members, "title", plan.Title, &TestFileParser::String)) return false;
     if (members.Has("options") && !Options(members.At("options"), members.PathOf("options"), plan)) return false;
     if (!Take(members, "fixture", plan.Fixture, &TestFileParser::Fixture) ||
-        !Take(members, "limit", defaultLimit, &TestFileParser::Limit))
+        !Take(members, "limit", defaultLimit, &TestFileParser::Limit) ||
+        !Take(members, "outputLimit", defaultOutputLimit, &TestFileParser::Limit))
         return false;
     if (!members.Has("cases")) return Fail(top, QStringLiteral("the test file needs \"cases\""));
     const QJsonValue cases = members.At("cases");
@@ -102,6 +106,7 @@ bool TestFileParser::Read(const QJsonObject& root, TestPlan& plan)
         const QString path = JsonLocator::Element(members.PathOf("cases"), i);
         TestCase& testCase = plan.Cases.emplace_back();
         testCase.Limit = defaultLimit;
+        testCase.OutputLimit = defaultOutputLimit;
         if (!Case(array[i], path, testCase)) return false;
         // The terminal hands a key to the program only through its interrupt.
         if (!testCase.Input.empty() && !plan.Options.InterOPT)

@@ -195,10 +195,12 @@ bool TestFileParser::End(const QJsonValue& value, const QString& path, RunEnd& r
         result = RunEnd::Limit;
     else if (text == u"error")
         result = RunEnd::EmulatorError;
+    else if (text == u"output")
+        result = RunEnd::OutputLimit;
     else if (text == u"any")
         result = RunEnd::Any;
     else
-        return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"error\" or \"any\""));
+        return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"output\", \"error\" or \"any\""));
     return true;
 }
 

@@ -13,7 +13,7 @@
 namespace q5 {
 
 // How a case's run may end. Any: the end is not checked.
-enum class RunEnd { Any, Halt, Limit, EmulatorError };
+enum class RunEnd { Any, Halt, Limit, EmulatorError, OutputLimit };
 
 // A register by its row in the emulator's register grid (see MachineAccess.h).
 struct RegisterValue {
@@ -48,6 +48,7 @@ struct TestCase {
     std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
     std::uint64_t Limit = 0;                  // the run stops after this many instructions
+    std::uint64_t OutputLimit = 0;            // or once it printed more than this many characters
     std::vector<RegisterValue> Registers;     // set after loading, before the run
     std::vector<MemoryValues> Memory;
     CaseExpectation Expect;
@@ -65,6 +66,8 @@ struct TestPlan {
 // The default and the largest instruction limit of a case: every run is bounded.
 constexpr std::uint64_t DefaultCaseLimit = 1000000;
 constexpr std::uint64_t MaxCaseLimit = 1000000000;
+// The default output limit of a case: more characters than any honest program prints.
+constexpr std::uint64_t DefaultOutputLimit = 1000000;
 
 // The most points one case may give: a test file's sum stays far from any rounding.
 constexpr int MaxCasePoints = 1000000;

@@ -111,6 +111,29 @@ TEST_F(Grading, EveryRunEndsAndSaysHow)
               std::string("Ende: erwartet HALT, war Emulatorfehler: ") + oddReadMessage);
 }
 
+TEST_F(Grading, OutputWithoutEndStopsAtTheOutputLimit)
+{
+    const char* const chatty =
+        "        BR start\n"
+        "ptr:    .DEFW text\n"
+        "start:  MOVI R0, 0\n"
+        "        LDW R3, 2(R0)\n"
+        "loop:   .PRSTR R3\n"
+        "        BR loop\n"
+        "text:   .ASCII \"ohne Ende \"\n"
+        "        .DEFW 0\n";
+    const char* const lines = "loop: .PRNEWLINE\n BR loop\n";
+    EXPECT_EQ(Failures(chatty, R"({"name": "a", "outputLimit": 100})"),
+              "Ende: erwartet HALT, war Ausgabegrenze erreicht (mehr als 100 Zeichen)");
+    EXPECT_EQ(Failures(lines, R"({"name": "a", "outputLimit": 50, "expect": {"end": "output"}})"), "");
+    EXPECT_EQ(Failures(FivePrinter, R"({"name": "a", "outputLimit": 1, "expect": {"terminal": "5\n"}})"), "");
+    // The default needs no setting: far below the instruction limit, the case is over.
+    const auto results = Grade(Plan(R"({"limit": 100000000, "cases": [{"name": "a", "expect": {"end": "output"}}]})"),
+                               {Write("chatty.asm", chatty)});
+    ASSERT_TRUE(results.at(0).Cases.at(0).Passed) << results[0].Cases[0].Failures.join(u'|').toStdString();
+    EXPECT_LT(results[0].Cases[0].Instructions, 1000000u);
+}
+
 TEST_F(Grading, StartValuesAreSetAfterLoadingAndTheRunBeginsAtThePc)
 {
     // The image puts 1 at $8000; the case's start value replaces it.

@@ -67,7 +67,7 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"terminalMatches\": \"(a\"}}]}",
          "t.json:1:56: cases[0].expect.terminalMatches: the regular expression does not compile: "},
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"end\": \"stop\"}}]}",
-         "cases[0].expect.end: expected \"halt\", \"limit\", \"error\" or \"any\""},
+         "cases[0].expect.end: expected \"halt\", \"limit\", \"output\", \"error\" or \"any\""},
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"carry\": 1}}]}",
          "cases[0].expect.carry: expected true or false"},
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"messages\": \"x\"}}]}",
