@@ -113,7 +113,7 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
             results.push_back(std::move(result));
         },
         submissions.Unreadable);
-    WriteSummary(run, out);
+    WriteSummary(run, details, out);
 
     for (std::size_t i = 0; i < reports.Files.size(); ++i) {
         if (const QString error = reports.Files[i]->Commit(ReportBytes(reports.Formats[i], run)); !error.isEmpty()) {

@@ -13,6 +13,23 @@ QString Submissions(std::size_t count)
     return count == 1 ? QStringLiteral("1 Abgabe") : QStringLiteral("%1 Abgaben").arg(count);
 }
 
+// In a student's view a hidden case is only counted, never named.
+QString FailedCases(const GradingRun& run, const SubmissionResult& result, bool studentView)
+{
+    QStringList failed;
+    int hidden = 0;
+    for (std::size_t c = 0; c < result.Cases.size(); ++c) {
+        if (result.Cases[c].Passed) continue;
+        if (studentView && run.Plan.Cases[c].Hidden)
+            ++hidden;
+        else
+            failed << run.Plan.Cases[c].Name;
+    }
+    if (hidden == 1) failed << QStringLiteral("1 verborgener Fall");
+    if (hidden > 1) failed << QStringLiteral("%1 verborgene Fälle").arg(hidden);
+    return failed.join(QStringLiteral(", "));
+}
+
 QString SubmissionLine(const GradingRun& run, const SubmissionResult& result, bool details)
 {
     QString line = result.File + QStringLiteral(": ") + GermanPoints(result.Points) + u'/' +
@@ -25,10 +42,8 @@ QString SubmissionLine(const GradingRun& run, const SubmissionResult& result, bo
         if (errors.size() > 1 && !details) line += QStringLiteral(" (und %1 weitere)").arg(errors.size() - 1);
         return line;
     }
-    QStringList failed;
-    for (std::size_t c = 0; c < result.Cases.size(); ++c)
-        if (!result.Cases[c].Passed) failed << run.Plan.Cases[c].Name;
-    if (!failed.isEmpty()) line += QStringLiteral(", nicht bestanden: ") + failed.join(QStringLiteral(", "));
+    const QString failed = FailedCases(run, result, details);
+    if (!failed.isEmpty()) line += QStringLiteral(", nicht bestanden: ") + failed;
     return line;
 }
 
@@ -48,6 +63,11 @@ void WriteSubmissionLines(const GradingRun& run, const SubmissionResult& result,
         const CaseResult& outcome = result.Cases[c];
         if (outcome.Passed) continue;
         const TestCase& testCase = run.Plan.Cases[c];
+        if (testCase.Hidden) {
+            WriteNamesLine(
+                out, QStringLiteral("  ein verborgener Fall (0 von %1 Punkten)").arg(GermanPoints(testCase.Points)));
+            continue;
+        }
         WriteNamesLine(out,
                        QStringLiteral("  %1 (0 von %2 Punkten):").arg(testCase.Name, GermanPoints(testCase.Points)));
         for (const QString& failure : outcome.Failures) WriteNamesLine(out, QStringLiteral("    ") + failure);
@@ -55,7 +75,7 @@ void WriteSubmissionLines(const GradingRun& run, const SubmissionResult& result,
     }
 }
 
-void WriteSummary(const GradingRun& run, std::ostream& out)
+void WriteSummary(const GradingRun& run, bool studentView, std::ostream& out)
 {
     const std::size_t count = run.Results.size();
     WriteNamesLine(
@@ -65,6 +85,9 @@ void WriteSummary(const GradingRun& run, std::ostream& out)
             .arg(QString::number(MeanPoints(run), 'f', 2).replace(u'.', u','), GermanPoints(MaxPoints(run.Plan))));
     const std::vector<std::size_t> failed = FailuresByCase(run);
     WriteNamesLine(out, QStringLiteral("Nicht bestanden je Fall:"));
-    for (std::size_t c = 0; c < failed.size(); ++c)
-        WriteNamesLine(out, QStringLiteral("  %1: %2 von %3").arg(run.Plan.Cases[c].Name).arg(failed[c]).arg(count));
+    for (std::size_t c = 0; c < failed.size(); ++c) {
+        const QString name =
+            studentView && run.Plan.Cases[c].Hidden ? QStringLiteral("(verborgen)") : run.Plan.Cases[c].Name;
+        WriteNamesLine(out, QStringLiteral("  %1: %2 von %3").arg(name).arg(failed[c]).arg(count));
+    }
 }

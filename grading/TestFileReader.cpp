@@ -63,9 +63,9 @@ bool TestFileParser::Case(const QJsonValue& value, const QString& path, TestCase
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
-    if (!KnownKeys(
-            object, path,
-            {"name", "points", "hint", "input", "clock", "limit", "outputLimit", "registers", "memory", "expect"}))
+    if (!KnownKeys(object, path,
+                   {"name", "points", "hint", "hidden", "input", "clock", "limit", "outputLimit", "registers", "memory",
+                    "expect"}))
         return false;
     const JsonMembers members{object, path};
     if (!members.Has("name")) return Fail(path, QStringLiteral("a case needs a \"name\""));
@@ -73,6 +73,7 @@ bool TestFileParser::Case(const QJsonValue& value, const QString& path, TestCase
     if (result.Name.trimmed().isEmpty()) return Fail(members.PathOf("name"), QStringLiteral("the name is empty"));
     return Take(members, "points", result.Points, &TestFileParser::Points) &&
         Take(members, "hint", result.Hint, &TestFileParser::String) &&
+        Take(members, "hidden", result.Hidden, &TestFileParser::Bool) &&
         Take(members, "input", result.Input, &TestFileParser::Input) &&
         Take(members, "clock", result.ClockEvery, &TestFileParser::Limit) &&
         Take(members, "limit", result.Limit, &TestFileParser::Limit) &&

@@ -45,6 +45,7 @@ struct TestCase {
     QString Name;
     double Points = 1;
     QString Hint;                             // German, shown when the case fails
+    bool Hidden = false;                      // a student's view shows only that it failed
     std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
     std::uint64_t Limit = 0;                  // the run stops after this many instructions

@@ -85,11 +85,11 @@ TEST(TestCommandExample, EachSubmissionFailsExactlyItsCases)
         {"musterloesung.asm", ExitStatus::Success, "8/8 Punkte"},
         {"mit-org.asm", ExitStatus::Success, "8/8 Punkte"},
         {"falsche-ausgabe.asm", ExitStatus::CasesFailed,
-         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
+         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, 1 verborgener Fall"},
         {"endlosschleife.asm", ExitStatus::CasesFailed,
-         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
+         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, 1 verborgener Fall"},
         {"emulatorfehler.asm", ExitStatus::CasesFailed,
-         "2/8 Punkte, nicht bestanden: drei-werte, ueberlauf, lange-liste"},
+         "2/8 Punkte, nicht bestanden: drei-werte, ueberlauf, 1 verborgener Fall"},
         {"assembliert-nicht.asm", ExitStatus::CasesFailed, "0/8 Punkte, assembliert nicht: "},
     };
     for (const auto& c : cases) {
@@ -458,7 +458,7 @@ TEST(TestCommandExample, OneSubmissionOrVerboseShowsEveryReasonAndHint)
 {
     const std::string endless = Submission("endlosschleife.asm");
     const std::string details = endless +
-        ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste\n"
+        ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, 1 verborgener Fall\n"
         "  drei-werte (0 von 2 Punkten):\n"
         "    Ende: erwartet HALT, war Befehlsgrenze erreicht (20000 Befehle, bei 0x0002, Zeile 7)\n"
         "    Terminal: erwartet \"6\\n\", war \"\"\n"
@@ -470,7 +470,14 @@ TEST(TestCommandExample, OneSubmissionOrVerboseShowsEveryReasonAndHint)
     EXPECT_NE(one.Out.find("\n1 Abgabe, im Mittel 1,00 von 8 Punkten\n"), std::string::npos) << one.Out;
     const CliRun verbose = Q5({"test", "--verbose", TestFile, endless, Submission("musterloesung.asm")});
     EXPECT_EQ(verbose.Out.substr(0, details.size()), details);
+    // A hidden case is counted in a student's view, never named or explained.
+    EXPECT_NE(one.Out.find("\n  ein verborgener Fall (0 von 2 Punkten)\n1 Abgabe,"), std::string::npos) << one.Out;
+    EXPECT_NE(one.Out.find("\n  (verborgen): 1 von 1\n"), std::string::npos);
+    for (const char* secret : {"lange-liste", "1000 Befehle", "5050"})
+        EXPECT_EQ(one.Out.find(secret), std::string::npos);
+    // Course staff grading many see every name; the reports carry everything.
     const CliRun quiet = Q5({"test", TestFile, endless, Submission("musterloesung.asm")});
-    EXPECT_EQ(quiet.Out.substr(0, quiet.Out.find('\n') + 1), details.substr(0, details.find('\n') + 1));
+    EXPECT_EQ(quiet.Out.substr(0, quiet.Out.find('\n') + 1),
+              endless + ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste\n");
     EXPECT_EQ(quiet.Out.find("Hinweis"), std::string::npos);
 }
