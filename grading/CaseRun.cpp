@@ -6,7 +6,7 @@
 #include "emulator/MemoryMap.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
-#include "emulator/ScriptedEvents.h"
+#include "grading/CasePump.h"
 #include "grading/MachineRules.h"
 #include "grading/OutputLimit.h"
 
@@ -142,7 +142,7 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const Assembl
                    const QRegularExpression* pattern)
 {
     const auto machine = std::make_unique<Machine>(plan.Options, submission.ExtendedOps);
-    ScriptedEventPump pump(*machine, {testCase.Input, testCase.ClockEvery, testCase.Limit});
+    CasePump pump(*machine, testCase);
     machine->Pump = &pump;
     OutputLimit output(*machine, testCase.OutputLimit);
     machine->View = &output;

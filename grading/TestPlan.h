@@ -40,13 +40,24 @@ struct CaseExpectation {
     std::optional<std::uint64_t> MaxInstructions;
 };
 
+// Keys typed into the terminal, one per interrupt, once a moment has come: at once, N
+// instructions after the previous key was typed, N instructions after the previous key's
+// handler returned (for each key of Keys), or once the terminal shows a text after it.
+struct TimedInput {
+    enum class Moment { AtOnce, After, AfterReturn, AfterOutput };
+    std::vector<std::uint8_t> Keys;
+    Moment When = Moment::AtOnce;
+    std::uint64_t Instructions = 0;  // After, AfterReturn
+    QString Output;                  // AfterOutput
+};
+
 // One case: a fresh machine, its start state and input, and the checks.
 struct TestCase {
     QString Name;
     double Points = 1;
     QString Hint;                             // German, shown when the case fails
     bool Hidden = false;                      // a student's view shows only that it failed
-    std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
+    std::vector<TimedInput> Input;            // typed into the terminal, in order
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
     std::uint64_t Limit = 0;                  // the run stops after this many instructions
     std::uint64_t OutputLimit = 0;            // or once it printed more than this many characters

@@ -111,6 +111,51 @@ TEST_F(Grading, EveryRunEndsAndSaysHow)
               std::string("Ende: erwartet HALT, war Emulatorfehler: ") + oddReadMessage);
 }
 
+TEST_F(Grading, TimedInputWaitsUntilTheProgramIsReady)
+{
+    // Counts keys only once its set-up is done (R7 = 1), halts at the third counted key.
+    const char* const ready =
+        "        MOVI R4, 0\n"
+        "        MOVI R5, 0\n"
+        "        MOVI R6, 0\n"
+        "        MOVI R7, 1\n"
+        "        .PRDEZ R7\n"
+        "        .PRNEWLINE\n"
+        "idle:   BR idle\n"
+        "        .ORG $100\n"
+        "isr:    CMPEI R7, 1\n"
+        "        BF lost\n"
+        "        ADDI R4, 1\n"
+        "        CMPEI R4, 3\n"
+        "        BT done\n"
+        "lost:   RFI\n"
+        "done:   .PRDEZ R4\n"
+        "        HALT\n";
+    const std::string interrupts = R"({"interrupts": true})";
+    const struct {
+        const char* input;
+        const char* failures;
+    } cases[] = {
+        // At once, the keys arrive during the set-up and are lost.
+        {R"("abc")", "Ende: erwartet HALT, war Befehlsgrenze erreicht (1000 Befehle, bei 0x000C, Zeile 7)"},
+        {R"([{"text": "abc", "after": 10}])", ""},
+        {R"([{"text": "abc", "afterReturn": 5}])", ""},
+        {R"([{"text": "abc", "afterOutput": "1\n"}])", ""},
+        {R"(["a", {"text": "bc", "afterOutput": "1"}])", "Ende: erwartet HALT, war Befehlsgrenze erreicht"},
+        {R"([{"text": "abc", "afterOutput": "2"}])", "Ende: erwartet HALT, war Befehlsgrenze erreicht"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::string failures =
+            Failures(ready,
+                     std::string(R"({"name": "a", "limit": 1000, "expect": {"terminalMatches": "^1\n"}, "input": )") +
+                         c.input + "}",
+                     interrupts);
+        EXPECT_EQ(failures.substr(0, std::string(c.failures).size()), c.failures) << failures;
+        if (*c.failures == 0) { EXPECT_EQ(failures, ""); }
+    }
+}
+
 TEST_F(Grading, OutputWithoutEndStopsAtTheOutputLimit)
 {
     const char* const chatty =

@@ -59,6 +59,16 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
          "cases[0].memory.$8000: expected at least one word"},
         {"{\"cases\": [{\"name\": \"a\", \"memory\": {\"$8000\": [1, true]}}]}",
          "t.json:1:50: cases[0].memory.$8000[1]: expected a word"},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"text\": \"q\"}]}]}",
+         "cases[0].input[0]: expected one of \"after\", \"afterReturn\", \"afterOutput\""},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"text\": \"q\", "
+         "\"after\": 5, \"afterReturn\": 5}]}]}",
+         "cases[0].input[0]: expected one of \"after\", \"afterReturn\", \"afterOutput\""},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"text\": \"q\", "
+         "\"after\": 0}]}]}",
+         "cases[0].input[0].after: expected a whole number from 1"},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"after\": 3}]}]}",
+         "cases[0].input[0]: timed input needs \"text\""},
         {"{\"cases\": [{\"name\": \"a\", \"input\": \"q\"}]}",
          "t.json:1:35: cases[0].input: keys reach the program only by interrupt: set \"interrupts\": true in "
          "\"options\""},
@@ -125,7 +135,9 @@ TEST(TestFileReader, ReadsAWholeFile)
 
     const TestCase& a = plan.Cases[0];
     EXPECT_EQ(a.Hint, QStringLiteral("Tipp"));
-    EXPECT_EQ(a.Input, (std::vector<std::uint8_t>{'h', 13, 0xFF}));  // a line feed types Enter
+    ASSERT_EQ(a.Input.size(), 1u);
+    EXPECT_EQ(a.Input[0].When, TimedInput::Moment::AtOnce);
+    EXPECT_EQ(a.Input[0].Keys, (std::vector<std::uint8_t>{'h', 13, 0xFF}));  // a line feed types Enter
     EXPECT_EQ(a.ClockEvery, 40u);
     EXPECT_EQ(a.Limit, 5000u);
     // Members come in the order of their keys, whatever the file's order.
