@@ -30,7 +30,7 @@ std::optional<std::uint64_t> CasePump::NextKeyDue() const
     return std::nullopt;
 }
 
-bool CasePump::OutputShown() const
+bool CasePump::OutputShown()
 {
     const TerminalText& terminal = m_machine.Terminal;
     if (terminal.Characters == m_seenCharacters && terminal.Lines.size() == m_seenLines &&
@@ -42,7 +42,11 @@ bool CasePump::OutputShown() const
     const QString text = TerminalTextOf(m_machine.Terminal.Lines);
     // A cleared terminal starts afresh: its whole text is new.
     const qsizetype from = text.size() >= m_outputBefore ? m_outputBefore : 0;
-    return text.indexOf(m_input[m_entry].Output, from) >= 0;
+    const qsizetype at = text.indexOf(m_input[m_entry].Output, from);
+    if (at < 0) return false;
+    // The next prompt of the same text is looked for after this one.
+    m_outputBefore = at + m_input[m_entry].Output.size();
+    return true;
 }
 
 std::uint64_t CasePump::InstructionsBeforeEvents()
@@ -75,8 +79,6 @@ void CasePump::TypeKeys()
     TerminalKeyRequest(m_machine, entry.Keys[m_key]);
     m_typedAt = m_executed;
     m_awaitingReturn = true;
-    m_outputBefore = TerminalTextOf(m_machine.Terminal.Lines).size();
-    m_seenCharacters = -1;
     if (++m_key == entry.Keys.size()) {
         m_key = 0;
         ++m_entry;

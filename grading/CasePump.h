@@ -28,7 +28,7 @@ private:
     // The instruction count at which the next key may go in; none while it waits on output
     // or on its handler's return.
     std::optional<std::uint64_t> NextKeyDue() const;
-    bool OutputShown() const;
+    bool OutputShown();  // and moves past the text it found
     void TypeKeys();
 
     Machine& m_machine;
@@ -43,12 +43,12 @@ private:
     std::uint64_t m_typedAt = 0;     // the instruction count when the last key went in
     bool m_awaitingReturn = false;   // a key went in and its handler has not returned yet
     std::uint64_t m_returnedAt = 0;  // when the last handler returned
-    qsizetype m_outputBefore = 0;    // the terminal text's length when the last key went in
+    qsizetype m_outputBefore = 0;    // where the terminal text is searched from: after the text waited for last
     // The terminal as last looked at (characters, lines, dropped lines): its text is built
     // again only when this changed.
-    mutable std::int64_t m_seenCharacters = -1;
-    mutable std::size_t m_seenLines = 0;
-    mutable std::int64_t m_seenDropped = 0;
+    std::int64_t m_seenCharacters = -1;
+    std::size_t m_seenLines = 0;
+    std::int64_t m_seenDropped = 0;
     bool m_limitReached = false;
 };
 

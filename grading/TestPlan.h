@@ -42,7 +42,8 @@ struct CaseExpectation {
 
 // Keys typed into the terminal, one per interrupt, once a moment has come: at once, N
 // instructions after the previous key was typed, N instructions after the previous key's
-// handler returned (for each key of Keys), or once the terminal shows a text after it.
+// handler returned (for each key of Keys), or once the terminal shows a text after the
+// text the input waited for before.
 struct TimedInput {
     enum class Moment { AtOnce, After, AfterReturn, AfterOutput };
     std::vector<std::uint8_t> Keys;

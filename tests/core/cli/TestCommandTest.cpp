@@ -481,3 +481,12 @@ TEST(TestCommandExample, OneSubmissionOrVerboseShowsEveryReasonAndHint)
               endless + ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste\n");
     EXPECT_EQ(quiet.Out.find("Hinweis"), std::string::npos);
 }
+
+TEST(TestCommandExample, TheEchoAssignmentTypesOnceTheProgramIsReady)
+{
+    const fs::path echo = fs::path(Q5_EXAMPLES_DIR) / "echo";
+    const std::string reference = (echo / "abgaben" / "musterloesung.asm").string();
+    const CliRun run = Q5({"test", (echo / "echo.json").string(), reference});
+    EXPECT_EQ(run.Status, ExitStatus::Success) << run.Out << run.Err;
+    EXPECT_EQ(run.Out.rfind(reference + ": 3/3 Punkte\n", 0), 0u) << run.Out;
+}
