@@ -83,6 +83,10 @@ void WriteSummary(const GradingRun& run, bool studentView, std::ostream& out)
         QStringLiteral("%1, im Mittel %2 von %3 Punkten")
             .arg(Submissions(count))
             .arg(QString::number(MeanPoints(run), 'f', 2).replace(u'.', u','), GermanPoints(MaxPoints(run.Plan))));
+    if (run.Plan.RandomSeed)
+        WriteNamesLine(out,
+                       QStringLiteral("Zufälliger Startzustand aus Startwert %1 (\"randomize\": %1 wiederholt ihn)")
+                           .arg(*run.Plan.RandomSeed));
     const std::vector<std::size_t> failed = FailuresByCase(run);
     WriteNamesLine(out, QStringLiteral("Nicht bestanden je Fall:"));
     for (std::size_t c = 0; c < failed.size(); ++c) {

@@ -11,7 +11,9 @@
 #include "grading/OutputLimit.h"
 
 #include <algorithm>
+#include <bitset>
 #include <memory>
+#include <random>
 
 namespace q5 {
 
@@ -129,6 +131,28 @@ void Check(const CaseExpectation& expect, const Machine& machine, RunEnd end, co
                         .arg(result.Instructions);
 }
 
+// Registers and the RAM words the code does not load, filled from the case's own seed so
+// the values do not depend on which thread runs it.
+void RandomStart(Machine& machine, const CodeList& code, std::uint32_t seed, std::size_t caseIndex)
+{
+    std::seed_seq seeds{seed, std::uint32_t(caseIndex)};
+    std::mt19937 random(seeds);
+    std::bitset<MemoryWords> loaded;
+    Word address = 0;
+    for (const CodeItem& item : code) {
+        if (item.IsOrigin) {
+            address = item.Value;
+            continue;
+        }
+        loaded.set(MemoryIndex(address));
+        address = static_cast<Word>(address + 2);
+    }
+    for (int r = 0; r < 16; ++r)
+        WriteRegisterRow(machine, *RegisterRowOf(QStringLiteral("R%1").arg(r)), Word(random()));
+    for (std::uint32_t word = MemoryIndex(RamStart); word < MemoryWords; ++word)
+        if (!loaded.test(word)) PokeWord(machine, static_cast<Word>(word * 2), Word(random()));
+}
+
 }  // namespace
 
 QString TerminalTextOf(const std::deque<QString>& lines)
@@ -150,6 +174,12 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const Assembl
     OpenEmulator(*machine, submission.Code);
     machine->PC = submission.Start;
     machine->BreakOnError = plan.BreakOnError;
+    if (plan.RandomSeed) {
+        const std::size_t index = std::size_t(
+            std::find_if(plan.Cases.begin(), plan.Cases.end(), [&](const TestCase& c) { return &c == &testCase; }) -
+            plan.Cases.begin());
+        RandomStart(*machine, submission.Code, *plan.RandomSeed, index);
+    }
     for (const RegisterValue& reg : testCase.Registers) WriteRegisterRow(*machine, reg.Row, reg.Value);
     for (const MemoryValues& words : testCase.Memory)
         for (std::size_t i = 0; i < words.Words.size(); ++i)

@@ -71,11 +71,12 @@ QByteArray JsonReport(const GradingRun& run)
     const QJsonObject summary{{QStringLiteral("submissions"), double(run.Results.size())},
                               {QStringLiteral("meanPoints"), MeanPoints(run)},
                               {QStringLiteral("failedByCase"), failedByCase}};
-    const QJsonObject root{{QStringLiteral("testFile"), run.TestFile},
-                           {QStringLiteral("title"), run.Plan.Title},
-                           {QStringLiteral("maxPoints"), MaxPoints(run.Plan)},
-                           {QStringLiteral("submissions"), submissions},
-                           {QStringLiteral("summary"), summary}};
+    QJsonObject root{{QStringLiteral("testFile"), run.TestFile},
+                     {QStringLiteral("title"), run.Plan.Title},
+                     {QStringLiteral("maxPoints"), MaxPoints(run.Plan)},
+                     {QStringLiteral("submissions"), submissions},
+                     {QStringLiteral("summary"), summary}};
+    if (run.Plan.RandomSeed) root.insert(QStringLiteral("randomSeed"), double(*run.Plan.RandomSeed));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

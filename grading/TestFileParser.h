@@ -83,6 +83,7 @@ private:
     bool End(const QJsonValue& value, const QString& path, RunEnd& result);
     bool Fixture(const QJsonValue& value, const QString& path, QStringList& result);
     bool Options(const QJsonValue& value, const QString& path, TestPlan& plan);
+    bool Randomize(const QJsonValue& value, const QString& path, std::optional<std::uint32_t>& result);
     bool Expectation(const QJsonValue& value, const QString& path, CaseExpectation& result);
     bool Case(const QJsonValue& value, const QString& path, TestCase& result);
 

@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+#include <random>
+
 namespace q5 {
 
 bool TestFileParser::Fixture(const QJsonValue& value, const QString& path, QStringList& result)
@@ -23,7 +26,8 @@ bool TestFileParser::Options(const QJsonValue& value, const QString& path, TestP
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
-    if (!KnownKeys(object, path, {"wordOffset", "trap", "mmu", "interrupts", "isr", "dollar", "breakOnError"}))
+    if (!KnownKeys(object, path,
+                   {"wordOffset", "trap", "mmu", "interrupts", "isr", "dollar", "breakOnError", "randomize"}))
         return false;
     const JsonMembers members{object, path};
     OptionSet& options = plan.Options;
@@ -34,9 +38,25 @@ bool TestFileParser::Options(const QJsonValue& value, const QString& path, TestP
         Take(members, "interrupts", options.InterOPT, &TestFileParser::Bool) &&
         Take(members, "dollar", options.dolopt, &TestFileParser::Bool) &&
         Take(members, "breakOnError", plan.BreakOnError, &TestFileParser::Bool) &&
-        Take(members, "isr", options.IsrAddress, &TestFileParser::Word16);
+        Take(members, "isr", options.IsrAddress, &TestFileParser::Word16) &&
+        (!members.Has("randomize") || Randomize(members.At("randomize"), members.PathOf("randomize"), plan.RandomSeed));
     options.ByteOffset = !wordOffset;
     return read;
+}
+
+// true: a seed of its own for this run (printed, so the run can be repeated); a number
+// from 0 to 4294967295: that seed; false: the machine starts zeroed.
+bool TestFileParser::Randomize(const QJsonValue& value, const QString& path, std::optional<std::uint32_t>& result)
+{
+    if (value.isBool()) {
+        if (value.toBool()) result = std::random_device()();
+        return true;
+    }
+    const double seed = value.toDouble(-1);
+    if (!value.isDouble() || seed != std::floor(seed) || seed < 0 || seed > 4294967295.0)
+        return Fail(path, QStringLiteral("expected true, false or a seed from 0 to 4294967295"));
+    result = static_cast<std::uint32_t>(seed);
+    return true;
 }
 
 bool TestFileParser::Expectation(const QJsonValue& value, const QString& path, CaseExpectation& result)

@@ -72,7 +72,10 @@ struct TestPlan {
     QString Title;
     OptionSet Options;  // no output files: grading never writes next to a submission
     bool BreakOnError = false;
-    QStringList Fixture;  // assembled before every submission's lines; may be empty
+    QStringList Fixture;  // assembled after every submission's words; may be empty
+    // Registers R0..R15 and every RAM word the program does not load are filled from this
+    // seed before each case's start values, as a machine just switched on holds them.
+    std::optional<std::uint32_t> RandomSeed;
     std::vector<TestCase> Cases;
 };
 

@@ -490,3 +490,45 @@ TEST(TestCommandExample, TheEchoAssignmentTypesOnceTheProgramIsReady)
     EXPECT_EQ(run.Status, ExitStatus::Success) << run.Out << run.Err;
     EXPECT_EQ(run.Out.rfind(reference + ": 3/3 Punkte\n", 0), 0u) << run.Out;
 }
+
+TEST_F(TestCommand, ARandomStartStateFailsWhatReliesOnZeroesAndRepeatsFromItsSeed)
+{
+    // Sums without setting R2 to 0 first: right only on a zeroed machine.
+    const std::string zeroed = Write("null.asm",
+                                     "summe: CMPEI R3, 0\n BT fertig\n LDW R4, 0(R1)\n ADDU R2, R4\n"
+                                     " ADDI R1, 2\n SUBI R3, 1\n BR summe\nfertig: JMP R15\n");
+    QFile original(QString::fromStdString(TestFile));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(original.readAll()).object();
+    const auto withRandomize = [&](const char* name, const QJsonValue& randomize) {
+        QJsonObject options = root["options"].toObject();
+        options["randomize"] = randomize;
+        root["options"] = options;
+        return Write(name, QJsonDocument(root).toJson().toStdString());
+    };
+    EXPECT_EQ(Q5({"test", TestFile, zeroed}).Status, ExitStatus::Success);
+    const std::string seeded = withRandomize("seeded.json", 7);
+    const CliRun one =
+        Q5({"test", "-j", "1", "--report", Path("one.json"), seeded, zeroed, Submission("musterloesung.asm")});
+    EXPECT_EQ(one.Out.rfind(zeroed + ": 0/8 Punkte", 0), 0u) << one.Out;
+    EXPECT_NE(one.Out.find(Submission("musterloesung.asm") + ": 8/8 Punkte\n"), std::string::npos);
+    EXPECT_NE(one.Out.find("\nZufälliger Startzustand aus Startwert 7 (\"randomize\": 7 wiederholt ihn)\n"),
+              std::string::npos);
+    const CliRun four =
+        Q5({"test", "-j", "4", "--report", Path("four.json"), seeded, zeroed, Submission("musterloesung.asm")});
+    EXPECT_EQ(one.Out, four.Out);
+    EXPECT_EQ(Read("one.json"), Read("four.json"));
+    EXPECT_EQ(QJsonDocument::fromJson(Read("one.json")).object()["randomSeed"].toDouble(), 7);
+
+    // A seed of its own is printed; given back, it repeats the run.
+    const CliRun own = Q5({"test", "--report", Path("own.json"), withRandomize("own.json.test", true), zeroed});
+    const std::size_t at = own.Out.find("Startwert ");
+    ASSERT_NE(at, std::string::npos) << own.Out;
+    const double seed = std::stod(own.Out.substr(at + 10));
+    Q5({"test", "--report", Path("again.json"), withRandomize("again.json.test", seed), zeroed});
+    QJsonObject first = QJsonDocument::fromJson(Read("own.json")).object();
+    QJsonObject again = QJsonDocument::fromJson(Read("again.json")).object();
+    first.remove("testFile");
+    again.remove("testFile");
+    EXPECT_EQ(first, again);
+}

@@ -69,6 +69,8 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
          "cases[0].input[0].after: expected a whole number from 1"},
         {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"after\": 3}]}]}",
          "cases[0].input[0]: timed input needs \"text\""},
+        {"{\"options\": {\"randomize\": -1}, \"cases\": [{\"name\": \"a\"}]}",
+         "options.randomize: expected true, false or a seed from 0 to 4294967295"},
         {"{\"cases\": [{\"name\": \"a\", \"input\": \"q\"}]}",
          "t.json:1:35: cases[0].input: keys reach the program only by interrupt: set \"interrupts\": true in "
          "\"options\""},
