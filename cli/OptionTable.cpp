@@ -158,6 +158,20 @@ Outcome TakeJobs(const std::string& value, CommandLine& line)
     return std::nullopt;
 }
 
+Outcome TakeFormat(const std::string& value, CommandLine& line)
+{
+    if (value != "gradescope") return "invalid value for --format: '" + value + "' (gradescope)";
+    line.Test.Gradescope = true;
+    return std::nullopt;
+}
+
+Outcome TakeFeedback(const std::string& value, CommandLine& line)
+{
+    if (value.empty()) return std::string("option --feedback needs a folder name");
+    line.Test.FeedbackFolder = value;
+    return std::nullopt;
+}
+
 Outcome TakeReport(const std::string& value, CommandLine& line)
 {
     if (value.empty()) return std::string("option --report needs a file name");
@@ -172,6 +186,9 @@ const OptionGroup TestOptions{
         {"--jobs", "N", "grade with N threads (default: one per core)", TakeJobs},
         {"-j", "N", "the same as --jobs", TakeJobs},
         {"--report", "FILE", "write a report in the format of FILE's extension (may be repeated)", TakeReport},
+        {"--format", "NAME", "gradescope: a .json report is Gradescope's results.json, as any results.json is",
+         TakeFormat},
+        {"--feedback", "DIR", "write a feedback file per submission into DIR, for the student", TakeFeedback},
         {"--verbose", "", "print every failed case's reasons and hint (always for one submission)",
          [](const std::string&, CommandLine& line) -> Outcome {
              line.Test.Verbose = true;
@@ -211,7 +228,7 @@ const std::vector<CommandRow>& Commands()
          {&AssemblerOptions, &RunOptions}},
         {"test",
          Subcommand::Test,
-         "test [-j N] [--report FILE]... [--verbose] TESTFILE SUBMISSION...",
+         "test [-j N] [--report FILE]... [--format gradescope] [--feedback DIR] [--verbose] TESTFILE SUBMISSION...",
          {"Grades submissions against the cases of TESTFILE (JSON, see the manual). A SUBMISSION\n"
           "is a source file or a folder, searched for .asm and .zsm files below it (links\n"
           "followed, each file once, AppleDouble files ._* skipped; what cannot be read is\n"
@@ -222,7 +239,8 @@ const std::vector<CommandRow>& Commands()
           "failed case's reasons and hint too. --report writes FILE.csv (a row per submission\n"
           "and case), FILE.json or FILE.xml (JUnit XML), chosen by the extension; give it once\n"
           "per format. Each report's folder is checked before grading starts; a report is never\n"
-          "the test file, a submission or anything but a regular file.\n"
+          "the test file, a submission or anything but a regular file. --feedback writes a German\n"
+          "text per submission, to hand back.\n"
           "Exit status: 0 every case of every submission passed, 1 some failed,\n"
           "2 bad test file (a fixture that does not assemble too), usage or file error.\n"},
          {&TestOptions},

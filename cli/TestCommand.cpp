@@ -2,6 +2,7 @@
 
 #include "assembler/FileNames.h"
 #include "cli/OutputLine.h"
+#include "cli/TestFeedback.h"
 #include "cli/TestOutput.h"
 #include "grading/Fixture.h"
 #include "grading/Grader.h"
@@ -10,6 +11,7 @@
 #include "grading/SubmissionFiles.h"
 #include "grading/TestFileReader.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,7 +33,7 @@ std::optional<std::string> ReportUsageError(const TestSettings& settings, Report
 {
     for (std::size_t i = 0; i < settings.ReportFiles.size(); ++i) {
         const std::string& name = settings.ReportFiles[i];
-        const std::optional<ReportFormat> format = ReportFormatOf(Decoded(name));
+        const std::optional<ReportFormat> format = ReportFormatOf(Decoded(name), settings.Gradescope);
         if (!format) return "--report: '" + name + "' does not end in .csv, .json or .xml";
         for (std::size_t j = 0; j < i; ++j)
             if (reports.Formats[j] == *format)
@@ -94,12 +96,28 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
         err << "q5: no submission to grade\n";
         return ExitStatus::UsageOrFile;
     }
+    const bool gradescope =
+        std::find(reports.Formats.begin(), reports.Formats.end(), ReportFormat::Gradescope) != reports.Formats.end();
+    if (gradescope && submissions.Files.size() != 1) {
+        err << "q5: --report: Gradescope's results.json takes exactly one submission\n";
+        return ExitStatus::UsageOrFile;
+    }
     if (const QString error = ClaimReports(settings, testFile, submissions.Files, reports); !error.isEmpty()) {
         WriteNamesLine(err, QStringLiteral("q5: ") + error);
         return ExitStatus::UsageOrFile;
     }
 
+    std::optional<FeedbackFolder> feedback;
+    if (!settings.FeedbackFolder.empty()) {
+        feedback.emplace(Decoded(settings.FeedbackFolder));
+        if (const QString error = feedback->Claim(submissions.Files); !error.isEmpty()) {
+            WriteNamesLine(err, QStringLiteral("q5: ") + error);
+            return ExitStatus::UsageOrFile;
+        }
+    }
+
     std::vector<SubmissionResult> results;
+    bool feedbackFailed = false;
     const GradingRun run{testFile, read.Plan, results};
     bool allPassed = true;
     // A student checking their own file sees why each case failed, not only its name.
@@ -108,6 +126,10 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
         read.Plan, submissions.Files, settings.Jobs,
         [&](SubmissionResult&& result) {
             WriteSubmissionLines(run, result, details, out);
+            if (const QString error = feedback ? feedback->Write(run, result) : QString(); !error.isEmpty()) {
+                WriteNamesLine(err, QStringLiteral("q5: ") + error);
+                feedbackFailed = true;
+            }
             out.flush();
             for (const CaseResult& outcome : result.Cases) allPassed = allPassed && outcome.Passed;
             results.push_back(std::move(result));
@@ -121,5 +143,6 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
             return ExitStatus::UsageOrFile;
         }
     }
+    if (feedbackFailed) return ExitStatus::UsageOrFile;
     return allPassed ? ExitStatus::Success : ExitStatus::CasesFailed;
 }

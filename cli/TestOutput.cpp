@@ -1,78 +1,24 @@
 #include "cli/TestOutput.h"
 
 #include "cli/OutputLine.h"
+#include "grading/Feedback.h"
 
 using namespace q5;
 
 namespace {
-
-QString GermanPoints(double points) { return PointsText(points).replace(u'.', u','); }
 
 QString Submissions(std::size_t count)
 {
     return count == 1 ? QStringLiteral("1 Abgabe") : QStringLiteral("%1 Abgaben").arg(count);
 }
 
-// In a student's view a hidden case is only counted, never named.
-QString FailedCases(const GradingRun& run, const SubmissionResult& result, bool studentView)
-{
-    QStringList failed;
-    int hidden = 0;
-    for (std::size_t c = 0; c < result.Cases.size(); ++c) {
-        if (result.Cases[c].Passed) continue;
-        if (studentView && run.Plan.Cases[c].Hidden)
-            ++hidden;
-        else
-            failed << run.Plan.Cases[c].Name;
-    }
-    if (hidden == 1) failed << QStringLiteral("1 verborgener Fall");
-    if (hidden > 1) failed << QStringLiteral("%1 verborgene Fälle").arg(hidden);
-    return failed.join(QStringLiteral(", "));
-}
-
-QString SubmissionLine(const GradingRun& run, const SubmissionResult& result, bool details)
-{
-    QString line = result.File + QStringLiteral(": ") + GermanPoints(result.Points) + u'/' +
-        GermanPoints(MaxPoints(run.Plan)) + QStringLiteral(" Punkte");
-    if (result.State == SubmissionState::Unreadable)
-        return line + QStringLiteral(", nicht lesbar: ") + result.ReadError;
-    if (result.State == SubmissionState::NotAssembled) {
-        const QStringList errors = AssemblyErrorLines(run, result);
-        line += QStringLiteral(", assembliert nicht: ") + errors.value(0);
-        if (errors.size() > 1 && !details) line += QStringLiteral(" (und %1 weitere)").arg(errors.size() - 1);
-        return line;
-    }
-    const QString failed = FailedCases(run, result, details);
-    if (!failed.isEmpty()) line += QStringLiteral(", nicht bestanden: ") + failed;
-    return line;
-}
-
 }  // namespace
 
 void WriteSubmissionLines(const GradingRun& run, const SubmissionResult& result, bool details, std::ostream& out)
 {
-    WriteNamesLine(out, SubmissionLine(run, result, details));
+    WriteNamesLine(out, SubmissionLine(run, result, details, details));
     if (!details) return;
-    if (result.State == SubmissionState::NotAssembled) {
-        const QStringList errors = AssemblyErrorLines(run, result);
-        for (qsizetype i = 1; i < errors.size(); ++i) WriteNamesLine(out, QStringLiteral("  ") + errors[i]);
-        return;
-    }
-    if (result.State != SubmissionState::Assembled) return;
-    for (std::size_t c = 0; c < result.Cases.size(); ++c) {
-        const CaseResult& outcome = result.Cases[c];
-        if (outcome.Passed) continue;
-        const TestCase& testCase = run.Plan.Cases[c];
-        if (testCase.Hidden) {
-            WriteNamesLine(
-                out, QStringLiteral("  ein verborgener Fall (0 von %1 Punkten)").arg(GermanPoints(testCase.Points)));
-            continue;
-        }
-        WriteNamesLine(out,
-                       QStringLiteral("  %1 (0 von %2 Punkten):").arg(testCase.Name, GermanPoints(testCase.Points)));
-        for (const QString& failure : outcome.Failures) WriteNamesLine(out, QStringLiteral("    ") + failure);
-        if (!testCase.Hint.isEmpty()) WriteNamesLine(out, QStringLiteral("    Hinweis: ") + testCase.Hint);
-    }
+    for (const QString& line : FailureLines(run, result)) WriteNamesLine(out, line);
 }
 
 void WriteSummary(const GradingRun& run, bool studentView, std::ostream& out)

@@ -4,11 +4,13 @@
 
 namespace q5 {
 
-std::optional<ReportFormat> ReportFormatOf(const QString& path)
+std::optional<ReportFormat> ReportFormatOf(const QString& path, bool gradescope)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().toLower();
     if (suffix == u"csv") return ReportFormat::Csv;
-    if (suffix == u"json") return ReportFormat::Json;
+    if (suffix == u"json")
+        return gradescope || file.fileName() == u"results.json" ? ReportFormat::Gradescope : ReportFormat::Json;
     if (suffix == u"xml") return ReportFormat::Junit;
     return std::nullopt;
 }
@@ -18,6 +20,7 @@ QByteArray ReportBytes(ReportFormat format, const GradingRun& run)
     switch (format) {
     case ReportFormat::Csv: return CsvReport(run);
     case ReportFormat::Json: return JsonReport(run);
+    case ReportFormat::Gradescope: return GradescopeReport(run);
     case ReportFormat::Junit: break;
     }
     return JunitReport(run);

@@ -19,14 +19,16 @@ struct GradingRun {
     const std::vector<SubmissionResult>& Results;
 };
 
-enum class ReportFormat { Csv, Json, Junit };
+enum class ReportFormat { Csv, Json, Junit, Gradescope };
 
-// The format by the file's extension: .csv, .json, .xml; none for any other.
-std::optional<ReportFormat> ReportFormatOf(const QString& path);
+// The format by the file's extension: .csv, .json, .xml; none for any other. A file named
+// results.json, or any .json with gradescope, is Gradescope's results file.
+std::optional<ReportFormat> ReportFormatOf(const QString& path, bool gradescope = false);
 
 QByteArray CsvReport(const GradingRun& run);  // one row per submission and case
 QByteArray JsonReport(const GradingRun& run);
-QByteArray JunitReport(const GradingRun& run);  // a test suite per submission
+QByteArray JunitReport(const GradingRun& run);       // a test suite per submission
+QByteArray GradescopeReport(const GradingRun& run);  // of the first submission only
 
 QByteArray ReportBytes(ReportFormat format, const GradingRun& run);
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -283,7 +284,9 @@ TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
 
 TEST(TestCommandHelp, TheSubcommandIsListed)
 {
-    EXPECT_NE(Q5({"--help"}).Out.find("q5 test [-j N] [--report FILE]... [--verbose] TESTFILE SUBMISSION..."),
+    EXPECT_NE(Q5({"--help"})
+                  .Out.find("q5 test [-j N] [--report FILE]... [--format gradescope] [--feedback DIR] [--verbose] "
+                            "TESTFILE SUBMISSION..."),
               std::string::npos);
     const CliRun help = Q5({"test", "--help"});
     EXPECT_EQ(help.Status, ExitStatus::Success);
@@ -531,4 +534,41 @@ TEST_F(TestCommand, ARandomStartStateFailsWhatReliesOnZeroesAndRepeatsFromItsSee
     first.remove("testFile");
     again.remove("testFile");
     EXPECT_EQ(first, again);
+}
+
+TEST_F(TestCommand, FeedbackFilesAndGradescopesResultsForTheStudent)
+{
+    const CliRun run = Q5({"test", "--feedback", Path("rueckmeldung"), TestFile, Submissions});
+    EXPECT_EQ(run.Status, ExitStatus::CasesFailed) << run.Err;
+    std::string prefix = Submissions.substr(1);  // the path without its leading slash
+    std::replace(prefix.begin(), prefix.end(), '/', '_');
+    const QByteArray endless = Read("rueckmeldung/" + prefix + "_endlosschleife.asm.txt");
+    EXPECT_TRUE(endless.startsWith(
+        "Übung 3: Summe einer Liste\n\n" + QByteArray::fromStdString(Submission("endlosschleife.asm")) +
+        ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, 1 verborgener Fall\n"))
+        << endless.toStdString();
+    EXPECT_TRUE(endless.contains("  leere-liste, bestanden (1 von 1 Punkten)\n"));
+    EXPECT_TRUE(endless.contains("    Hinweis: Die Summe wird wie bei ADDU modulo 65536 gebildet.\n"));
+    EXPECT_TRUE(endless.endsWith("  ein verborgener Fall (0 von 2 Punkten)\n"));
+    EXPECT_FALSE(endless.contains("lange-liste"));
+    EXPECT_TRUE(Read("rueckmeldung/" + prefix + "_assembliert-nicht.asm.txt").contains(":9: , erwartet"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "rueckmeldung"), fs::directory_iterator()), 6);
+
+    const CliRun gradescope =
+        Q5({"test", "--report", Path("results.json"), TestFile, Submission("endlosschleife.asm")});
+    const QJsonObject results = QJsonDocument::fromJson(Read("results.json")).object();
+    EXPECT_EQ(results["score"].toDouble(), 1);
+    const QJsonArray tests = results["tests"].toArray();
+    ASSERT_EQ(tests.size(), 5);
+    EXPECT_EQ(tests[1]["status"].toString(), QStringLiteral("passed"));
+    EXPECT_TRUE(tests[0]["output"].toString().contains(QStringLiteral("Hinweis: R2 soll")));
+    EXPECT_EQ(tests[4]["name"].toString(), QStringLiteral("verborgener Fall 1"));
+    EXPECT_EQ(tests[4]["output"].toString(), QString());
+    EXPECT_EQ(tests[4]["max_score"].toDouble(), 2);
+    const CliRun chosen =
+        Q5({"test", "--format", "gradescope", "--report", Path("g.json"), TestFile, Submission("musterloesung.asm")});
+    EXPECT_EQ(QJsonDocument::fromJson(Read("g.json")).object()["score"].toDouble(), 8);
+    const CliRun many = Q5({"test", "--report", Path("results.json"), TestFile, Submissions});
+    EXPECT_EQ(many.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(many.Err, "q5: --report: Gradescope's results.json takes exactly one submission\n");
 }
