@@ -40,4 +40,9 @@ void WriteSummary(const GradingRun& run, bool studentView, std::ostream& out)
             studentView && run.Plan.Cases[c].Hidden ? QStringLiteral("(verborgen)") : run.Plan.Cases[c].Name;
         WriteNamesLine(out, QStringLiteral("  %1: %2 von %3").arg(name).arg(failed[c]).arg(count));
     }
+    // A hint for staff to look at, never a verdict: say so where it is printed.
+    const std::vector<QStringList> identical = IdenticalCode(run);
+    if (!identical.empty()) WriteNamesLine(out, QStringLiteral("Zum Nachsehen, kein Urteil:"));
+    for (const QStringList& group : identical)
+        WriteNamesLine(out, QStringLiteral("  gleicher Maschinencode: ") + group.join(QStringLiteral(", ")));
 }

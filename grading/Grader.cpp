@@ -86,6 +86,8 @@ public:
             result.ReadError = std::move(slot->Submission.ReadError);
             result.Errors = std::move(slot->Submission.Errors);
             result.Pass1Aborted = slot->Submission.Pass1Aborted;
+            if (slot->Submission.State == SubmissionState::Assembled)
+                result.CodeDigest = std::move(slot->Submission.CodeDigest);
             result.Cases = std::move(slot->Cases);
             for (std::size_t c = 0; c < result.Cases.size(); ++c)
                 if (result.Cases[c].Passed) result.Points += m_plan.Cases[c].Points;

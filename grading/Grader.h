@@ -23,6 +23,7 @@ struct SubmissionResult {
     bool Pass1Aborted = false;
     std::vector<CaseResult> Cases;
     double Points = 0;
+    QByteArray CodeDigest;  // graded submissions only: equal for the same machine code
 };
 
 // Receives each submission's result in the order of the files, whatever the jobs.

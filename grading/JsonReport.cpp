@@ -68,9 +68,12 @@ QByteArray JsonReport(const GradingRun& run)
     for (std::size_t c = 0; c < failed.size(); ++c)
         failedByCase.append(QJsonObject{{QStringLiteral("case"), run.Plan.Cases[c].Name},
                                         {QStringLiteral("failed"), double(failed[c])}});
+    QJsonArray identical;
+    for (const QStringList& group : IdenticalCode(run)) identical.append(QJsonArray::fromStringList(group));
     const QJsonObject summary{{QStringLiteral("submissions"), double(run.Results.size())},
                               {QStringLiteral("meanPoints"), MeanPoints(run)},
-                              {QStringLiteral("failedByCase"), failedByCase}};
+                              {QStringLiteral("failedByCase"), failedByCase},
+                              {QStringLiteral("identicalCode"), identical}};
     QJsonObject root{{QStringLiteral("testFile"), run.TestFile},
                      {QStringLiteral("title"), run.Plan.Title},
                      {QStringLiteral("maxPoints"), MaxPoints(run.Plan)},

@@ -1,6 +1,7 @@
 #include "grading/Report.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace q5 {
 
@@ -72,6 +73,22 @@ double MeanPoints(const GradingRun& run)
     double total = 0;
     for (const SubmissionResult& result : run.Results) total += result.Points;
     return total / double(run.Results.size());
+}
+
+std::vector<QStringList> IdenticalCode(const GradingRun& run)
+{
+    std::vector<QStringList> groups;
+    QHash<QByteArray, std::size_t> groupOf;
+    for (const SubmissionResult& result : run.Results) {
+        if (result.CodeDigest.isEmpty()) continue;
+        if (!groupOf.contains(result.CodeDigest)) {
+            groupOf.insert(result.CodeDigest, groups.size());
+            groups.emplace_back();
+        }
+        groups[groupOf.value(result.CodeDigest)] << result.File;
+    }
+    std::erase_if(groups, [](const QStringList& group) { return group.size() < 2; });
+    return groups;
 }
 
 }  // namespace q5

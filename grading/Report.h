@@ -41,5 +41,7 @@ QString NotGradedText(const GradingRun& run, const SubmissionResult& result);
 // How many submissions failed each case, in plan order.
 std::vector<std::size_t> FailuresByCase(const GradingRun& run);
 double MeanPoints(const GradingRun& run);
+// Graded submissions with the same machine code, two or more to a group, in file order.
+std::vector<QStringList> IdenticalCode(const GradingRun& run);
 
 }  // namespace q5

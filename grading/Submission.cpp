@@ -6,6 +6,8 @@
 #include "emulator/MemoryMap.h"
 #include "grading/Fixture.h"
 
+#include <QCryptographicHash>
+
 #include <bitset>
 #include <memory>
 
@@ -38,6 +40,24 @@ Word FirstFreeAddress(const WordSet& placed)
     for (std::size_t word = placed.size(); word > 0; --word)
         if (placed.test(word - 1)) return static_cast<Word>(word < placed.size() ? 2 * word : 0);
     return 0;
+}
+
+// Two submissions that differ only in labels, case, layout and comments place the same
+// words at the same addresses: a hint for staff to look, never a verdict.
+QByteArray DigestOf(const CodeList& code)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Word address = 0;
+    for (const CodeItem& item : code) {
+        if (item.IsOrigin) {
+            address = item.Value;
+            continue;
+        }
+        const Word placed[2] = {address, item.Value};
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(placed), sizeof placed));
+        address = static_cast<Word>(address + 2);
+    }
+    return hash.result();
 }
 
 // The first word the fixture places, where each case starts.
@@ -119,6 +139,7 @@ AssembledSubmission AssembleSubmissionLines(const QStringList& sourceLines, cons
     result.Pass1Aborted = outcome.Pass1Aborted;
     result.Code = std::move(assembler->Code);
     result.ExtendedOps = assembler->ExtendedOps;
+    result.CodeDigest = DigestOf(result.Code);
 
     if (!plan.Fixture.isEmpty()) {
         std::vector<Word> lines(0x8000, NoLine);

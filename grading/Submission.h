@@ -3,6 +3,7 @@
 #include "assembler/CodeList.h"
 #include "grading/TestPlan.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +30,8 @@ struct AssembledSubmission {
     bool Pass1Aborted = false;
     CodeList Code;  // the submission's words, then the fixture's
     bool ExtendedOps = false;
-    Word Start = 0;  // where each case starts: the fixture's first word, or 0 without one
+    Word Start = 0;         // where each case starts: the fixture's first word, or 0 without one
+    QByteArray CodeDigest;  // of the submission's own words and their addresses, not the fixture's
 };
 
 // Reads a submission as the editor's Open does and assembles it with the test file's

@@ -109,14 +109,17 @@ TEST(TestCommandExample, TheSummaryCountsTheFailuresOfEachCase)
 {
     const CliRun run = Q5({"test", TestFile, Submissions});
     EXPECT_EQ(run.Status, ExitStatus::CasesFailed);
-    const std::string summary =
-        "6 Abgaben, im Mittel 3,33 von 8 Punkten\n"
-        "Nicht bestanden je Fall:\n"
-        "  drei-werte: 4 von 6\n"
-        "  leere-liste: 1 von 6\n"
-        "  ein-wert: 3 von 6\n"
-        "  ueberlauf: 4 von 6\n"
-        "  lange-liste: 4 von 6\n";
+    const std::string summary = std::string(
+                                    "6 Abgaben, im Mittel 3,33 von 8 Punkten\n"
+                                    "Nicht bestanden je Fall:\n"
+                                    "  drei-werte: 4 von 6\n"
+                                    "  leere-liste: 1 von 6\n"
+                                    "  ein-wert: 3 von 6\n"
+                                    "  ueberlauf: 4 von 6\n"
+                                    "  lange-liste: 4 von 6\n"
+                                    "Zum Nachsehen, kein Urteil:\n"
+                                    "  gleicher Maschinencode: ") +
+        Submission("mit-org.asm") + ", " + Submission("musterloesung.asm") + "\n";
     ASSERT_GE(run.Out.size(), summary.size());
     EXPECT_EQ(run.Out.substr(run.Out.size() - summary.size()), summary);
 }
@@ -571,4 +574,25 @@ TEST_F(TestCommand, FeedbackFilesAndGradescopesResultsForTheStudent)
     const CliRun many = Q5({"test", "--report", Path("results.json"), TestFile, Submissions});
     EXPECT_EQ(many.Status, ExitStatus::UsageOrFile);
     EXPECT_EQ(many.Err, "q5: --report: Gradescope's results.json takes exactly one submission\n");
+}
+
+TEST_F(TestCommand, IdenticalMachineCodeIsListedTogether)
+{
+    const std::string a = Write("a.asm", "plus1: MOV R2, R1 ; eins mehr\n ADDI R2, 1\n JMP R15\n");
+    const std::string c = Write("c.asm", "plus1: MOV R2, R1\n ADDI R2, 2\n JMP R15\n");
+    const std::string d = Write("d.asm", "plus1: MOV R2\n");
+    const std::string testFile = Write("t.json", R"({"cases": [{"name": "a", "registers": {"R1": 5},
+        "expect": {"registers": {"R2": 6}}}], "fixture": ["  JSR plus1", "  HALT"]})");
+    // The same program in other case, layout and comments.
+    const std::string e =
+        Write("e.asm", "; anders geschrieben\nplus1:  mov r2,r1\n        addi r2, 1\n        jmp r15\n");
+    const CliRun run = Q5({"test", "--report", Path("r.json"), testFile, a, c, d, e});
+    EXPECT_NE(run.Out.find("\nZum Nachsehen, kein Urteil:\n  gleicher Maschinencode: " + a + ", " + e + "\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(run.Out.find(c + ","), std::string::npos);
+    const QJsonArray groups =
+        QJsonDocument::fromJson(Read("r.json")).object()["summary"].toObject()["identicalCode"].toArray();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].toArray().size(), 2);
 }
