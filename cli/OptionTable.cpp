@@ -237,10 +237,10 @@ const std::vector<CommandRow>& Commands()
           "by its instruction limit. One line per submission with its points and the failed\n"
           "cases, then a summary, go to stdout; for one submission, or with --verbose, each\n"
           "failed case's reasons and hint too. --report writes FILE.csv (a row per submission\n"
-          "and case), FILE.json or FILE.xml (JUnit XML), chosen by the extension; give it once\n"
-          "per format. Each report's folder is checked before grading starts; a report is never\n"
-          "the test file, a submission or anything but a regular file. --feedback writes a German\n"
-          "text per submission, to hand back.\n"
+          "and case), FILE.json, FILE.xml (JUnit XML) or FILE.html (charts for staff), chosen by\n"
+          "the extension; give it once per format. Each report's folder is checked before\n"
+          "grading starts; a report is never the test file, a submission or anything but a\n"
+          "regular file. --feedback writes a German text per submission, to hand back.\n"
           "Exit status: 0 every case of every submission passed, 1 some failed,\n"
           "2 bad test file (a fixture that does not assemble too), usage or file error.\n"},
          {&TestOptions},

@@ -34,7 +34,7 @@ std::optional<std::string> ReportUsageError(const TestSettings& settings, Report
     for (std::size_t i = 0; i < settings.ReportFiles.size(); ++i) {
         const std::string& name = settings.ReportFiles[i];
         const std::optional<ReportFormat> format = ReportFormatOf(Decoded(name), settings.Gradescope);
-        if (!format) return "--report: '" + name + "' does not end in .csv, .json or .xml";
+        if (!format) return "--report: '" + name + "' does not end in .csv, .json, .xml or .html";
         for (std::size_t j = 0; j < i; ++j)
             if (reports.Formats[j] == *format)
                 return "--report: '" + name + "' is the second report of its format (after '" +

@@ -29,6 +29,9 @@ void WriteSummary(const GradingRun& run, bool studentView, std::ostream& out)
         QStringLiteral("%1, im Mittel %2 von %3 Punkten")
             .arg(Submissions(count))
             .arg(QString::number(MeanPoints(run), 'f', 2).replace(u'.', u','), GermanPoints(MaxPoints(run.Plan))));
+    WriteNamesLine(out, QStringLiteral("Punkteverteilung:"));
+    for (const ScoreBin& bin : ScoreDistribution(run))
+        WriteNamesLine(out, QStringLiteral("  %1: %2").arg(bin.Label, Submissions(bin.Count)));
     if (run.Plan.RandomSeed)
         WriteNamesLine(out,
                        QStringLiteral("Zufälliger Startzustand aus Startwert %1 (\"randomize\": %1 wiederholt ihn)")

@@ -2,7 +2,8 @@
 // fixture's lines are the submission too, each case runs (limit cut to keep inputs fast) and
 // all three reports are built; the JSON and JUnit reports must read back as well-formed. A
 // file whose cases are short is also graded by the q5 command itself in a work folder: a
-// folder search (a link loop, an AppleDouble file, a link to nothing) and all three reports.
+// folder search (a link loop, an AppleDouble file, a link to nothing), every report and the
+// feedback files.
 #include "cli/Q5Command.h"
 #include "fuzz/WorkFolder.h"
 #include "grading/CaseRun.h"
@@ -67,8 +68,9 @@ void GradeWithTheCommand(const QByteArray& text, const TestPlan& plan)
     fs::create_symlink("..", "ab/tief/zurueck", ignored);
     fs::create_symlink("weg.asm", "ab/kaputt.asm", ignored);
     std::ostringstream out, err;
-    const ExitStatus status = RunQ5(
-        {"test", "-j", "2", "--report", "r.json", "--report", "r.csv", "--report", "r.xml", "t.json", "ab"}, out, err);
+    const ExitStatus status = RunQ5({"test", "-j", "2", "--report", "r.json", "--report", "r.csv", "--report", "r.xml",
+                                     "--report", "r.html", "--feedback", "rueckmeldung", "t.json", "ab"},
+                                    out, err);
     if (status == ExitStatus::UsageOrFile) {
         if (FixtureFaults(plan).empty()) __builtin_trap();  // the only reason left for status 2
         return;

@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <functional>
+#include <map>
+
 namespace q5 {
 
 std::optional<ReportFormat> ReportFormatOf(const QString& path, bool gradescope)
@@ -13,6 +16,7 @@ std::optional<ReportFormat> ReportFormatOf(const QString& path, bool gradescope)
     if (suffix == u"json")
         return gradescope || file.fileName() == u"results.json" ? ReportFormat::Gradescope : ReportFormat::Json;
     if (suffix == u"xml") return ReportFormat::Junit;
+    if (suffix == u"html" || suffix == u"htm") return ReportFormat::Html;
     return std::nullopt;
 }
 
@@ -22,6 +26,7 @@ QByteArray ReportBytes(ReportFormat format, const GradingRun& run)
     case ReportFormat::Csv: return CsvReport(run);
     case ReportFormat::Json: return JsonReport(run);
     case ReportFormat::Gradescope: return GradescopeReport(run);
+    case ReportFormat::Html: return HtmlReport(run);
     case ReportFormat::Junit: break;
     }
     return JunitReport(run);
@@ -73,6 +78,32 @@ double MeanPoints(const GradingRun& run)
     double total = 0;
     for (const SubmissionResult& result : run.Results) total += result.Points;
     return total / double(run.Results.size());
+}
+
+std::vector<ScoreBin> ScoreDistribution(const GradingRun& run)
+{
+    constexpr std::size_t MostBins = 12;
+    const auto german = [](double points) { return PointsText(points).replace(u'.', u','); };
+    std::map<double, std::size_t, std::greater<>> scores;
+    for (const SubmissionResult& result : run.Results) ++scores[result.Points];
+    std::vector<ScoreBin> bins;
+    if (scores.size() <= MostBins) {
+        for (const auto& [points, count] : scores)
+            bins.push_back(
+                {german(points) + (points == 1 ? QStringLiteral(" Punkt") : QStringLiteral(" Punkte")), count});
+        return bins;
+    }
+    const double most = MaxPoints(run.Plan);
+    const double width = most / 10;
+    for (int i = 9; i >= 0; --i) {
+        ScoreBin bin{QStringLiteral("%1 bis %2 Punkte").arg(german(width * i), german(width * (i + 1)))};
+        for (const auto& [points, count] : scores) {
+            const int index = std::min(9, int(points / width));
+            if (index == i) bin.Count += count;
+        }
+        bins.push_back(bin);
+    }
+    return bins;
 }
 
 std::vector<QStringList> IdenticalCode(const GradingRun& run)

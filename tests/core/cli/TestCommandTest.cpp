@@ -111,6 +111,11 @@ TEST(TestCommandExample, TheSummaryCountsTheFailuresOfEachCase)
     EXPECT_EQ(run.Status, ExitStatus::CasesFailed);
     const std::string summary = std::string(
                                     "6 Abgaben, im Mittel 3,33 von 8 Punkten\n"
+                                    "Punkteverteilung:\n"
+                                    "  8 Punkte: 2 Abgaben\n"
+                                    "  2 Punkte: 1 Abgabe\n"
+                                    "  1 Punkt: 2 Abgaben\n"
+                                    "  0 Punkte: 1 Abgabe\n"
                                     "Nicht bestanden je Fall:\n"
                                     "  drei-werte: 4 von 6\n"
                                     "  leere-liste: 1 von 6\n"
@@ -269,7 +274,7 @@ TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
         {{"test", "--report"}, "q5: option --report needs a value"},
         {{"test", "--bogus", TestFile, good}, "q5: unknown option '--bogus'"},
         {{"test", "--report", Path("r.txt"), TestFile, good},
-         "q5: --report: '" + Path("r.txt") + "' does not end in .csv, .json or .xml"},
+         "q5: --report: '" + Path("r.txt") + "' does not end in .csv, .json, .xml or .html"},
         {{"test", "--report", TestFile, TestFile, good}, "q5: --report: '" + TestFile + "' is the test file itself"},
         {{"test", bad, good}, bad + ":2:12: cases[0].limit: expected a whole number from 1 to 1000000000\n"},
         {{"test", Path("none.json"), good}, Path("none.json") + ": "},
@@ -595,4 +600,21 @@ TEST_F(TestCommand, IdenticalMachineCodeIsListedTogether)
         QJsonDocument::fromJson(Read("r.json")).object()["summary"].toObject()["identicalCode"].toArray();
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].toArray().size(), 2);
+}
+
+TEST_F(TestCommand, HtmlReportShowsTheDistributionAndPassRatesOffline)
+{
+    const std::string odd = Write("<b>&.asm", "HALT\n");  // a name the page must escape
+    ASSERT_EQ(Q5({"test", "--report", Path("r.html"), TestFile, Submissions, odd}).Status, ExitStatus::CasesFailed);
+    const QString html = QString::fromUtf8(Read("r.html"));
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    EXPECT_EQ(html.count(QStringLiteral("<svg ")), 2);  // the distribution and the pass rates
+    EXPECT_FALSE(html.contains(QStringLiteral("<script")));
+    EXPECT_FALSE(html.contains(QStringLiteral("src=")));  // nothing fetched
+    EXPECT_TRUE(html.contains(QStringLiteral(">8 Punkte</text>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">lange-liste</text>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">71,4 %</text>")));  // leere-liste: 5 of 7 passed
+    EXPECT_EQ(html.count(QStringLiteral("<tr><td>")), 7);
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;&amp;.asm")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>&")));
 }

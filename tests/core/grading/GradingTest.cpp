@@ -1,4 +1,5 @@
 #include "grading/Grader.h"
+#include "grading/Report.h"
 #include "grading/TestFileReader.h"
 #include "tests/core/TempFolder.h"
 
@@ -286,4 +287,28 @@ TEST_F(Grading, AnErrorInTheFixtureIsTheFixtures)
     ASSERT_EQ(results.at(0).Errors.size(), 1u);
     EXPECT_EQ(results[0].Errors[0].Line, 2);
     EXPECT_TRUE(results[0].Errors[0].InFixture);
+}
+
+TEST(ScoreDistribution, FewScoresEachManyInTenRanges)
+{
+    const TestPlan plan = [] {
+        const TestFileRead read =
+            ParseTestFile(R"({"cases": [{"name": "a", "points": 100}]})", QStringLiteral("t.json"));
+        return read.Plan;
+    }();
+    std::vector<SubmissionResult> results(3);
+    results[0].Points = 100;
+    results[2].Points = 100;
+    EXPECT_EQ(ScoreDistribution({QString(), plan, results}).size(), 2u);
+    EXPECT_EQ(ScoreDistribution({QString(), plan, results})[0].Label, QStringLiteral("100 Punkte"));
+    EXPECT_EQ(ScoreDistribution({QString(), plan, results})[0].Count, 2u);
+    results.resize(21);
+    for (std::size_t i = 0; i < results.size(); ++i) results[i].Points = double(i * 5);  // 0, 5, ..., 100
+    const std::vector<ScoreBin> bins = ScoreDistribution({QString(), plan, results});
+    ASSERT_EQ(bins.size(), 10u);
+    EXPECT_EQ(bins[0].Label, QStringLiteral("90 bis 100 Punkte"));
+    EXPECT_EQ(bins[0].Count, 3u);  // 90, 95 and the full 100
+    std::size_t total = 0;
+    for (const ScoreBin& bin : bins) total += bin.Count;
+    EXPECT_EQ(total, 21u);
 }
