@@ -78,6 +78,7 @@ void CasePump::TypeKeys()
     if (!ready) return;
     TerminalKeyRequest(m_machine, entry.Keys[m_key]);
     m_typedAt = m_executed;
+    m_seenCharacters = -1;  // the next text waited for may be on the terminal already
     m_awaitingReturn = true;
     if (++m_key == entry.Keys.size()) {
         m_key = 0;

@@ -121,7 +121,6 @@ TEST_F(Grading, TimedInputWaitsUntilTheProgramIsReady)
         "        MOVI R6, 0\n"
         "        MOVI R7, 1\n"
         "        .PRDEZ R7\n"
-        "        .PRNEWLINE\n"
         "idle:   BR idle\n"
         "        .ORG $100\n"
         "isr:    CMPEI R7, 1\n"
@@ -138,18 +137,20 @@ TEST_F(Grading, TimedInputWaitsUntilTheProgramIsReady)
         const char* failures;
     } cases[] = {
         // At once, the keys arrive during the set-up and are lost.
-        {R"("abc")", "Ende: erwartet HALT, war Befehlsgrenze erreicht (1000 Befehle, bei 0x000C, Zeile 7)"},
+        {R"("abc")", "Ende: erwartet HALT, war Befehlsgrenze erreicht (1000 Befehle, bei 0x000A, Zeile 6)"},
         {R"([{"text": "abc", "after": 10}])", ""},
         {R"([{"text": "abc", "afterReturn": 5}])", ""},
-        {R"([{"text": "abc", "afterOutput": "1\n"}])", ""},
+        {R"([{"text": "abc", "afterOutput": "1"}])", ""},
         {R"(["a", {"text": "bc", "afterOutput": "1"}])", "Ende: erwartet HALT, war Befehlsgrenze erreicht"},
         {R"([{"text": "abc", "afterOutput": "2"}])", "Ende: erwartet HALT, war Befehlsgrenze erreicht"},
+        // The second text waited for was on the terminal with the first (the line's end).
+        {R"([{"text": "a", "afterOutput": "1"}, {"text": "bc", "afterOutput": "\n"}])", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
         const std::string failures =
             Failures(ready,
-                     std::string(R"({"name": "a", "limit": 1000, "expect": {"terminalMatches": "^1\n"}, "input": )") +
+                     std::string(R"({"name": "a", "limit": 1000, "expect": {"terminalMatches": "^1"}, "input": )") +
                          c.input + "}",
                      interrupts);
         EXPECT_EQ(failures.substr(0, std::string(c.failures).size()), c.failures) << failures;
