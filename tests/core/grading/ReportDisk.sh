@@ -15,7 +15,8 @@ i=0
 while [ $i -lt 40 ]; do cp "$examples/abgaben/endlosschleife.asm" "$dir/ab/a$i.asm"; i=$((i + 1)); done
 chmod 000 "$dir/ab/gesperrt"
 
-unshare --user --map-root-user --mount true 2>/dev/null || { echo "skipped: no mount namespace"; exit 77; }
+unshare --user --map-root-user --mount sh -c 'mount -t tmpfs -o size=64k none "$0/disk"' "$dir" 2>/dev/null ||
+    { echo "skipped: no mount namespace"; exit 77; }
 # $1: bytes left free of 64 KiB; then the q5 test arguments. Prints status, stdout, stderr, old report.
 on_disk() {
     free=$1; shift
@@ -40,8 +41,13 @@ on_disk 20000 "$q5" test --report "$dir/disk/r.json" "$examples/summe.json" "$di
 [ "$(cat "$dir/report")" = old ] || fail "full after grading: old report lost"
 [ "$(cat "$dir/files")" = "$(printf 'fill\nr.json')" ] || fail "full after grading: left $(cat "$dir/files")"
 
-setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null || { echo "skipped: no other user"; exit 77; }
-out=$(setpriv --reuid=65534 --regid=65534 --clear-groups "$q5" test "$examples/summe.json" "$dir/ab")
+# Root reads every folder: the search runs as another user then.
+as_user=""
+if [ "$(id -u)" -eq 0 ]; then
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    $as_user true 2>/dev/null || { echo "skipped: no other user"; exit 77; }
+fi
+out=$($as_user "$q5" test "$examples/summe.json" "$dir/ab")
 status=$?
 [ "$status" -eq 1 ] || fail "locked folder: status $status"
 echo "$out" | grep -qx "$dir/ab/gesperrt: 0/8 Punkte, nicht lesbar: Permission denied" || fail "locked folder: $out"
