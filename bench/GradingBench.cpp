@@ -1,9 +1,12 @@
+#include "cli/Q5Command.h"
 #include "grading/Grader.h"
 #include "grading/TestFileReader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sys/resource.h>
@@ -81,5 +84,71 @@ void BM_GradeSubmissions(benchmark::State& state)
     state.counters["peak_rss_MiB"] = PeakResidentMiB();
 }
 BENCHMARK(BM_GradeSubmissions)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A course that costs the most per submission: loops that never end, silent or printing
+// without end (half the submissions with printing on). One thread, so items per second are instructions per second per thread,
+// to hold against BM_RunLoop, the same silent loop under q5 run.
+const char* const SilentLoop = "loop: BR loop\n";
+const char* const PrintingLoop =
+    "        BR start\n"
+    "ptr:    .DEFW text\n"
+    "start:  MOVI R0, 0\n"
+    "        LDW R3, 2(R0)\n"
+    "loop:   .PRSTR R3\n"
+    "        .PRNEWLINE\n"
+    "        BR loop\n"
+    "text:   .ASCII \"eine Zeile ohne Ende\"\n"
+    "        .DEFW 0\n";
+constexpr std::int64_t EndlessLimit = 10000000;
+
+fs::path WriteSource(const fs::path& file, const char* text)
+{
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+void BM_GradeEndlessCourse(benchmark::State& state)
+{
+    const TestFileRead read = ParseTestFile(
+        QStringLiteral(R"({"limit": %1, "cases": [{"name": "a"}, {"name": "b"}]})").arg(EndlessLimit).toUtf8(),
+        QStringLiteral("endless.json"));
+    const fs::path folder = fs::temp_directory_path() / ("q5-endless-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    QStringList files;
+    for (int i = 0; i < 8; ++i)
+        files << QString::fromStdString(
+            WriteSource(folder / ("abgabe-" + std::to_string(i) + ".asm"), i % 2 ? PrintingLoop : SilentLoop).string());
+    std::int64_t instructions = 0;
+    for (auto _ : state) {
+        GradeSubmissions(read.Plan, files, 1, [&](SubmissionResult&& result) {
+            for (const CaseResult& outcome : result.Cases) instructions += std::int64_t(outcome.Instructions);
+        });
+    }
+    fs::remove_all(folder);
+    state.SetItemsProcessed(instructions);
+    state.counters["peak_rss_MiB"] = PeakResidentMiB();
+}
+BENCHMARK(BM_GradeEndlessCourse)
+    ->ArgName("printing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The silent loop as q5 run runs it, for the same number of instructions.
+void BM_RunLoop(benchmark::State& state)
+{
+    const fs::path folder = fs::temp_directory_path() / ("q5-run-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string file = WriteSource(folder / "loop.asm", SilentLoop).string();
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        RunQ5({"run", "--max-steps", std::to_string(EndlessLimit), file}, out, err);
+    }
+    fs::remove_all(folder);
+    state.SetItemsProcessed(state.iterations() * EndlessLimit);
+}
+BENCHMARK(BM_RunLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

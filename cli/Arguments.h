@@ -30,8 +30,11 @@ struct RunSettings {
 
 // Everything `q5 test` adds to its operands.
 struct TestSettings {
-    unsigned Jobs = 0;       // 0: one per core
-    std::string ReportFile;  // empty: no report
+    unsigned Jobs = 0;                     // 0: one per core
+    std::vector<std::string> ReportFiles;  // one per format, in the order given
+    std::string FeedbackFolder;            // empty: no feedback files
+    bool Gradescope = false;               // --format gradescope: a .json report is Gradescope's
+    bool Verbose = false;                  // every failed case's reasons, also for many submissions
 };
 
 enum class Subcommand { Asm, Run, Test, Lsp };

@@ -168,10 +168,24 @@ Outcome TakeJobs(const std::string& value, CommandLine& line)
     return std::nullopt;
 }
 
+Outcome TakeFormat(const std::string& value, CommandLine& line)
+{
+    if (value != "gradescope") return "invalid value for --format: '" + value + "' (gradescope)";
+    line.Test.Gradescope = true;
+    return std::nullopt;
+}
+
+Outcome TakeFeedback(const std::string& value, CommandLine& line)
+{
+    if (value.empty()) return std::string("option --feedback needs a folder name");
+    line.Test.FeedbackFolder = value;
+    return std::nullopt;
+}
+
 Outcome TakeReport(const std::string& value, CommandLine& line)
 {
     if (value.empty()) return std::string("option --report needs a file name");
-    line.Test.ReportFile = value;
+    line.Test.ReportFiles.push_back(value);
     return std::nullopt;
 }
 
@@ -181,7 +195,15 @@ const OptionGroup TestOptions{
     {
         {"--jobs", "N", "grade with N threads (default: one per core)", TakeJobs},
         {"-j", "N", "the same as --jobs", TakeJobs},
-        {"--report", "FILE", "write a report in the format of FILE's extension", TakeReport},
+        {"--report", "FILE", "write a report in the format of FILE's extension (may be repeated)", TakeReport},
+        {"--format", "NAME", "gradescope: a .json report is Gradescope's results.json, as any results.json is",
+         TakeFormat},
+        {"--feedback", "DIR", "write a feedback file per submission into DIR, for the student", TakeFeedback},
+        {"--verbose", "", "print every failed case's reasons and hint (always for one submission)",
+         [](const std::string&, CommandLine& line) -> Outcome {
+             line.Test.Verbose = true;
+             return {};
+         }},
     },
 };
 
@@ -220,15 +242,21 @@ const std::vector<CommandRow>& Commands()
          {&AssemblerOptions, &RunOptions}},
         {"test",
          Subcommand::Test,
-         "test [-j N] [--report FILE] TESTFILE SUBMISSION...",
+         "test [-j N] [--report FILE]... [--format gradescope] [--feedback DIR] [--verbose] TESTFILE SUBMISSION...",
          {"Grades submissions against the cases of TESTFILE (JSON, see the manual). A SUBMISSION\n"
-          "is a source file or a folder, searched for .asm and .zsm files. Each submission is\n"
-          "assembled once with the test file's options, each case runs on a fresh machine,\n"
-          "bounded by its instruction limit. One line per submission with its points and the\n"
-          "failed cases, then a summary, go to stdout. --report writes FILE.csv (a row per\n"
-          "submission and case), FILE.json or FILE.xml (JUnit XML), chosen by the extension.\n"
+          "is a source file or a folder, searched for .asm and .zsm files below it (links\n"
+          "followed, each file once, AppleDouble files ._* skipped; what cannot be read is\n"
+          "graded as unreadable). Each submission is assembled on its own with the test file's\n"
+          "options, the fixture after its last word; each case runs on a fresh machine, bounded\n"
+          "by its instruction limit. One line per submission with its points and the failed\n"
+          "cases, then a summary, go to stdout; for one submission, or with --verbose, each\n"
+          "failed case's reasons and hint too. --report writes FILE.csv (a row per submission\n"
+          "and case), FILE.json, FILE.xml (JUnit XML) or FILE.html (charts for staff), chosen by\n"
+          "the extension; give it once per format. Each report's folder is checked before\n"
+          "grading starts; a report is never the test file, a submission or anything but a\n"
+          "regular file. --feedback writes a German text per submission, to hand back.\n"
           "Exit status: 0 every case of every submission passed, 1 some failed,\n"
-          "2 bad test file, usage or file error.\n"},
+          "2 bad test file (a fixture that does not assemble too), usage or file error.\n"},
          {&TestOptions},
          {"TESTFILE", "SUBMISSION"},
          true},

@@ -2,10 +2,19 @@
 
 #include "assembler/FileNames.h"
 #include "cli/OutputLine.h"
+#include "cli/TestFeedback.h"
+#include "cli/TestOutput.h"
+#include "grading/Fixture.h"
 #include "grading/Grader.h"
 #include "grading/Report.h"
+#include "grading/ReportFile.h"
 #include "grading/SubmissionFiles.h"
 #include "grading/TestFileReader.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace q5;
 
@@ -13,37 +22,44 @@ namespace {
 
 QString Decoded(const std::string& name) { return DecodeFileName(QByteArray::fromStdString(name)); }
 
-// "FILE: 7/10 Punkte, nicht bestanden: leer, gross"
-QString SubmissionLine(const GradingRun& run, const SubmissionResult& result)
+// The reports asked for, each claimed before grading so a long run cannot end unwritten.
+struct Reports {
+    std::vector<ReportFormat> Formats;
+    std::vector<std::unique_ptr<ReportFile>> Files;
+};
+
+// Checks the names and formats only: the usage errors, before anything is read.
+std::optional<std::string> ReportUsageError(const TestSettings& settings, Reports& reports)
 {
-    QString line = result.File + QStringLiteral(": ") + PointsText(result.Points) + u'/' +
-        PointsText(MaxPoints(run.Plan)) + QStringLiteral(" Punkte");
-    if (result.State == SubmissionState::Unreadable)
-        return line + QStringLiteral(", nicht lesbar: ") + result.ReadError;
-    if (result.State == SubmissionState::NotAssembled) {
-        const QStringList errors = AssemblyErrorLines(run, result);
-        line += QStringLiteral(", assembliert nicht: ") + errors.value(0);
-        if (errors.size() > 1) line += QStringLiteral(" (und %1 weitere)").arg(errors.size() - 1);
-        return line;
+    for (std::size_t i = 0; i < settings.ReportFiles.size(); ++i) {
+        const std::string& name = settings.ReportFiles[i];
+        const std::optional<ReportFormat> format = ReportFormatOf(Decoded(name), settings.Gradescope);
+        if (!format) return "--report: '" + name + "' does not end in .csv, .json, .xml or .html";
+        for (std::size_t j = 0; j < i; ++j)
+            if (reports.Formats[j] == *format)
+                return "--report: '" + name + "' is the second report of its format (after '" +
+                    settings.ReportFiles[j] + "')";
+        reports.Formats.push_back(*format);
     }
-    QStringList failed;
-    for (std::size_t c = 0; c < result.Cases.size(); ++c)
-        if (!result.Cases[c].Passed) failed << run.Plan.Cases[c].Name;
-    if (!failed.isEmpty()) line += QStringLiteral(", nicht bestanden: ") + failed.join(QStringLiteral(", "));
-    return line;
+    return std::nullopt;
 }
 
-void WriteSummary(const GradingRun& run, std::ostream& out)
+// A report never takes the place of what it grades: the test file or any submission.
+QString ClaimReports(const TestSettings& settings, const QString& testFile, const QStringList& submissions,
+                     Reports& reports)
 {
-    const std::size_t count = run.Results.size();
-    WriteNamesLine(out,
-                   QStringLiteral("%1 Abgaben, im Mittel %2 von %3 Punkten")
-                       .arg(count)
-                       .arg(QString::number(MeanPoints(run), 'f', 2), PointsText(MaxPoints(run.Plan))));
-    const std::vector<std::size_t> failed = FailuresByCase(run);
-    WriteNamesLine(out, QStringLiteral("Nicht bestanden je Fall:"));
-    for (std::size_t c = 0; c < failed.size(); ++c)
-        WriteNamesLine(out, QStringLiteral("  %1: %2 von %3").arg(run.Plan.Cases[c].Name).arg(failed[c]).arg(count));
+    for (const std::string& name : settings.ReportFiles) {
+        const QString path = Decoded(name);
+        if (IsSameFile(path, testFile))
+            return QStringLiteral("--report: '") + path + QStringLiteral("' is the test file itself");
+        for (const QString& submission : submissions)
+            if (IsSameFile(path, submission))
+                return QStringLiteral("--report: '") + path + QStringLiteral("' is the submission '") + submission +
+                    u'\'';
+        auto& file = reports.Files.emplace_back(std::make_unique<ReportFile>(path));
+        if (const QString error = file->Claim(); !error.isEmpty()) return error;
+    }
+    return QString();
 }
 
 }  // namespace
@@ -51,13 +67,10 @@ void WriteSummary(const GradingRun& run, std::ostream& out)
 ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
 {
     const TestSettings& settings = line.Test;
-    std::optional<ReportFormat> format;
-    if (!settings.ReportFile.empty()) {
-        format = ReportFormatOf(Decoded(settings.ReportFile));
-        if (!format) {
-            err << "q5: --report: '" << settings.ReportFile << "' does not end in .csv, .json or .xml\n";
-            return ExitStatus::UsageOrFile;
-        }
+    Reports reports;
+    if (const auto error = ReportUsageError(settings, reports)) {
+        err << "q5: " << *error << "\n";
+        return ExitStatus::UsageOrFile;
     }
     const QString testFile = Decoded(line.File);
     const TestFileRead read = ReadTestFile(testFile);
@@ -65,8 +78,12 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
         WriteNamesLine(err, read.Error);
         return ExitStatus::UsageOrFile;
     }
-    if (format && IsSameFile(Decoded(settings.ReportFile), testFile)) {
-        err << "q5: --report: '" << settings.ReportFile << "' is the test file itself\n";
+    // A fixture that does not assemble would give every student 0 points for the test file's fault.
+    if (const std::vector<FixtureError> faults = FixtureFaults(read.Plan); !faults.empty()) {
+        for (const FixtureError& fault : faults)
+            WriteNamesLine(err,
+                           testFile + QStringLiteral(" (fixture):") + QString::number(fault.Line) +
+                               QStringLiteral(": ") + fault.Text);
         return ExitStatus::UsageOrFile;
     }
 
@@ -79,23 +96,53 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
         err << "q5: no submission to grade\n";
         return ExitStatus::UsageOrFile;
     }
+    const bool gradescope =
+        std::find(reports.Formats.begin(), reports.Formats.end(), ReportFormat::Gradescope) != reports.Formats.end();
+    if (gradescope && submissions.Files.size() != 1) {
+        err << "q5: --report: Gradescope's results.json takes exactly one submission\n";
+        return ExitStatus::UsageOrFile;
+    }
+    if (const QString error = ClaimReports(settings, testFile, submissions.Files, reports); !error.isEmpty()) {
+        WriteNamesLine(err, QStringLiteral("q5: ") + error);
+        return ExitStatus::UsageOrFile;
+    }
 
-    std::vector<SubmissionResult> results;
-    const GradingRun run{testFile, read.Plan, results};
-    bool allPassed = true;
-    GradeSubmissions(read.Plan, submissions.Files, settings.Jobs, [&](SubmissionResult&& result) {
-        WriteNamesLine(out, SubmissionLine(run, result));
-        out.flush();
-        for (const CaseResult& outcome : result.Cases) allPassed = allPassed && outcome.Passed;
-        results.push_back(std::move(result));
-    });
-    WriteSummary(run, out);
-
-    if (format) {
-        if (const QString error = WriteReport(Decoded(settings.ReportFile), *format, run); !error.isEmpty()) {
+    std::optional<FeedbackFolder> feedback;
+    if (!settings.FeedbackFolder.empty()) {
+        feedback.emplace(Decoded(settings.FeedbackFolder));
+        if (const QString error = feedback->Claim(submissions.Files); !error.isEmpty()) {
             WriteNamesLine(err, QStringLiteral("q5: ") + error);
             return ExitStatus::UsageOrFile;
         }
     }
+
+    std::vector<SubmissionResult> results;
+    bool feedbackFailed = false;
+    const GradingRun run{testFile, read.Plan, results};
+    bool allPassed = true;
+    // A student checking their own file sees why each case failed, not only its name.
+    const bool details = settings.Verbose || submissions.Files.size() == 1;
+    GradeSubmissions(
+        read.Plan, submissions.Files, settings.Jobs,
+        [&](SubmissionResult&& result) {
+            WriteSubmissionLines(run, result, details, out);
+            if (const QString error = feedback ? feedback->Write(run, result) : QString(); !error.isEmpty()) {
+                WriteNamesLine(err, QStringLiteral("q5: ") + error);
+                feedbackFailed = true;
+            }
+            out.flush();
+            for (const CaseResult& outcome : result.Cases) allPassed = allPassed && outcome.Passed;
+            results.push_back(std::move(result));
+        },
+        submissions.Unreadable);
+    WriteSummary(run, details, out);
+
+    for (std::size_t i = 0; i < reports.Files.size(); ++i) {
+        if (const QString error = reports.Files[i]->Commit(ReportBytes(reports.Formats[i], run)); !error.isEmpty()) {
+            WriteNamesLine(err, QStringLiteral("q5: ") + error);
+            return ExitStatus::UsageOrFile;
+        }
+    }
+    if (feedbackFailed) return ExitStatus::UsageOrFile;
     return allPassed ? ExitStatus::Success : ExitStatus::CasesFailed;
 }

@@ -3,12 +3,17 @@
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
+#include "emulator/MemoryMap.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
-#include "emulator/ScriptedEvents.h"
+#include "grading/CasePump.h"
 #include "grading/MachineRules.h"
+#include "grading/OutputLimit.h"
 
+#include <algorithm>
+#include <bitset>
 #include <memory>
+#include <random>
 
 namespace q5 {
 
@@ -16,6 +21,8 @@ namespace {
 
 // Program output quoted in a reason: control characters made visible, long text cut.
 constexpr qsizetype ShownCharacters = 200;
+// Error lines a result keeps of each case: enough to explain it, few enough for a course.
+constexpr std::size_t KeptMessages = 10;
 
 QString Shown(const QString& text)
 {
@@ -42,30 +49,47 @@ QString EndName(RunEnd end)
     case RunEnd::Halt: return QStringLiteral("HALT");
     case RunEnd::Limit: return QStringLiteral("Befehlsgrenze erreicht");
     case RunEnd::EmulatorError: return QStringLiteral("Emulatorfehler");
+    case RunEnd::OutputLimit: return QStringLiteral("Ausgabegrenze erreicht");
     case RunEnd::Any: break;
     }
     return QStringLiteral("angehalten");
 }
 
-RunEnd EndOf(const Machine& machine, bool limitReached)
+RunEnd EndOf(const Machine& machine, bool limitReached, bool outputLimitReached)
 {
+    if (outputLimitReached) return RunEnd::OutputLimit;
     if (limitReached) return RunEnd::Limit;
     if (machine.LastStop == StopCause::Halt) return RunEnd::Halt;
     if (machine.LastStop == StopCause::EmulatorError) return RunEnd::EmulatorError;
     return RunEnd::Any;
 }
 
-void Check(const CaseExpectation& expect, const Machine& machine, bool limitReached, const QRegularExpression* pattern,
+// How a run ended, with what a student needs to find the cause: the first error line, or
+// where the machine stood when the limit stopped it (the loop that never ended).
+QString ActualEnd(RunEnd end, const Machine& machine, const CaseResult& result)
+{
+    QString actual = EndName(end);
+    if (end == RunEnd::OutputLimit) actual += QStringLiteral(" (mehr als %1 Zeichen)").arg(result.OutputLimit);
+    if (end == RunEnd::EmulatorError && !result.Messages.isEmpty())
+        actual += QStringLiteral(": ") + result.Messages.first();
+    if (end == RunEnd::Limit) {
+        const Word line = machine.AddressLines[machine.PC];
+        actual += QStringLiteral(" (%1 Befehle, bei %2")
+                      .arg(result.Instructions)
+                      .arg(FormatWord(*machine.Options, machine.PC));
+        actual += line == NoLine ? QStringLiteral(", außerhalb der Abgabe)") : QStringLiteral(", Zeile %1)").arg(line);
+    }
+    return actual;
+}
+
+void Check(const CaseExpectation& expect, const Machine& machine, RunEnd end, const QRegularExpression* pattern,
            CaseResult& result)
 {
     const OptionSet& options = *machine.Options;
     QStringList& failures = result.Failures;
-    const RunEnd end = EndOf(machine, limitReached);
-    if (expect.End != RunEnd::Any && end != expect.End) {
-        QString actual = EndName(end);
-        if (end == RunEnd::Limit) actual += QStringLiteral(" (%1 Befehle)").arg(result.Instructions);
-        failures << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), actual);
-    }
+    if (expect.End != RunEnd::Any && end != expect.End)
+        failures
+            << QStringLiteral("Ende: erwartet %1, war %2").arg(EndName(expect.End), ActualEnd(end, machine, result));
 
     if (expect.Terminal || pattern) {
         const QString terminal = TerminalTextOf(machine.Terminal.Lines);
@@ -107,6 +131,28 @@ void Check(const CaseExpectation& expect, const Machine& machine, bool limitReac
                         .arg(result.Instructions);
 }
 
+// Registers and the RAM words the code does not load, filled from the case's own seed so
+// the values do not depend on which thread runs it.
+void RandomStart(Machine& machine, const CodeList& code, std::uint32_t seed, std::size_t caseIndex)
+{
+    std::seed_seq seeds{seed, std::uint32_t(caseIndex)};
+    std::mt19937 random(seeds);
+    std::bitset<MemoryWords> loaded;
+    Word address = 0;
+    for (const CodeItem& item : code) {
+        if (item.IsOrigin) {
+            address = item.Value;
+            continue;
+        }
+        loaded.set(MemoryIndex(address));
+        address = static_cast<Word>(address + 2);
+    }
+    for (int r = 0; r < 16; ++r)
+        WriteRegisterRow(machine, *RegisterRowOf(QStringLiteral("R%1").arg(r)), Word(random()));
+    for (std::uint32_t word = MemoryIndex(RamStart); word < MemoryWords; ++word)
+        if (!loaded.test(word)) PokeWord(machine, static_cast<Word>(word * 2), Word(random()));
+}
+
 }  // namespace
 
 QString TerminalTextOf(const std::deque<QString>& lines)
@@ -116,15 +162,24 @@ QString TerminalTextOf(const std::deque<QString>& lines)
     return text;
 }
 
-CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const CodeList& code, bool extendedOps,
+CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const AssembledSubmission& submission,
                    const QRegularExpression* pattern)
 {
-    const auto machine = std::make_unique<Machine>(plan.Options, extendedOps);
-    ScriptedEventPump pump(*machine, {testCase.Input, testCase.ClockEvery, testCase.Limit});
+    const auto machine = std::make_unique<Machine>(plan.Options, submission.ExtendedOps);
+    CasePump pump(*machine, testCase);
     machine->Pump = &pump;
+    OutputLimit output(*machine, testCase.OutputLimit);
+    machine->View = &output;
 
-    OpenEmulator(*machine, code);
+    OpenEmulator(*machine, submission.Code);
+    machine->PC = submission.Start;
     machine->BreakOnError = plan.BreakOnError;
+    if (plan.RandomSeed) {
+        const std::size_t index = std::size_t(
+            std::find_if(plan.Cases.begin(), plan.Cases.end(), [&](const TestCase& c) { return &c == &testCase; }) -
+            plan.Cases.begin());
+        RandomStart(*machine, submission.Code, *plan.RandomSeed, index);
+    }
     for (const RegisterValue& reg : testCase.Registers) WriteRegisterRow(*machine, reg.Row, reg.Value);
     for (const MemoryValues& words : testCase.Memory)
         for (std::size_t i = 0; i < words.Words.size(); ++i)
@@ -133,7 +188,10 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const CodeLis
 
     CaseResult result;
     result.Instructions = machine->InstructionCount;
-    Check(testCase.Expect, *machine, pump.LimitReached(), pattern, result);
+    const std::size_t kept = std::min(machine->Messages.Lines.size(), KeptMessages);
+    result.Messages = QStringList(machine->Messages.Lines.begin(), machine->Messages.Lines.begin() + qsizetype(kept));
+    result.OutputLimit = testCase.OutputLimit;
+    Check(testCase.Expect, *machine, EndOf(*machine, pump.LimitReached(), output.Reached()), pattern, result);
     result.Passed = result.Failures.isEmpty();
     return result;
 }

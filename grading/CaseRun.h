@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assembler/CodeList.h"
+#include "grading/Submission.h"
 #include "grading/TestPlan.h"
 
 #include <QRegularExpression>
@@ -16,13 +16,15 @@ struct CaseResult {
     bool Passed = false;
     QStringList Failures;
     std::uint64_t Instructions = 0;  // executed, HALT included
+    QStringList Messages;            // the emulator's first error lines (at most 10)
+    std::uint64_t OutputLimit = 0;   // the case's, for the reason that names it
 };
 
-// Runs a case on a fresh machine: opens it on the code as the emulator window does, sets
-// the start values, runs from address 0 until HALT, an emulator error that stops it or
-// the case's limit, then checks. pattern is the case's TerminalPattern compiled by the
-// caller (QRegularExpression is not to be shared between threads), or null.
-CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const CodeList& code, bool extendedOps,
+// Runs a case on a fresh machine: opens it on the submission's code as the emulator window
+// does, sets the start values, runs from its start address until HALT, an emulator error
+// that stops it or the case's limit, then checks. pattern is the case's TerminalPattern
+// compiled by the caller (QRegularExpression is not to be shared between threads), or null.
+CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const AssembledSubmission& submission,
                    const QRegularExpression* pattern);
 
 // The terminal's text as q5 run prints it: every line followed by a line feed.

@@ -28,7 +28,8 @@ QString NotGradedReason(const AssembledSubmission& submission)
 
 class Grading {
 public:
-    Grading(const TestPlan& plan, const QStringList& files) : m_plan(plan), m_files(files), m_slots(files.size())
+    Grading(const TestPlan& plan, const QStringList& files, const QHash<QString, QString>& unreadable)
+        : m_plan(plan), m_files(files), m_unreadable(unreadable), m_slots(files.size())
     {
         for (auto& slot : m_slots) {
             slot = std::make_unique<Slot>();
@@ -53,12 +54,10 @@ public:
             if (item >= m_slots.size() * cases) return;
             Slot& slot = *m_slots[item / cases];
             const std::size_t c = item % cases;
-            std::call_once(slot.Assembled,
-                           [&] { slot.Submission = AssembleSubmission(m_files[qsizetype(item / cases)], m_plan); });
+            std::call_once(slot.Assembled, [&] { Assemble(slot.Submission, m_files[qsizetype(item / cases)]); });
             const AssembledSubmission& submission = slot.Submission;
             if (submission.State == SubmissionState::Assembled) {
-                slot.Cases[c] =
-                    RunCase(m_plan, m_plan.Cases[c], submission.Code, submission.ExtendedOps, patterns[c].get());
+                slot.Cases[c] = RunCase(m_plan, m_plan.Cases[c], submission, patterns[c].get());
             } else {
                 slot.Cases[c].Failures << NotGradedReason(submission);
             }
@@ -87,6 +86,8 @@ public:
             result.ReadError = std::move(slot->Submission.ReadError);
             result.Errors = std::move(slot->Submission.Errors);
             result.Pass1Aborted = slot->Submission.Pass1Aborted;
+            if (slot->Submission.State == SubmissionState::Assembled)
+                result.CodeDigest = std::move(slot->Submission.CodeDigest);
             result.Cases = std::move(slot->Cases);
             for (std::size_t c = 0; c < result.Cases.size(); ++c)
                 if (result.Cases[c].Passed) result.Points += m_plan.Cases[c].Points;
@@ -95,8 +96,18 @@ public:
     }
 
 private:
+    void Assemble(AssembledSubmission& submission, const QString& file) const
+    {
+        if (const auto why = m_unreadable.constFind(file); why != m_unreadable.constEnd()) {
+            submission.ReadError = *why;
+            return;
+        }
+        submission = AssembleSubmission(file, m_plan);
+    }
+
     const TestPlan& m_plan;
     const QStringList& m_files;
+    const QHash<QString, QString>& m_unreadable;
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::atomic<std::size_t> m_next{0};
     std::mutex m_lock;
@@ -105,10 +116,11 @@ private:
 
 }  // namespace
 
-void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned jobs, const ResultSink& sink)
+void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned jobs, const ResultSink& sink,
+                      const QHash<QString, QString>& unreadable)
 {
     if (jobs == 0) jobs = std::max(1u, std::thread::hardware_concurrency());
-    Grading grading(plan, files);
+    Grading grading(plan, files, unreadable);
     std::vector<std::jthread> workers;
     for (unsigned i = 0; i < jobs; ++i) workers.emplace_back([&] { grading.Work(); });
     grading.Deliver(sink);

@@ -4,6 +4,7 @@
 #include "grading/Submission.h"
 #include "grading/TestPlan.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,7 @@ struct SubmissionResult {
     bool Pass1Aborted = false;
     std::vector<CaseResult> Cases;
     double Points = 0;
+    QByteArray CodeDigest;  // graded submissions only: equal for the same machine code
 };
 
 // Receives each submission's result in the order of the files, whatever the jobs.
@@ -29,7 +31,9 @@ using ResultSink = std::function<void(SubmissionResult&&)>;
 
 // Grades every file with jobs threads (0: one per core). Each submission is assembled
 // once; its cases run in parallel, each on its own machine and bounded by its limit. The
-// sink is called on the calling thread.
-void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned jobs, const ResultSink& sink);
+// sink is called on the calling thread. A file in unreadable is not read: it is unreadable
+// for the reason given there.
+void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned jobs, const ResultSink& sink,
+                      const QHash<QString, QString>& unreadable = {});
 
 }  // namespace q5

@@ -42,8 +42,10 @@ QJsonObject Submission(const GradingRun& run, const SubmissionResult& result)
                           {QStringLiteral("passed"), outcome.Passed},
                           {QStringLiteral("points"), outcome.Passed ? testCase.Points : 0},
                           {QStringLiteral("maxPoints"), testCase.Points}};
-        if (result.State == SubmissionState::Assembled)
+        if (result.State == SubmissionState::Assembled) {
             entry.insert(QStringLiteral("instructions"), double(outcome.Instructions));
+            entry.insert(QStringLiteral("messages"), QJsonArray::fromStringList(outcome.Messages));
+        }
         if (!outcome.Passed) {
             entry.insert(QStringLiteral("failures"), QJsonArray::fromStringList(outcome.Failures));
             if (result.State == SubmissionState::Assembled && !testCase.Hint.isEmpty())
@@ -66,14 +68,18 @@ QByteArray JsonReport(const GradingRun& run)
     for (std::size_t c = 0; c < failed.size(); ++c)
         failedByCase.append(QJsonObject{{QStringLiteral("case"), run.Plan.Cases[c].Name},
                                         {QStringLiteral("failed"), double(failed[c])}});
+    QJsonArray identical;
+    for (const QStringList& group : IdenticalCode(run)) identical.append(QJsonArray::fromStringList(group));
     const QJsonObject summary{{QStringLiteral("submissions"), double(run.Results.size())},
                               {QStringLiteral("meanPoints"), MeanPoints(run)},
-                              {QStringLiteral("failedByCase"), failedByCase}};
-    const QJsonObject root{{QStringLiteral("testFile"), run.TestFile},
-                           {QStringLiteral("title"), run.Plan.Title},
-                           {QStringLiteral("maxPoints"), MaxPoints(run.Plan)},
-                           {QStringLiteral("submissions"), submissions},
-                           {QStringLiteral("summary"), summary}};
+                              {QStringLiteral("failedByCase"), failedByCase},
+                              {QStringLiteral("identicalCode"), identical}};
+    QJsonObject root{{QStringLiteral("testFile"), run.TestFile},
+                     {QStringLiteral("title"), run.Plan.Title},
+                     {QStringLiteral("maxPoints"), MaxPoints(run.Plan)},
+                     {QStringLiteral("submissions"), submissions},
+                     {QStringLiteral("summary"), summary}};
+    if (run.Plan.RandomSeed) root.insert(QStringLiteral("randomSeed"), double(*run.Plan.RandomSeed));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

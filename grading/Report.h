@@ -19,17 +19,19 @@ struct GradingRun {
     const std::vector<SubmissionResult>& Results;
 };
 
-enum class ReportFormat { Csv, Json, Junit };
+enum class ReportFormat { Csv, Json, Junit, Gradescope, Html };
 
-// The format by the file's extension: .csv, .json, .xml; none for any other.
-std::optional<ReportFormat> ReportFormatOf(const QString& path);
+// The format by the file's extension: .csv, .json, .xml, .html; none for any other. A file named
+// results.json, or any .json with gradescope, is Gradescope's results file.
+std::optional<ReportFormat> ReportFormatOf(const QString& path, bool gradescope = false);
 
 QByteArray CsvReport(const GradingRun& run);  // one row per submission and case
 QByteArray JsonReport(const GradingRun& run);
-QByteArray JunitReport(const GradingRun& run);  // a test suite per submission
+QByteArray JunitReport(const GradingRun& run);       // a test suite per submission
+QByteArray GradescopeReport(const GradingRun& run);  // of the first submission only
+QByteArray HtmlReport(const GradingRun& run);        // charts and a row per submission
 
-// Writes the report in the format of its extension; the system's message on failure.
-QString WriteReport(const QString& path, ReportFormat format, const GradingRun& run);
+QByteArray ReportBytes(ReportFormat format, const GradingRun& run);
 
 // Texts every format shares.
 QString PointsText(double points);
@@ -40,5 +42,14 @@ QString NotGradedText(const GradingRun& run, const SubmissionResult& result);
 // How many submissions failed each case, in plan order.
 std::vector<std::size_t> FailuresByCase(const GradingRun& run);
 double MeanPoints(const GradingRun& run);
+// How many submissions scored how much, from the most points down: one bin per score
+// reached while there are few, else ten equal ranges.
+struct ScoreBin {
+    QString Label;  // German: "8 Punkte", "6,4 bis 7,2 Punkte"
+    std::size_t Count = 0;
+};
+std::vector<ScoreBin> ScoreDistribution(const GradingRun& run);
+// Graded submissions with the same machine code, two or more to a group, in file order.
+std::vector<QStringList> IdenticalCode(const GradingRun& run);
 
 }  // namespace q5

@@ -67,7 +67,9 @@ private:
     bool Words(const QJsonValue& value, const QString& path, std::vector<Word>& result);
     bool Lines(const QJsonValue& value, const QString& path, QStringList& result);
     bool Pattern(const QJsonValue& value, const QString& path, QString& result);
-    bool Input(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& result);
+    bool Keys(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& result);
+    bool TimedKeys(const QJsonValue& value, const QString& path, TimedInput& result);
+    bool Input(const QJsonValue& value, const QString& path, std::vector<TimedInput>& result);
     bool Registers(const QJsonValue& value, const QString& path, bool forWriting, std::vector<RegisterValue>& result);
     bool StartRegisters(const QJsonValue& value, const QString& path, std::vector<RegisterValue>& result)
     {
@@ -81,6 +83,7 @@ private:
     bool End(const QJsonValue& value, const QString& path, RunEnd& result);
     bool Fixture(const QJsonValue& value, const QString& path, QStringList& result);
     bool Options(const QJsonValue& value, const QString& path, TestPlan& plan);
+    bool Randomize(const QJsonValue& value, const QString& path, std::optional<std::uint32_t>& result);
     bool Expectation(const QJsonValue& value, const QString& path, CaseExpectation& result);
     bool Case(const QJsonValue& value, const QString& path, TestCase& result);
 

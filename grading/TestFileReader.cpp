@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cmath>
+#include <random>
+
 namespace q5 {
 
 bool TestFileParser::Fixture(const QJsonValue& value, const QString& path, QStringList& result)
@@ -23,7 +26,8 @@ bool TestFileParser::Options(const QJsonValue& value, const QString& path, TestP
 {
     QJsonObject object;
     if (!Object(value, path, object)) return false;
-    if (!KnownKeys(object, path, {"wordOffset", "trap", "mmu", "interrupts", "isr", "dollar", "breakOnError"}))
+    if (!KnownKeys(object, path,
+                   {"wordOffset", "trap", "mmu", "interrupts", "isr", "dollar", "breakOnError", "randomize"}))
         return false;
     const JsonMembers members{object, path};
     OptionSet& options = plan.Options;
@@ -34,9 +38,25 @@ bool TestFileParser::Options(const QJsonValue& value, const QString& path, TestP
         Take(members, "interrupts", options.InterOPT, &TestFileParser::Bool) &&
         Take(members, "dollar", options.dolopt, &TestFileParser::Bool) &&
         Take(members, "breakOnError", plan.BreakOnError, &TestFileParser::Bool) &&
-        Take(members, "isr", options.IsrAddress, &TestFileParser::Word16);
+        Take(members, "isr", options.IsrAddress, &TestFileParser::Word16) &&
+        (!members.Has("randomize") || Randomize(members.At("randomize"), members.PathOf("randomize"), plan.RandomSeed));
     options.ByteOffset = !wordOffset;
     return read;
+}
+
+// true: a seed of its own for this run (printed, so the run can be repeated); a number
+// from 0 to 4294967295: that seed; false: the machine starts zeroed.
+bool TestFileParser::Randomize(const QJsonValue& value, const QString& path, std::optional<std::uint32_t>& result)
+{
+    if (value.isBool()) {
+        if (value.toBool()) result = std::random_device()();
+        return true;
+    }
+    const double seed = value.toDouble(-1);
+    if (!value.isDouble() || seed != std::floor(seed) || seed < 0 || seed > 4294967295.0)
+        return Fail(path, QStringLiteral("expected true, false or a seed from 0 to 4294967295"));
+    result = static_cast<std::uint32_t>(seed);
+    return true;
 }
 
 bool TestFileParser::Expectation(const QJsonValue& value, const QString& path, CaseExpectation& result)
@@ -64,7 +84,8 @@ bool TestFileParser::Case(const QJsonValue& value, const QString& path, TestCase
     QJsonObject object;
     if (!Object(value, path, object)) return false;
     if (!KnownKeys(object, path,
-                   {"name", "points", "hint", "input", "clock", "limit", "registers", "memory", "expect"}))
+                   {"name", "points", "hint", "hidden", "input", "clock", "limit", "outputLimit", "registers", "memory",
+                    "expect"}))
         return false;
     const JsonMembers members{object, path};
     if (!members.Has("name")) return Fail(path, QStringLiteral("a case needs a \"name\""));
@@ -72,9 +93,11 @@ bool TestFileParser::Case(const QJsonValue& value, const QString& path, TestCase
     if (result.Name.trimmed().isEmpty()) return Fail(members.PathOf("name"), QStringLiteral("the name is empty"));
     return Take(members, "points", result.Points, &TestFileParser::Points) &&
         Take(members, "hint", result.Hint, &TestFileParser::String) &&
+        Take(members, "hidden", result.Hidden, &TestFileParser::Bool) &&
         Take(members, "input", result.Input, &TestFileParser::Input) &&
         Take(members, "clock", result.ClockEvery, &TestFileParser::Limit) &&
         Take(members, "limit", result.Limit, &TestFileParser::Limit) &&
+        Take(members, "outputLimit", result.OutputLimit, &TestFileParser::Limit) &&
         Take(members, "registers", result.Registers, &TestFileParser::StartRegisters) &&
         Take(members, "memory", result.Memory, &TestFileParser::Memory) &&
         Take(members, "expect", result.Expect, &TestFileParser::Expectation);
@@ -84,14 +107,16 @@ bool TestFileParser::Read(const QJsonObject& root, TestPlan& plan)
 {
     if (m_locator.DuplicateOffset() >= 0)
         return Fail(m_locator.DuplicatePath(), QStringLiteral("key given twice"), true);
-    if (!KnownKeys(root, QString(), {"title", "options", "fixture", "limit", "cases"})) return false;
+    if (!KnownKeys(root, QString(), {"title", "options", "fixture", "limit", "outputLimit", "cases"})) return false;
     const QString top;
     const JsonMembers members{root, top};
     std::uint64_t defaultLimit = DefaultCaseLimit;
+    std::uint64_t defaultOutputLimit = DefaultOutputLimit;
     if (!Take(members, "title", plan.Title, &TestFileParser::String)) return false;
     if (members.Has("options") && !Options(members.At("options"), members.PathOf("options"), plan)) return false;
     if (!Take(members, "fixture", plan.Fixture, &TestFileParser::Fixture) ||
-        !Take(members, "limit", defaultLimit, &TestFileParser::Limit))
+        !Take(members, "limit", defaultLimit, &TestFileParser::Limit) ||
+        !Take(members, "outputLimit", defaultOutputLimit, &TestFileParser::Limit))
         return false;
     if (!members.Has("cases")) return Fail(top, QStringLiteral("the test file needs \"cases\""));
     const QJsonValue cases = members.At("cases");
@@ -102,7 +127,13 @@ bool TestFileParser::Read(const QJsonObject& root, TestPlan& plan)
         const QString path = JsonLocator::Element(members.PathOf("cases"), i);
         TestCase& testCase = plan.Cases.emplace_back();
         testCase.Limit = defaultLimit;
+        testCase.OutputLimit = defaultOutputLimit;
         if (!Case(array[i], path, testCase)) return false;
+        // The terminal hands a key to the program only through its interrupt.
+        if (!testCase.Input.empty() && !plan.Options.InterOPT)
+            return Fail(JsonLocator::Member(path, QStringLiteral("input")),
+                        QStringLiteral("keys reach the program only by interrupt: set \"interrupts\": true in "
+                                       "\"options\""));
         for (qsizetype j = 0; j < i; ++j)
             if (plan.Cases[static_cast<std::size_t>(j)].Name == testCase.Name)
                 return Fail(JsonLocator::Member(path, QStringLiteral("name")),

@@ -74,12 +74,15 @@ bool TestFileParser::Limit(const QJsonValue& value, const QString& path, std::ui
     return true;
 }
 
+// Points from 0 to MaxCasePoints in hundredths, so any sum over a test file's cases stays
+// exact enough to print with two decimals and never overflows.
 bool TestFileParser::Points(const QJsonValue& value, const QString& path, double& result)
 {
     const double points = value.toDouble(-1);
-    if (!value.isDouble() || !(points >= 0) || !std::isfinite(points))
-        return Fail(path, QStringLiteral("expected a number of points, 0 or more"));
-    result = points;
+    const double hundredths = std::round(points * 100);
+    if (!value.isDouble() || !(points >= 0) || points > MaxCasePoints || std::abs(points * 100 - hundredths) > 1e-6)
+        return Fail(path, QStringLiteral("expected points from 0 to %1 with at most two decimals").arg(MaxCasePoints));
+    result = hundredths / 100;
     return true;
 }
 
@@ -132,7 +135,7 @@ bool TestFileParser::Pattern(const QJsonValue& value, const QString& path, QStri
                     .arg(pattern.patternErrorOffset() + 1));
 }
 
-bool TestFileParser::Input(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& result)
+bool TestFileParser::Keys(const QJsonValue& value, const QString& path, std::vector<std::uint8_t>& result)
 {
     QString text;
     if (!String(value, path, text)) return false;
@@ -143,6 +146,49 @@ bool TestFileParser::Input(const QJsonValue& value, const QString& path, std::ve
                         QStringLiteral("character U+%1 has no key on the terminal")
                             .arg(QString::number(character, 16).toUpper().rightJustified(4, u'0')));
         result.push_back(*key);
+    }
+    return true;
+}
+
+// {"text": "ab", "after": 100}, or "afterReturn": N, or "afterOutput": "Name? ".
+bool TestFileParser::TimedKeys(const QJsonValue& value, const QString& path, TimedInput& result)
+{
+    QJsonObject object;
+    if (!Object(value, path, object) || !KnownKeys(object, path, {"text", "after", "afterReturn", "afterOutput"}))
+        return false;
+    const JsonMembers members{object, path};
+    if (!members.Has("text")) return Fail(path, QStringLiteral("timed input needs \"text\""));
+    const int moments = int(members.Has("after")) + int(members.Has("afterReturn")) + int(members.Has("afterOutput"));
+    if (moments != 1) return Fail(path, QStringLiteral("expected one of \"after\", \"afterReturn\", \"afterOutput\""));
+    if (members.Has("after")) result.When = TimedInput::Moment::After;
+    if (members.Has("afterReturn")) result.When = TimedInput::Moment::AfterReturn;
+    if (members.Has("afterOutput")) result.When = TimedInput::Moment::AfterOutput;
+    if (!Take(members, "text", result.Keys, &TestFileParser::Keys) ||
+        !Take(members, "after", result.Instructions, &TestFileParser::Limit) ||
+        !Take(members, "afterReturn", result.Instructions, &TestFileParser::Limit) ||
+        !Take(members, "afterOutput", result.Output, &TestFileParser::String))
+        return false;
+    if (result.Keys.empty()) return Fail(members.PathOf("text"), QStringLiteral("expected at least one character"));
+    if (result.When == TimedInput::Moment::AfterOutput && result.Output.isEmpty())
+        return Fail(members.PathOf("afterOutput"), QStringLiteral("expected a text the terminal shows"));
+    return true;
+}
+
+// A text typed at once, or an array of such texts and timed ones.
+bool TestFileParser::Input(const QJsonValue& value, const QString& path, std::vector<TimedInput>& result)
+{
+    if (!value.isArray()) {
+        if (!Keys(value, path, result.emplace_back().Keys)) return false;
+        if (result.back().Keys.empty()) result.pop_back();
+        return true;
+    }
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString element = JsonLocator::Element(path, i);
+        const bool read = array[i].isString() ? Keys(array[i], element, result.emplace_back().Keys)
+                                              : TimedKeys(array[i], element, result.emplace_back());
+        if (!read) return false;
+        if (result.back().Keys.empty()) result.pop_back();
     }
     return true;
 }
@@ -192,10 +238,12 @@ bool TestFileParser::End(const QJsonValue& value, const QString& path, RunEnd& r
         result = RunEnd::Limit;
     else if (text == u"error")
         result = RunEnd::EmulatorError;
+    else if (text == u"output")
+        result = RunEnd::OutputLimit;
     else if (text == u"any")
         result = RunEnd::Any;
     else
-        return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"error\" or \"any\""));
+        return Fail(path, QStringLiteral("expected \"halt\", \"limit\", \"output\", \"error\" or \"any\""));
     return true;
 }
 

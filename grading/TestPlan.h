@@ -13,7 +13,7 @@
 namespace q5 {
 
 // How a case's run may end. Any: the end is not checked.
-enum class RunEnd { Any, Halt, Limit, EmulatorError };
+enum class RunEnd { Any, Halt, Limit, EmulatorError, OutputLimit };
 
 // A register by its row in the emulator's register grid (see MachineAccess.h).
 struct RegisterValue {
@@ -40,14 +40,28 @@ struct CaseExpectation {
     std::optional<std::uint64_t> MaxInstructions;
 };
 
+// Keys typed into the terminal, one per interrupt, once a moment has come: at once, N
+// instructions after the previous key was typed, N instructions after the previous key's
+// handler returned (for each key of Keys), or once the terminal shows a text after the
+// text the input waited for before.
+struct TimedInput {
+    enum class Moment { AtOnce, After, AfterReturn, AfterOutput };
+    std::vector<std::uint8_t> Keys;
+    Moment When = Moment::AtOnce;
+    std::uint64_t Instructions = 0;  // After, AfterReturn
+    QString Output;                  // AfterOutput
+};
+
 // One case: a fresh machine, its start state and input, and the checks.
 struct TestCase {
     QString Name;
     double Points = 1;
     QString Hint;                             // German, shown when the case fails
-    std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
+    bool Hidden = false;                      // a student's view shows only that it failed
+    std::vector<TimedInput> Input;            // typed into the terminal, in order
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
     std::uint64_t Limit = 0;                  // the run stops after this many instructions
+    std::uint64_t OutputLimit = 0;            // or once it printed more than this many characters
     std::vector<RegisterValue> Registers;     // set after loading, before the run
     std::vector<MemoryValues> Memory;
     CaseExpectation Expect;
@@ -58,13 +72,21 @@ struct TestPlan {
     QString Title;
     OptionSet Options;  // no output files: grading never writes next to a submission
     bool BreakOnError = false;
-    QStringList Fixture;  // assembled before every submission's lines; may be empty
+    QStringList Fixture;  // assembled after every submission's words; may be empty
+    // Registers R0..R15 and every RAM word the program does not load are filled from this
+    // seed before each case's start values, as a machine just switched on holds them.
+    std::optional<std::uint32_t> RandomSeed;
     std::vector<TestCase> Cases;
 };
 
 // The default and the largest instruction limit of a case: every run is bounded.
 constexpr std::uint64_t DefaultCaseLimit = 1000000;
 constexpr std::uint64_t MaxCaseLimit = 1000000000;
+// The default output limit of a case: more characters than any honest program prints.
+constexpr std::uint64_t DefaultOutputLimit = 1000000;
+
+// The most points one case may give: a test file's sum stays far from any rounding.
+constexpr int MaxCasePoints = 1000000;
 
 double MaxPoints(const TestPlan& plan);
 

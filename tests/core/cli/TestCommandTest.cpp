@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -83,12 +84,13 @@ TEST(TestCommandExample, EachSubmissionFailsExactlyItsCases)
         const char* line;  // after "FILE: "
     } cases[] = {
         {"musterloesung.asm", ExitStatus::Success, "8/8 Punkte"},
+        {"mit-org.asm", ExitStatus::Success, "8/8 Punkte"},
         {"falsche-ausgabe.asm", ExitStatus::CasesFailed,
-         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
+         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, 1 verborgener Fall"},
         {"endlosschleife.asm", ExitStatus::CasesFailed,
-         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste"},
+         "1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, 1 verborgener Fall"},
         {"emulatorfehler.asm", ExitStatus::CasesFailed,
-         "2/8 Punkte, nicht bestanden: drei-werte, ueberlauf, lange-liste"},
+         "2/8 Punkte, nicht bestanden: drei-werte, ueberlauf, 1 verborgener Fall"},
         {"assembliert-nicht.asm", ExitStatus::CasesFailed, "0/8 Punkte, assembliert nicht: "},
     };
     for (const auto& c : cases) {
@@ -107,14 +109,22 @@ TEST(TestCommandExample, TheSummaryCountsTheFailuresOfEachCase)
 {
     const CliRun run = Q5({"test", TestFile, Submissions});
     EXPECT_EQ(run.Status, ExitStatus::CasesFailed);
-    const std::string summary =
-        "5 Abgaben, im Mittel 2.40 von 8 Punkten\n"
-        "Nicht bestanden je Fall:\n"
-        "  drei-werte: 4 von 5\n"
-        "  leere-liste: 1 von 5\n"
-        "  ein-wert: 3 von 5\n"
-        "  ueberlauf: 4 von 5\n"
-        "  lange-liste: 4 von 5\n";
+    const std::string summary = std::string(
+                                    "6 Abgaben, im Mittel 3,33 von 8 Punkten\n"
+                                    "Punkteverteilung:\n"
+                                    "  8 Punkte: 2 Abgaben\n"
+                                    "  2 Punkte: 1 Abgabe\n"
+                                    "  1 Punkt: 2 Abgaben\n"
+                                    "  0 Punkte: 1 Abgabe\n"
+                                    "Nicht bestanden je Fall:\n"
+                                    "  drei-werte: 4 von 6\n"
+                                    "  leere-liste: 1 von 6\n"
+                                    "  ein-wert: 3 von 6\n"
+                                    "  ueberlauf: 4 von 6\n"
+                                    "  lange-liste: 4 von 6\n"
+                                    "Zum Nachsehen, kein Urteil:\n"
+                                    "  gleicher Maschinencode: ") +
+        Submission("mit-org.asm") + ", " + Submission("musterloesung.asm") + "\n";
     ASSERT_GE(run.Out.size(), summary.size());
     EXPECT_EQ(run.Out.substr(run.Out.size() - summary.size()), summary);
 }
@@ -131,7 +141,7 @@ TEST_F(TestCommand, CsvReportHasARowPerSubmissionAndCase)
 {
     ASSERT_EQ(Q5({"test", "--report", Path("r.csv"), TestFile, Submissions}).Status, ExitStatus::CasesFailed);
     const auto records = CsvRecords(Read("r.csv").toStdString());
-    ASSERT_EQ(records.size(), 1u + 5 * 5);
+    ASSERT_EQ(records.size(), 1u + 6 * 5);
     EXPECT_EQ(records[0],
               (std::vector<std::string>{"submission", "case", "points", "max_points", "passed", "reasons", "hint"}));
     for (const auto& record : records) EXPECT_EQ(record.size(), 7u);
@@ -145,7 +155,11 @@ TEST_F(TestCommand, CsvReportHasARowPerSubmissionAndCase)
     EXPECT_EQ(emulatorError[1], "drei-werte");
     EXPECT_EQ(emulatorError[2], "0");
     EXPECT_EQ(emulatorError[3], "2");
-    EXPECT_EQ(emulatorError[5].rfind("Ende: erwartet HALT, war Emulatorfehler; ", 0), 0u) << emulatorError[5];
+    EXPECT_EQ(emulatorError[5].rfind("Ende: erwartet HALT, war Emulatorfehler: ??? FETCH - Ungerade Adresse -- "
+                                     "Adresse= 0x8001 (32769) ???; ",
+                                     0),
+              0u)
+        << emulatorError[5];
     EXPECT_NE(emulatorError[6].find("unverändert"), std::string::npos);
     EXPECT_EQ(records[7][1], "leere-liste");
     EXPECT_EQ(records[7][2], "1");
@@ -162,7 +176,7 @@ TEST_F(TestCommand, JsonReportHoldsScoresErrorsAndSummary)
     EXPECT_EQ(root["title"].toString(), QStringLiteral("Übung 3: Summe einer Liste"));
     EXPECT_EQ(root["maxPoints"].toDouble(), 8);
     const QJsonArray submissions = root["submissions"].toArray();
-    ASSERT_EQ(submissions.size(), 6);
+    ASSERT_EQ(submissions.size(), 7);
 
     const QJsonObject broken = submissions[0].toObject();
     EXPECT_EQ(broken["state"].toString(), QStringLiteral("notAssembled"));
@@ -171,6 +185,9 @@ TEST_F(TestCommand, JsonReportHoldsScoresErrorsAndSummary)
     EXPECT_EQ(entry["line"].toInt(), 9);
     EXPECT_EQ(entry["text"].toString(), QStringLiteral(", erwartet"));
 
+    const QJsonArray messages = submissions[1]["cases"][0]["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toString(), QStringLiteral("??? FETCH - Ungerade Adresse -- Adresse= 0x8001 (32769) ???"));
     const QJsonObject endless = submissions[2].toObject();
     EXPECT_EQ(endless["points"].toDouble(), 1);
     const QJsonObject firstCase = endless["cases"].toArray()[0].toObject();
@@ -178,17 +195,18 @@ TEST_F(TestCommand, JsonReportHoldsScoresErrorsAndSummary)
     EXPECT_FALSE(firstCase["passed"].toBool());
     EXPECT_EQ(firstCase["instructions"].toDouble(), 20000);
     EXPECT_EQ(firstCase["failures"].toArray()[0].toString(),
-              QStringLiteral("Ende: erwartet HALT, war Befehlsgrenze erreicht (20000 Befehle)"));
+              QStringLiteral("Ende: erwartet HALT, war Befehlsgrenze erreicht (20000 Befehle, bei 0x0002, Zeile 7)"));
     EXPECT_TRUE(firstCase["hint"].toString().startsWith(QStringLiteral("R2 soll")));
 
     EXPECT_EQ(submissions[4].toObject()["points"].toDouble(), 8);
-    const QJsonObject missing = submissions[5].toObject();
+    EXPECT_EQ(submissions[5].toObject()["points"].toDouble(), 8);
+    const QJsonObject missing = submissions[6].toObject();
     EXPECT_EQ(missing["state"].toString(), QStringLiteral("unreadable"));
     EXPECT_FALSE(missing["readError"].toString().isEmpty());
 
     const QJsonObject summary = root["summary"].toObject();
-    EXPECT_EQ(summary["submissions"].toDouble(), 6);
-    EXPECT_DOUBLE_EQ(summary["meanPoints"].toDouble(), 12.0 / 6);
+    EXPECT_EQ(summary["submissions"].toDouble(), 7);
+    EXPECT_DOUBLE_EQ(summary["meanPoints"].toDouble(), 20.0 / 7);
     const QJsonObject leere = summary["failedByCase"].toArray()[1].toObject();
     EXPECT_EQ(leere["case"].toString(), QStringLiteral("leere-liste"));
     EXPECT_EQ(leere["failed"].toDouble(), 2);
@@ -217,18 +235,15 @@ TEST_F(TestCommand, JunitReportHasASuitePerSubmission)
         if (xml.name() == u"error") ++suites.back().ErrorElements;
     }
     ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(top.value("tests").toInt(), 25);
+    EXPECT_EQ(top.value("tests").toInt(), 30);
     EXPECT_EQ(top.value("failures").toInt(), 4 + 4 + 3 + 0);
     EXPECT_EQ(top.value("errors").toInt(), 5);
-    ASSERT_EQ(suites.size(), 5u);
+    ASSERT_EQ(suites.size(), 6u);
     const struct {
         const char* file;
         int failures, errors;
-    } expected[] = {{"assembliert-nicht.asm", 0, 5},
-                    {"emulatorfehler.asm", 3, 0},
-                    {"endlosschleife.asm", 4, 0},
-                    {"falsche-ausgabe.asm", 4, 0},
-                    {"musterloesung.asm", 0, 0}};
+    } expected[] = {{"assembliert-nicht.asm", 0, 5}, {"emulatorfehler.asm", 3, 0}, {"endlosschleife.asm", 4, 0},
+                    {"falsche-ausgabe.asm", 4, 0},   {"mit-org.asm", 0, 0},        {"musterloesung.asm", 0, 0}};
     for (std::size_t i = 0; i < suites.size(); ++i) {
         SCOPED_TRACE(expected[i].file);
         EXPECT_EQ(suites[i].Name.toStdString(), Submission(expected[i].file));
@@ -292,7 +307,7 @@ TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
         {{"test", "--report"}, "q5: option --report needs a value"},
         {{"test", "--bogus", TestFile, good}, "q5: unknown option '--bogus'"},
         {{"test", "--report", Path("r.txt"), TestFile, good},
-         "q5: --report: '" + Path("r.txt") + "' does not end in .csv, .json or .xml"},
+         "q5: --report: '" + Path("r.txt") + "' does not end in .csv, .json, .xml or .html"},
         {{"test", "--report", TestFile, TestFile, good}, "q5: --report: '" + TestFile + "' is the test file itself"},
         {{"test", bad, good}, bad + ":2:12: cases[0].limit: expected a whole number from 1 to 1000000000\n"},
         {{"test", Path("none.json"), good}, Path("none.json") + ": "},
@@ -310,7 +325,10 @@ TEST_F(TestCommand, UsageAndFileErrorsEndWithStatusTwo)
 
 TEST(TestCommandHelp, TheSubcommandIsListed)
 {
-    EXPECT_NE(Q5({"--help"}).Out.find("q5 test [-j N] [--report FILE] TESTFILE SUBMISSION..."), std::string::npos);
+    EXPECT_NE(Q5({"--help"})
+                  .Out.find("q5 test [-j N] [--report FILE]... [--format gradescope] [--feedback DIR] [--verbose] "
+                            "TESTFILE SUBMISSION..."),
+              std::string::npos);
     const CliRun help = Q5({"test", "--help"});
     EXPECT_EQ(help.Status, ExitStatus::Success);
     EXPECT_NE(help.Out.find("--report FILE"), std::string::npos);
@@ -332,4 +350,304 @@ TEST_F(TestCommand, TheManualsTestFileGradesTheReferenceSolution)
     EXPECT_EQ(run.Status, ExitStatus::Success) << run.Err << run.Out;
     EXPECT_EQ(run.Out.rfind(Submission("musterloesung.asm") + ": 4/4 Punkte\n", 0), 0u) << run.Out;
     EXPECT_EQ(Q5({"test", testFile, Submission("endlosschleife.asm")}).Status, ExitStatus::CasesFailed);
+}
+
+TEST_F(TestCommand, AReportNeverReplacesWhatItGradesNorADevice)
+{
+    const std::string reference = Submission("musterloesung.asm");
+    fs::create_directories(m_dir / "ab");
+    const std::string copy = Path("ab/kopie.asm");
+    fs::copy_file(reference, copy);
+    fs::create_symlink(copy, m_dir / "link.json");
+    fs::create_symlink("/dev/null", m_dir / "null.json");
+    fs::create_symlink(TestFile, m_dir / "test.json");
+    const struct {
+        std::string report;
+        std::vector<std::string> submissions;
+        std::string err;
+    } cases[] = {
+        {Path("link.json"), {copy}, "q5: --report: '" + Path("link.json") + "' is the submission '" + copy + "'\n"},
+        {Path("link.json"),
+         {Path("ab")},
+         "q5: --report: '" + Path("link.json") + "' is the submission '" + copy + "'\n"},
+        {Path("test.json"), {copy}, "q5: --report: '" + Path("test.json") + "' is the test file itself\n"},
+        {Path("null.json"), {copy}, "q5: " + Path("null.json") + ": not a regular file, no report is written there\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        std::vector<std::string> args{"test", "--report", c.report, TestFile};
+        args.insert(args.end(), c.submissions.begin(), c.submissions.end());
+        const CliRun run = Q5(args);
+        EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+        EXPECT_EQ(run.Err, c.err);
+        EXPECT_EQ(run.Out, "");  // refused before grading
+    }
+    QFile original(QString::fromStdString(reference));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Read("ab/kopie.asm"), original.readAll());
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    // A link to a report is written through: the link stays, its target is the report.
+    Write("old.json", "old");
+    fs::create_symlink(Path("old.json"), m_dir / "r.json");
+    ASSERT_EQ(Q5({"test", "--report", Path("r.json"), TestFile, copy}).Status, ExitStatus::Success);
+    EXPECT_TRUE(fs::is_symlink(m_dir / "r.json"));
+    EXPECT_TRUE(Read("old.json").startsWith("{"));
+}
+
+TEST_F(TestCommand, SeveralReportsOnePerFormat)
+{
+    const std::string reference = Submission("musterloesung.asm");
+    const CliRun run = Q5({"test", "--report", Path("r.csv"), "--report", Path("r.json"), "--report", Path("r.xml"),
+                           TestFile, reference});
+    EXPECT_EQ(run.Status, ExitStatus::Success) << run.Err;
+    EXPECT_TRUE(Read("r.csv").startsWith("submission,"));
+    EXPECT_TRUE(Read("r.json").startsWith("{"));
+    EXPECT_TRUE(Read("r.xml").startsWith("<?xml"));
+    const CliRun twice = Q5({"test", "--report", Path("a.json"), "--report", Path("b.json"), TestFile, reference});
+    EXPECT_EQ(twice.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(twice.Err,
+              "q5: --report: '" + Path("b.json") + "' is the second report of its format (after '" + Path("a.json") +
+                  "')\n");
+    EXPECT_FALSE(fs::exists(m_dir / "a.json"));
+}
+
+TEST_F(TestCommand, TheFolderSearchNamesWhatItCannotReadAndTakesEachFileOnce)
+{
+    const std::string reference = Submission("musterloesung.asm");
+    fs::create_directories(m_dir / "ab" / "tief");
+    fs::copy_file(reference, m_dir / "ab" / "a.asm");
+    fs::copy_file(reference, m_dir / "ab" / "tief" / "\xfc.asm");  // no UTF-8 name
+    Write("ab/._a.asm", "\x00\x05\x16\x07");                       // AppleDouble, left by an archive
+    fs::create_symlink("weg.asm", m_dir / "ab" / "kaputt.asm");
+    fs::create_symlink("..", m_dir / "ab" / "tief" / "schleife");  // a loop
+    fs::create_symlink("a.asm", m_dir / "ab" / "b.asm");           // the same file once more
+    const CliRun run = Q5({"test", TestFile, Path("ab"), Path("ab/a.asm")});
+    EXPECT_EQ(run.Status, ExitStatus::CasesFailed);
+    EXPECT_EQ(run.Err, "");
+    const std::string expected = Path("ab/a.asm") + ": 8/8 Punkte\n" + Path("ab/kaputt.asm") +
+        ": 0/8 Punkte, nicht lesbar: No such file or directory\n" + Path("ab/tief/\xfc.asm") + ": 8/8 Punkte\n";
+    EXPECT_EQ(run.Out.substr(0, expected.size()), expected);
+    EXPECT_NE(run.Out.find("\n3 Abgaben"), std::string::npos) << run.Out;
+}
+
+TEST_F(TestCommand, PointsHaveAtMostTwoDecimalsAndABound)
+{
+    const std::string testFile = Write("p.json", R"({"cases": [
+        {"name": "a", "points": 1000000}, {"name": "b", "points": 0.1}, {"name": "c", "points": 0.2}]})");
+    const std::string halt = Write("halt.asm", "HALT\n");
+    const CliRun run = Q5({"test", "--report", Path("r.json"), testFile, halt});
+    EXPECT_EQ(run.Status, ExitStatus::Success) << run.Err;
+    EXPECT_EQ(run.Out.rfind(halt + ": 1000000,3/1000000,3 Punkte\n", 0), 0u) << run.Out;
+    const QJsonObject root = QJsonDocument::fromJson(Read("r.json")).object();
+    EXPECT_DOUBLE_EQ(root["maxPoints"].toDouble(), 1000000.3);
+    const CliRun huge = Q5({"test", Write("h.json", R"({"cases": [{"name": "a", "points": 1e308}]})"), halt});
+    EXPECT_EQ(huge.Status, ExitStatus::UsageOrFile);
+}
+
+TEST_F(TestCommand, TheFixtureFollowsTheSubmissionAndItsMistakesAreTheSubmissions)
+{
+    const auto testFile = [&](const std::string& name, const std::string& fixture) {
+        return Write(name,
+                     R"({"cases": [{"name": "a", "registers": {"R1": 5}, "expect": {"registers": {"R2": 6}}}],
+            "fixture": [)" +
+                         fixture + "]}");
+    };
+    const std::string calls = testFile("calls.json", R"("start: JSR plus1", "  HALT")");
+    const std::string atZero = testFile("zero.json", R"("  .ORG 0", "  JSR plus1", "  HALT")");
+    const struct {
+        std::string testFile;
+        std::string source;
+        std::string line;  // after "FILE: "
+    } cases[] = {
+        {calls, ".ORG 0\nplus1: MOV R2, R1\n ADDI R2, 1\n JMP R15\n", "1/1 Punkte"},
+        {calls, ".ORG $4000\nplus1: MOV R2, R1\n ADDI R2, 1\n JMP R15\n", "1/1 Punkte"},
+        {calls, "plus: MOV R2, R1\n JMP R15\n",
+         "0/1 Punkte, assembliert nicht: FILE: Die Abgabe definiert das Label plus1 nicht; der Testrahmen ruft es auf"},
+        {calls, "plus: MOV R2\n JMP R15\n", "0/1 Punkte, assembliert nicht: FILE:1: , erwartet"},
+        {calls, "plus1: MOV R2, R1\nstart: JMP R15\n",
+         "0/1 Punkte, assembliert nicht: FILE:2: Das Label start ist auch im Testrahmen definiert (dort Zeile 1)"},
+        {atZero, "  .ORG 0\nplus1: MOV R2, R1 ; R2 = R1\n JMP R15\n",
+         "0/1 Punkte, assembliert nicht: FILE:2: Die Abgabe überschreibt den Testrahmen (Zeile 2: plus1: MOV R2, R1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string file = Write("abgabe.asm", c.source);
+        const CliRun run = Q5({"test", c.testFile, file});
+        std::string line = c.line;
+        if (const std::size_t at = line.find("FILE"); at != std::string::npos) line.replace(at, 4, file);
+        EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), file + ": " + line);
+    }
+    const CliRun listed = Q5({"test", "--report", Path("r.json"), calls, Write("b.asm", "plus: MOV R2\n")});
+    const QJsonArray errors =
+        QJsonDocument::fromJson(Read("r.json")).object()["submissions"][0]["assemblyErrors"].toArray();
+    ASSERT_EQ(errors.size(), 2);  // its own error first
+    EXPECT_EQ(errors[0]["line"].toInt(), 1);
+    EXPECT_EQ(errors[1]["text"].toString().toStdString(),
+              "Die Abgabe definiert das Label plus1 nicht; der Testrahmen ruft es auf");
+}
+
+TEST_F(TestCommand, AFixtureThatDoesNotAssembleIsTheTestFilesFault)
+{
+    const std::string testFile = Write("t.json", R"({"cases": [{"name": "a"}],
+        "fixture": ["  JSR summe", "  MOV R1", "  HALT"]})");
+    const CliRun run = Q5({"test", "--report", Path("r.json"), testFile, Submission("musterloesung.asm")});
+    EXPECT_EQ(run.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(run.Err, testFile + " (fixture):2: , erwartet\n");
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(fs::exists(m_dir / "r.json"));
+}
+
+TEST(TestCommandExample, OneSubmissionOrVerboseShowsEveryReasonAndHint)
+{
+    const std::string endless = Submission("endlosschleife.asm");
+    const std::string details = endless +
+        ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, 1 verborgener Fall\n"
+        "  drei-werte (0 von 2 Punkten):\n"
+        "    Ende: erwartet HALT, war Befehlsgrenze erreicht (20000 Befehle, bei 0x0002, Zeile 7)\n"
+        "    Terminal: erwartet \"6\\n\", war \"\"\n"
+        "    Hinweis: R2 soll die Summe der R3 Wörter ab der Adresse in R1 enthalten; die Liste selbst bleibt "
+        "unverändert.\n"
+        "  ein-wert (0 von 1 Punkten):\n";
+    const CliRun one = Q5({"test", TestFile, endless});
+    EXPECT_EQ(one.Out.substr(0, details.size()), details);
+    EXPECT_NE(one.Out.find("\n1 Abgabe, im Mittel 1,00 von 8 Punkten\n"), std::string::npos) << one.Out;
+    const CliRun verbose = Q5({"test", "--verbose", TestFile, endless, Submission("musterloesung.asm")});
+    EXPECT_EQ(verbose.Out.substr(0, details.size()), details);
+    // A hidden case is counted in a student's view, never named or explained.
+    EXPECT_NE(one.Out.find("\n  ein verborgener Fall (0 von 2 Punkten)\n1 Abgabe,"), std::string::npos) << one.Out;
+    EXPECT_NE(one.Out.find("\n  (verborgen): 1 von 1\n"), std::string::npos);
+    for (const char* secret : {"lange-liste", "1000 Befehle", "5050"})
+        EXPECT_EQ(one.Out.find(secret), std::string::npos);
+    // Course staff grading many see every name; the reports carry everything.
+    const CliRun quiet = Q5({"test", TestFile, endless, Submission("musterloesung.asm")});
+    EXPECT_EQ(quiet.Out.substr(0, quiet.Out.find('\n') + 1),
+              endless + ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, lange-liste\n");
+    EXPECT_EQ(quiet.Out.find("Hinweis"), std::string::npos);
+}
+
+TEST(TestCommandExample, TheEchoAssignmentTypesOnceTheProgramIsReady)
+{
+    const fs::path echo = fs::path(Q5_EXAMPLES_DIR) / "echo";
+    const std::string reference = (echo / "abgaben" / "musterloesung.asm").string();
+    const CliRun run = Q5({"test", (echo / "echo.json").string(), reference});
+    EXPECT_EQ(run.Status, ExitStatus::Success) << run.Out << run.Err;
+    EXPECT_EQ(run.Out.rfind(reference + ": 3/3 Punkte\n", 0), 0u) << run.Out;
+}
+
+TEST_F(TestCommand, ARandomStartStateFailsWhatReliesOnZeroesAndRepeatsFromItsSeed)
+{
+    // Sums without setting R2 to 0 first: right only on a zeroed machine.
+    const std::string zeroed = Write("null.asm",
+                                     "summe: CMPEI R3, 0\n BT fertig\n LDW R4, 0(R1)\n ADDU R2, R4\n"
+                                     " ADDI R1, 2\n SUBI R3, 1\n BR summe\nfertig: JMP R15\n");
+    QFile original(QString::fromStdString(TestFile));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(original.readAll()).object();
+    const auto withRandomize = [&](const char* name, const QJsonValue& randomize) {
+        QJsonObject options = root["options"].toObject();
+        options["randomize"] = randomize;
+        root["options"] = options;
+        return Write(name, QJsonDocument(root).toJson().toStdString());
+    };
+    EXPECT_EQ(Q5({"test", TestFile, zeroed}).Status, ExitStatus::Success);
+    const std::string seeded = withRandomize("seeded.json", 7);
+    const CliRun one =
+        Q5({"test", "-j", "1", "--report", Path("one.json"), seeded, zeroed, Submission("musterloesung.asm")});
+    EXPECT_EQ(one.Out.rfind(zeroed + ": 0/8 Punkte", 0), 0u) << one.Out;
+    EXPECT_NE(one.Out.find(Submission("musterloesung.asm") + ": 8/8 Punkte\n"), std::string::npos);
+    EXPECT_NE(one.Out.find("\nZufälliger Startzustand aus Startwert 7 (\"randomize\": 7 wiederholt ihn)\n"),
+              std::string::npos);
+    const CliRun four =
+        Q5({"test", "-j", "4", "--report", Path("four.json"), seeded, zeroed, Submission("musterloesung.asm")});
+    EXPECT_EQ(one.Out, four.Out);
+    EXPECT_EQ(Read("one.json"), Read("four.json"));
+    EXPECT_EQ(QJsonDocument::fromJson(Read("one.json")).object()["randomSeed"].toDouble(), 7);
+
+    // A seed of its own is printed; given back, it repeats the run.
+    const CliRun own = Q5({"test", "--report", Path("own.json"), withRandomize("own.json.test", true), zeroed});
+    const std::size_t at = own.Out.find("Startwert ");
+    ASSERT_NE(at, std::string::npos) << own.Out;
+    const double seed = std::stod(own.Out.substr(at + 10));
+    Q5({"test", "--report", Path("again.json"), withRandomize("again.json.test", seed), zeroed});
+    QJsonObject first = QJsonDocument::fromJson(Read("own.json")).object();
+    QJsonObject again = QJsonDocument::fromJson(Read("again.json")).object();
+    first.remove("testFile");
+    again.remove("testFile");
+    EXPECT_EQ(first, again);
+}
+
+TEST_F(TestCommand, FeedbackFilesAndGradescopesResultsForTheStudent)
+{
+    const CliRun run = Q5({"test", "--feedback", Path("rueckmeldung"), TestFile, Submissions});
+    EXPECT_EQ(run.Status, ExitStatus::CasesFailed) << run.Err;
+    std::string prefix = Submissions.substr(1);  // the path without its leading slash
+    std::replace(prefix.begin(), prefix.end(), '/', '_');
+    const QByteArray endless = Read("rueckmeldung/" + prefix + "_endlosschleife.asm.txt");
+    EXPECT_TRUE(endless.startsWith(
+        "Übung 3: Summe einer Liste\n\n" + QByteArray::fromStdString(Submission("endlosschleife.asm")) +
+        ": 1/8 Punkte, nicht bestanden: drei-werte, ein-wert, ueberlauf, 1 verborgener Fall\n"))
+        << endless.toStdString();
+    EXPECT_TRUE(endless.contains("  leere-liste, bestanden (1 von 1 Punkten)\n"));
+    EXPECT_TRUE(endless.contains("    Hinweis: Die Summe wird wie bei ADDU modulo 65536 gebildet.\n"));
+    EXPECT_TRUE(endless.endsWith("  ein verborgener Fall (0 von 2 Punkten)\n"));
+    EXPECT_FALSE(endless.contains("lange-liste"));
+    EXPECT_TRUE(Read("rueckmeldung/" + prefix + "_assembliert-nicht.asm.txt").contains(":9: , erwartet"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "rueckmeldung"), fs::directory_iterator()), 6);
+
+    const CliRun gradescope =
+        Q5({"test", "--report", Path("results.json"), TestFile, Submission("endlosschleife.asm")});
+    const QJsonObject results = QJsonDocument::fromJson(Read("results.json")).object();
+    EXPECT_EQ(results["score"].toDouble(), 1);
+    const QJsonArray tests = results["tests"].toArray();
+    ASSERT_EQ(tests.size(), 5);
+    EXPECT_EQ(tests[1]["status"].toString(), QStringLiteral("passed"));
+    EXPECT_TRUE(tests[0]["output"].toString().contains(QStringLiteral("Hinweis: R2 soll")));
+    EXPECT_EQ(tests[4]["name"].toString(), QStringLiteral("verborgener Fall 1"));
+    EXPECT_EQ(tests[4]["output"].toString(), QString());
+    EXPECT_EQ(tests[4]["max_score"].toDouble(), 2);
+    const CliRun chosen =
+        Q5({"test", "--format", "gradescope", "--report", Path("g.json"), TestFile, Submission("musterloesung.asm")});
+    EXPECT_EQ(QJsonDocument::fromJson(Read("g.json")).object()["score"].toDouble(), 8);
+    const CliRun many = Q5({"test", "--report", Path("results.json"), TestFile, Submissions});
+    EXPECT_EQ(many.Status, ExitStatus::UsageOrFile);
+    EXPECT_EQ(many.Err, "q5: --report: Gradescope's results.json takes exactly one submission\n");
+}
+
+TEST_F(TestCommand, IdenticalMachineCodeIsListedTogether)
+{
+    const std::string a = Write("a.asm", "plus1: MOV R2, R1 ; eins mehr\n ADDI R2, 1\n JMP R15\n");
+    const std::string c = Write("c.asm", "plus1: MOV R2, R1\n ADDI R2, 2\n JMP R15\n");
+    const std::string d = Write("d.asm", "plus1: MOV R2\n");
+    const std::string testFile = Write("t.json", R"({"cases": [{"name": "a", "registers": {"R1": 5},
+        "expect": {"registers": {"R2": 6}}}], "fixture": ["  JSR plus1", "  HALT"]})");
+    // The same program in other case, layout and comments.
+    const std::string e =
+        Write("e.asm", "; anders geschrieben\nplus1:  mov r2,r1\n        addi r2, 1\n        jmp r15\n");
+    const CliRun run = Q5({"test", "--report", Path("r.json"), testFile, a, c, d, e});
+    EXPECT_NE(run.Out.find("\nZum Nachsehen, kein Urteil:\n  gleicher Maschinencode: " + a + ", " + e + "\n"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(run.Out.find(c + ","), std::string::npos);
+    const QJsonArray groups =
+        QJsonDocument::fromJson(Read("r.json")).object()["summary"].toObject()["identicalCode"].toArray();
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups[0].toArray().size(), 2);
+}
+
+TEST_F(TestCommand, HtmlReportShowsTheDistributionAndPassRatesOffline)
+{
+    const std::string odd = Write("<b>&.asm", "HALT\n");  // a name the page must escape
+    ASSERT_EQ(Q5({"test", "--report", Path("r.html"), TestFile, Submissions, odd}).Status, ExitStatus::CasesFailed);
+    const QString html = QString::fromUtf8(Read("r.html"));
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    EXPECT_EQ(html.count(QStringLiteral("<svg ")), 2);  // the distribution and the pass rates
+    EXPECT_FALSE(html.contains(QStringLiteral("<script")));
+    EXPECT_FALSE(html.contains(QStringLiteral("src=")));  // nothing fetched
+    EXPECT_TRUE(html.contains(QStringLiteral(">8 Punkte</text>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">lange-liste</text>")));
+    EXPECT_TRUE(html.contains(QStringLiteral(">71,4 %</text>")));  // leere-liste: 5 of 7 passed
+    EXPECT_EQ(html.count(QStringLiteral("<tr><td>")), 7);
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;&amp;.asm")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b>&")));
 }

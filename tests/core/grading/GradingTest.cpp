@@ -1,4 +1,5 @@
 #include "grading/Grader.h"
+#include "grading/Report.h"
 #include "grading/TestFileReader.h"
 #include "tests/core/TempFolder.h"
 
@@ -100,7 +101,7 @@ TEST_F(Grading, EveryRunEndsAndSaysHow)
     EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100, "expect": {"end": "limit", "maxInstructions": 100}})"),
               "");
     EXPECT_EQ(Failures(endless, R"({"name": "a", "limit": 100})"),
-              "Ende: erwartet HALT, war Befehlsgrenze erreicht (100 Befehle)");
+              "Ende: erwartet HALT, war Befehlsgrenze erreicht (100 Befehle, bei 0x0000, Zeile 1)");
     // Without "Break on error" the run goes on to HALT; the message is there all the same.
     EXPECT_EQ(Failures(oddRead, std::string(R"({"name": "a", "expect": {"messages": [")") + oddReadMessage + "\"]}}"),
               "");
@@ -108,7 +109,76 @@ TEST_F(Grading, EveryRunEndsAndSaysHow)
                        R"({"breakOnError": true})"),
               "");
     EXPECT_EQ(Failures(oddRead, R"({"name": "a"})", R"({"breakOnError": true})"),
-              "Ende: erwartet HALT, war Emulatorfehler");
+              std::string("Ende: erwartet HALT, war Emulatorfehler: ") + oddReadMessage);
+}
+
+TEST_F(Grading, TimedInputWaitsUntilTheProgramIsReady)
+{
+    // Counts keys only once its set-up is done (R7 = 1), halts at the third counted key.
+    const char* const ready =
+        "        MOVI R4, 0\n"
+        "        MOVI R5, 0\n"
+        "        MOVI R6, 0\n"
+        "        MOVI R7, 1\n"
+        "        .PRDEZ R7\n"
+        "idle:   BR idle\n"
+        "        .ORG $100\n"
+        "isr:    CMPEI R7, 1\n"
+        "        BF lost\n"
+        "        ADDI R4, 1\n"
+        "        CMPEI R4, 3\n"
+        "        BT done\n"
+        "lost:   RFI\n"
+        "done:   .PRDEZ R4\n"
+        "        HALT\n";
+    const std::string interrupts = R"({"interrupts": true})";
+    const struct {
+        const char* input;
+        const char* failures;
+    } cases[] = {
+        // At once, the keys arrive during the set-up and are lost.
+        {R"("abc")", "Ende: erwartet HALT, war Befehlsgrenze erreicht (1000 Befehle, bei 0x000A, Zeile 6)"},
+        {R"([{"text": "abc", "after": 10}])", ""},
+        {R"([{"text": "abc", "afterReturn": 5}])", ""},
+        {R"([{"text": "abc", "afterOutput": "1"}])", ""},
+        {R"(["a", {"text": "bc", "afterOutput": "1"}])", "Ende: erwartet HALT, war Befehlsgrenze erreicht"},
+        {R"([{"text": "abc", "afterOutput": "2"}])", "Ende: erwartet HALT, war Befehlsgrenze erreicht"},
+        // The second text waited for was on the terminal with the first (the line's end).
+        {R"([{"text": "a", "afterOutput": "1"}, {"text": "bc", "afterOutput": "\n"}])", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::string failures =
+            Failures(ready,
+                     std::string(R"({"name": "a", "limit": 1000, "expect": {"terminalMatches": "^1"}, "input": )") +
+                         c.input + "}",
+                     interrupts);
+        EXPECT_EQ(failures.substr(0, std::string(c.failures).size()), c.failures) << failures;
+        if (*c.failures == 0) { EXPECT_EQ(failures, ""); }
+    }
+}
+
+TEST_F(Grading, OutputWithoutEndStopsAtTheOutputLimit)
+{
+    const char* const chatty =
+        "        BR start\n"
+        "ptr:    .DEFW text\n"
+        "start:  MOVI R0, 0\n"
+        "        LDW R3, 2(R0)\n"
+        "loop:   .PRSTR R3\n"
+        "        BR loop\n"
+        "text:   .ASCII \"ohne Ende \"\n"
+        "        .DEFW 0\n";
+    const char* const lines = "loop: .PRNEWLINE\n BR loop\n";
+    EXPECT_EQ(Failures(chatty, R"({"name": "a", "outputLimit": 100})"),
+              "Ende: erwartet HALT, war Ausgabegrenze erreicht (mehr als 100 Zeichen)");
+    EXPECT_EQ(Failures(lines, R"({"name": "a", "outputLimit": 50, "expect": {"end": "output"}})"), "");
+    EXPECT_EQ(Failures(FivePrinter, R"({"name": "a", "outputLimit": 1, "expect": {"terminal": "5\n"}})"), "");
+    // The default needs no setting: far below the instruction limit, the case is over.
+    const auto results = Grade(Plan(R"({"limit": 100000000, "cases": [{"name": "a", "expect": {"end": "output"}}]})"),
+                               {Write("chatty.asm", chatty)});
+    ASSERT_TRUE(results.at(0).Cases.at(0).Passed) << results[0].Cases[0].Failures.join(u'|').toStdString();
+    EXPECT_LT(results[0].Cases[0].Instructions, 1000000u);
 }
 
 TEST_F(Grading, StartValuesAreSetAfterLoadingAndTheRunBeginsAtThePc)
@@ -139,10 +209,6 @@ TEST_F(Grading, InputAndClockArriveAsInterrupts)
     EXPECT_EQ(Failures(read(examples / "terminal-interrupt.asm"),
                        R"({"name": "a", "input": "hi\nq", "expect": {"terminalMatches": "^hi\\n\\n[0-9]+\\n$"}})",
                        R"({"interrupts": true})"),
-              "");
-    // Without interrupts enabled no key arrives and the program counts until the limit.
-    EXPECT_EQ(Failures(read(examples / "terminal-interrupt.asm"),
-                       R"({"name": "a", "input": "q", "limit": 500, "expect": {"end": "limit", "terminal": ""}})"),
               "");
     EXPECT_EQ(Failures(read(examples / "clock-interrupt.asm"),
                        R"({"name": "a", "clock": 50, "expect": {"terminal": "5\n"}})", R"({"interrupts": true})"),
@@ -222,4 +288,28 @@ TEST_F(Grading, AnErrorInTheFixtureIsTheFixtures)
     ASSERT_EQ(results.at(0).Errors.size(), 1u);
     EXPECT_EQ(results[0].Errors[0].Line, 2);
     EXPECT_TRUE(results[0].Errors[0].InFixture);
+}
+
+TEST(ScoreDistribution, FewScoresEachManyInTenRanges)
+{
+    const TestPlan plan = [] {
+        const TestFileRead read =
+            ParseTestFile(R"({"cases": [{"name": "a", "points": 100}]})", QStringLiteral("t.json"));
+        return read.Plan;
+    }();
+    std::vector<SubmissionResult> results(3);
+    results[0].Points = 100;
+    results[2].Points = 100;
+    EXPECT_EQ(ScoreDistribution({QString(), plan, results}).size(), 2u);
+    EXPECT_EQ(ScoreDistribution({QString(), plan, results})[0].Label, QStringLiteral("100 Punkte"));
+    EXPECT_EQ(ScoreDistribution({QString(), plan, results})[0].Count, 2u);
+    results.resize(21);
+    for (std::size_t i = 0; i < results.size(); ++i) results[i].Points = double(i * 5);  // 0, 5, ..., 100
+    const std::vector<ScoreBin> bins = ScoreDistribution({QString(), plan, results});
+    ASSERT_EQ(bins.size(), 10u);
+    EXPECT_EQ(bins[0].Label, QStringLiteral("90 bis 100 Punkte"));
+    EXPECT_EQ(bins[0].Count, 3u);  // 90, 95 and the full 100
+    std::size_t total = 0;
+    for (const ScoreBin& bin : bins) total += bin.Count;
+    EXPECT_EQ(total, 21u);
 }

@@ -25,6 +25,7 @@ expected = {  # suite: failures, errors
     "emulatorfehler.asm": (3, 0),
     "endlosschleife.asm": (4, 0),
     "falsche-ausgabe.asm": (4, 0),
+    "mit-org.asm": (0, 0),
     "musterloesung.asm": (0, 0),
 }
 stated = (report.tests, report.failures, report.errors)
@@ -42,12 +43,12 @@ for suite in report:
     seen[os.path.basename(suite.name)] = (failures, errors)
 assert seen == expected, seen
 report.update_statistics()
-assert (report.tests, report.failures, report.errors) == stated == (25, 11, 5), stated
+assert (report.tests, report.failures, report.errors) == stated == (30, 11, 5), stated
 
 merged = os.path.join(work, "merged.xml")
 subprocess.run(["/usr/bin/python3", "-m", "junitparser", "merge",
                 os.path.join(work, "all.xml"), os.path.join(work, "one.xml"), merged], check=True)
 total = JUnitXml.fromfile(merged)
-assert (total.tests, total.failures, total.errors) == (30, 11, 5), (total.tests, total.failures, total.errors)
+assert (total.tests, total.failures, total.errors) == (35, 11, 5), (total.tests, total.failures, total.errors)
 print("junitparser read", report.tests, "cases")
 PYTHON

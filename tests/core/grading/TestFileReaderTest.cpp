@@ -37,7 +37,12 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
          "t.json:1:35: cases[0].limit: expected a whole number from 1 to 1000000000"},
         {"{\"cases\": [{\"name\": \"a\", \"limit\": 0}]}", "cases[0].limit: expected a whole number"},
         {"{\"cases\": [{\"name\": \"a\", \"clock\": \"10\"}]}", "cases[0].clock: expected a whole number"},
-        {"{\"cases\": [{\"name\": \"a\", \"points\": -1}]}", "cases[0].points: expected a number of points, 0 or more"},
+        {"{\"cases\": [{\"name\": \"a\", \"points\": -1}]}",
+         "cases[0].points: expected points from 0 to 1000000 with at most two decimals"},
+        {"{\"cases\": [{\"name\": \"a\", \"points\": 1e308}]}",
+         "cases[0].points: expected points from 0 to 1000000 with at most two decimals"},
+        {"{\"cases\": [{\"name\": \"a\", \"points\": 0.125}]}",
+         "cases[0].points: expected points from 0 to 1000000 with at most two decimals"},
         {"{\"cases\": [{\"name\": \"a\", \"registers\": {\"R1\": 65536}}]}", "cases[0].registers.R1: expected a word"},
         {"{\"cases\": [{\"name\": \"a\", \"registers\": {\"R1\": -32769}}]}", "cases[0].registers.R1: expected a word"},
         {"{\"cases\": [{\"name\": \"a\", \"registers\": {\"R1\": \"$1G\"}}]}",
@@ -54,12 +59,27 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
          "cases[0].memory.$8000: expected at least one word"},
         {"{\"cases\": [{\"name\": \"a\", \"memory\": {\"$8000\": [1, true]}}]}",
          "t.json:1:50: cases[0].memory.$8000[1]: expected a word"},
-        {"{\"cases\": [{\"name\": \"a\", \"input\": \"\xE2\x82\xAC\"}]}",
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"text\": \"q\"}]}]}",
+         "cases[0].input[0]: expected one of \"after\", \"afterReturn\", \"afterOutput\""},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"text\": \"q\", "
+         "\"after\": 5, \"afterReturn\": 5}]}]}",
+         "cases[0].input[0]: expected one of \"after\", \"afterReturn\", \"afterOutput\""},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"text\": \"q\", "
+         "\"after\": 0}]}]}",
+         "cases[0].input[0].after: expected a whole number from 1"},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": [{\"after\": 3}]}]}",
+         "cases[0].input[0]: timed input needs \"text\""},
+        {"{\"options\": {\"randomize\": -1}, \"cases\": [{\"name\": \"a\"}]}",
+         "options.randomize: expected true, false or a seed from 0 to 4294967295"},
+        {"{\"cases\": [{\"name\": \"a\", \"input\": \"q\"}]}",
+         "t.json:1:35: cases[0].input: keys reach the program only by interrupt: set \"interrupts\": true in "
+         "\"options\""},
+        {"{\"options\": {\"interrupts\": true}, \"cases\": [{\"name\": \"a\", \"input\": \"\xE2\x82\xAC\"}]}",
          "cases[0].input: character U+20AC has no key on the terminal"},
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"terminalMatches\": \"(a\"}}]}",
          "t.json:1:56: cases[0].expect.terminalMatches: the regular expression does not compile: "},
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"end\": \"stop\"}}]}",
-         "cases[0].expect.end: expected \"halt\", \"limit\", \"error\" or \"any\""},
+         "cases[0].expect.end: expected \"halt\", \"limit\", \"output\", \"error\" or \"any\""},
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"carry\": 1}}]}",
          "cases[0].expect.carry: expected true or false"},
         {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"messages\": \"x\"}}]}",
@@ -150,7 +170,9 @@ TEST(TestFileReader, ReadsAWholeFile)
 
     const TestCase& a = plan.Cases[0];
     EXPECT_EQ(a.Hint, QStringLiteral("Tipp"));
-    EXPECT_EQ(a.Input, (std::vector<std::uint8_t>{'h', 13, 0xFF}));  // a line feed types Enter
+    ASSERT_EQ(a.Input.size(), 1u);
+    EXPECT_EQ(a.Input[0].When, TimedInput::Moment::AtOnce);
+    EXPECT_EQ(a.Input[0].Keys, (std::vector<std::uint8_t>{'h', 13, 0xFF}));  // a line feed types Enter
     EXPECT_EQ(a.ClockEvery, 40u);
     EXPECT_EQ(a.Limit, 5000u);
     // Members come in the order of their keys, whatever the file's order.

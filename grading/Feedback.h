@@ -1,0 +1,27 @@
+#pragma once
+
+#include "grading/Report.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace q5 {
+
+// The texts a student reads about their submission, in German: decimal commas, and hidden
+// cases counted but never named or explained. q5 test prints them for one submission, the
+// feedback files hold them for every submission.
+
+QString GermanPoints(double points);
+
+// "FILE: 7/10 Punkte, nicht bestanden: leer, gross"; in a student's view hidden cases are
+// counted; with all errors, a submission that does not assemble lists only its first.
+QString SubmissionLine(const GradingRun& run, const SubmissionResult& result, bool studentView, bool allErrors);
+
+// Below that line: every further assembler error, or every failed case with its reasons
+// and hint, indented.
+QStringList FailureLines(const GradingRun& run, const SubmissionResult& result);
+
+// A feedback file: the submission's line, then every case, passed or not, with reasons and hint.
+QString FeedbackText(const GradingRun& run, const SubmissionResult& result);
+
+}  // namespace q5
