@@ -55,13 +55,12 @@ std::unique_ptr<MachineSnapshot> CaptureSnapshot(const Machine& machine, const M
         auto copy = std::make_shared<SnapshotPage>();
         std::memcpy(copy->data(), words, sizeof(SnapshotPage));
         s.Pages[page] = std::move(copy);
-        ++s.OwnPages;
     }
     s.MmuRegisters = machine.MmuRegisters;
     s.DisplayValue = machine.DisplayValue;
     s.TerminalArmed = machine.TerminalArmed;
     s.TerminalStrobeChar = machine.TerminalStrobeChar;
-    s.Terminal = machine.Terminal;  // the lines' texts are shared, not copied
+    s.Terminal = CaptureTerminal(machine.Terminal, previous != nullptr ? &previous->Terminal : nullptr);
     s.Messages = machine.Messages;
     s.InterruptEnable = machine.InterruptEnable;
     s.PendingInterrupt = machine.PendingInterrupt;
@@ -115,9 +114,9 @@ void RestoreSnapshot(Machine& machine, const MachineSnapshot& s, EmulatorView& v
     if (changed) view.PaintDisplay();
     m.TerminalArmed = s.TerminalArmed;
     m.TerminalStrobeChar = s.TerminalStrobeChar;
-    const bool terminalChanged =
-        m.Terminal.Lines != s.Terminal.Lines || m.Terminal.DroppedLines != s.Terminal.DroppedLines;
-    m.Terminal = s.Terminal;
+    TerminalText terminal = RestoreTerminal(s.Terminal);
+    const bool terminalChanged = m.Terminal.Lines != terminal.Lines || m.Terminal.DroppedLines != terminal.DroppedLines;
+    m.Terminal = std::move(terminal);
     if (terminalChanged) view.TerminalRestored();
     if (m.Messages.Lines != s.Messages.Lines) {
         m.Messages = s.Messages;
@@ -137,16 +136,6 @@ void RestoreSnapshot(Machine& machine, const MachineSnapshot& s, EmulatorView& v
     RestoreMark(m.RomReadMark, s.RomReadMark, MarkKind::RomRead, view);
     RestoreMark(m.RamReadMark, s.RamReadMark, MarkKind::RamRead, view);
     RestoreMark(m.RamWriteMark, s.RamWriteMark, MarkKind::RamWrite, view);
-}
-
-std::size_t SnapshotBytes(const MachineSnapshot& snapshot)
-{
-    std::size_t bytes = sizeof(MachineSnapshot) + snapshot.OwnPages * sizeof(SnapshotPage);
-    // The texts are shared between snapshots as long as they are unchanged; counted in full,
-    // the figure is an upper bound.
-    for (const QString& line : snapshot.Terminal.Lines) bytes += static_cast<std::size_t>(line.size()) * 2;
-    for (const QString& line : snapshot.Messages.Lines) bytes += static_cast<std::size_t>(line.size()) * 2;
-    return bytes;
 }
 
 }  // namespace q5

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "emulator/Machine.h"
+#include "timeline/TerminalSnapshot.h"
 
 #include <array>
 #include <cstdint>
@@ -28,7 +29,7 @@ struct MachineSnapshot {
     Word DisplayValue = 0;
     bool TerminalArmed = false;
     std::uint8_t TerminalStrobeChar = 255;
-    TerminalText Terminal;
+    TerminalSnapshot Terminal;
     MessageList Messages;
     bool InterruptEnable = false;
     int PendingInterrupt = NoInterrupt;
@@ -36,9 +37,6 @@ struct MachineSnapshot {
     bool LastShownCarry = false;
     bool ForceCarryRefresh = true;
     std::int32_t RomReadMark = NoMark, RamReadMark = NoMark, RamWriteMark = NoMark;
-
-    // The pages this snapshot holds alone, besides those shared with the previous one.
-    std::size_t OwnPages = 0;
 };
 
 // previous may be null; its equal pages are shared.
@@ -47,8 +45,5 @@ std::unique_ptr<MachineSnapshot> CaptureSnapshot(const Machine& machine, const M
 // Puts the snapshot's state into the machine and tells the view what differs from what
 // the machine held before, once per value.
 void RestoreSnapshot(Machine& machine, const MachineSnapshot& snapshot, EmulatorView& view);
-
-// Bytes the snapshot holds alone, for the memory figures.
-std::size_t SnapshotBytes(const MachineSnapshot& snapshot);
 
 }  // namespace q5

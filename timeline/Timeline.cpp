@@ -183,13 +183,19 @@ void Timeline::RunForwardTo(std::uint64_t target)
 
 std::size_t Timeline::Bytes() const
 {
-    std::unordered_set<const SnapshotPage*> pages;
-    std::size_t bytes = m_events.capacity() * sizeof(TimelineEvent);
+    std::unordered_set<const void*> shared;
+    std::size_t bytes = m_events.capacity() * sizeof(TimelineEvent) + m_snapshots.capacity() * sizeof(Kept);
     for (const Kept& kept : m_snapshots) {
-        bytes += SnapshotBytes(*kept.Snapshot) - kept.Snapshot->OwnPages * sizeof(SnapshotPage);
-        for (const auto& page : kept.Snapshot->Pages) pages.insert(page.get());
+        const MachineSnapshot& snapshot = *kept.Snapshot;
+        bytes += sizeof(MachineSnapshot) + snapshot.Terminal.Blocks.capacity() * sizeof(snapshot.Terminal.Blocks[0]);
+        for (const QString& line : snapshot.Messages.Lines)
+            bytes += sizeof(QString) + static_cast<std::size_t>(line.size()) * sizeof(QChar);
+        for (const auto& page : snapshot.Pages)
+            if (shared.insert(page.get()).second) bytes += sizeof(SnapshotPage);
+        for (const auto& block : snapshot.Terminal.Blocks)
+            if (shared.insert(block.get()).second) bytes += BlockBytes(*block);
     }
-    return bytes + pages.size() * sizeof(SnapshotPage);
+    return bytes;
 }
 
 }  // namespace q5

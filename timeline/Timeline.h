@@ -15,9 +15,9 @@ namespace q5 {
 // instructions apart; of the older ones every SparseEvery-th stays. A jump runs forward from
 // the nearest snapshot, so the distance bounds its time (README.md has the figures).
 struct TimelinePolicy {
-    std::uint64_t SnapshotEvery = std::uint64_t{1} << 23;
-    std::size_t DenseSnapshots = 1024;
-    std::uint64_t SparseEvery = 8;
+    std::uint64_t SnapshotEvery = std::uint64_t{1} << 24;
+    std::size_t DenseSnapshots = 1280;
+    std::uint64_t SparseEvery = 12;
 };
 
 // The machine's whole history since Begin: snapshots and the inputs and hand edits between
