@@ -2,6 +2,7 @@
 #include "timeline/TerminalSnapshot.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace q5 {
 
@@ -13,6 +14,33 @@ const TerminalSnapshot::Block* BlockNumbered(const TerminalSnapshot& snapshot, s
     if (index < 0 || index >= static_cast<std::int64_t>(snapshot.Blocks.size())) return nullptr;
     return snapshot.Blocks[static_cast<std::size_t>(index)].get();
 }
+
+QByteArray Packed(std::deque<QString>::const_iterator begin, std::deque<QString>::const_iterator end)
+{
+    QByteArray packed;
+    for (auto line = begin; line != end; ++line) {
+        const auto length = static_cast<std::uint32_t>(line->size());
+        packed.append(reinterpret_cast<const char*>(&length), sizeof(length));
+        packed.append(reinterpret_cast<const char*>(line->constData()), line->size() * qsizetype{sizeof(QChar)});
+    }
+    return packed;
+}
+
+void Unpack(const QByteArray& packed, std::deque<QString>& lines)
+{
+    const char* at = packed.constData();
+    const char* end = at + packed.size();
+    while (at < end) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, at, sizeof(length));
+        at += sizeof(length);
+        lines.emplace_back(reinterpret_cast<const QChar*>(at), static_cast<qsizetype>(length));
+        at += std::size_t{length} * sizeof(QChar);
+    }
+}
+
+// Level 1: the fastest; lines of a print loop still shrink to about a third.
+constexpr int CompressionLevel = 1;
 
 }  // namespace
 
@@ -30,12 +58,16 @@ TerminalSnapshot CaptureTerminal(const TerminalText& terminal, const TerminalSna
         const std::int64_t to = std::min(end, (number + 1) * TerminalSnapshot::BlockLines) - first;
         const auto begin = terminal.Lines.begin() + from;
         const auto stop = terminal.Lines.begin() + to;
+        QByteArray packed = Packed(begin, stop);
+        const auto count = static_cast<std::uint32_t>(to - from);
         const TerminalSnapshot::Block* kept = previous != nullptr ? BlockNumbered(*previous, number) : nullptr;
-        if (kept != nullptr && std::equal(kept->begin(), kept->end(), begin, stop)) {
+        if (kept != nullptr && kept->LineCount == count && kept->PackedBytes == packed.size() &&
+            qUncompress(kept->Compressed) == packed) {
             snapshot.Blocks.push_back(previous->Blocks[static_cast<std::size_t>(number - previous->FirstBlock)]);
             continue;
         }
-        snapshot.Blocks.push_back(std::make_shared<const TerminalSnapshot::Block>(begin, stop));
+        snapshot.Blocks.push_back(std::make_shared<const TerminalSnapshot::Block>(
+            TerminalSnapshot::Block{qCompress(packed, CompressionLevel), count, packed.size()}));
     }
     return snapshot;
 }
@@ -43,7 +75,7 @@ TerminalSnapshot CaptureTerminal(const TerminalText& terminal, const TerminalSna
 TerminalText RestoreTerminal(const TerminalSnapshot& snapshot)
 {
     TerminalText terminal;
-    for (const auto& block : snapshot.Blocks) terminal.Lines.insert(terminal.Lines.end(), block->begin(), block->end());
+    for (const auto& block : snapshot.Blocks) Unpack(qUncompress(block->Compressed), terminal.Lines);
     terminal.TerminalLine = snapshot.TerminalLine;
     terminal.Characters = snapshot.Characters;
     terminal.DroppedLines = snapshot.DroppedLines;
@@ -52,9 +84,7 @@ TerminalText RestoreTerminal(const TerminalSnapshot& snapshot)
 
 std::size_t BlockBytes(const TerminalSnapshot::Block& block)
 {
-    std::size_t bytes = block.size() * sizeof(QString);
-    for (const QString& line : block) bytes += static_cast<std::size_t>(line.size()) * sizeof(QChar);
-    return bytes;
+    return sizeof(block) + static_cast<std::size_t>(block.Compressed.capacity());
 }
 
 }  // namespace q5

@@ -136,19 +136,25 @@ void Timeline::Seek(std::uint64_t target)
     machine.Editor = &quiet;
     const bool lineShown = machine.ShownLine != NoEditorLine;
     const bool journal = machine.Journal.On;
-    machine.Journal.On = false;  // a jump starts the journal anew at its end
-
-    // From where the machine stands when that is nearer than the snapshot.
-    if (machine.Executed > target || machine.Executed < nearest.Executed) {
-        RestoreSnapshot(machine, nearest, travel);
-        const auto first = std::lower_bound(m_events.begin(), m_events.end(), nearest.Executed,
-                                            [](const TimelineEvent& event, std::uint64_t at) { return event.At < at; });
-        m_nextEvent = static_cast<std::size_t>(first - m_events.begin());
+    if (BackByJournalPays(target, nearest.Executed)) {
+        while (machine.Executed > target) StepBack(machine);
+        // The journal undid the requests at the target count too; the timeline, not the
+        // journal, delivers them again and replays what follows.
+        machine.Journal.DiscardReplay();
+        SetNextEventFrom(target);
+        ReplayEventsDue();
+    } else {
+        machine.Journal.On = false;  // the journal starts anew at the jump's end
+        // From where the machine stands when that is nearer than the snapshot.
+        if (machine.Executed > target || machine.Executed < nearest.Executed) {
+            RestoreSnapshot(machine, nearest, travel);
+            SetNextEventFrom(nearest.Executed);
+        }
+        RunForwardTo(target);
+        machine.Journal.On = journal;
+        ForgetJournal(machine);
     }
-    RunForwardTo(target);
 
-    machine.Journal.On = journal;
-    ForgetJournal(machine);
     machine.View = view;
     machine.Editor = editor;
     travel.ShowRegister(PcRow);
@@ -159,6 +165,23 @@ void Timeline::Seek(std::uint64_t target)
     machine.Journal.On = false;
     ShowLine(machine, machine.PC);
     machine.Journal.On = journal;
+}
+
+bool Timeline::BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) const
+{
+    const Machine& machine = m_machine;
+    if (!machine.Journal.On || machine.Executed <= target) return false;
+    const std::uint64_t back = machine.Executed - target;
+    // Above the journal's floor only: the floor may lie on a hand edit, which the journal
+    // does not undo and ReplayEventsDue would make a second time.
+    return back < machine.Journal.UndoableEntries() && back * m_policy.BackStepCost <= target - snapshot;
+}
+
+void Timeline::SetNextEventFrom(std::uint64_t count)
+{
+    const auto first = std::lower_bound(m_events.begin(), m_events.end(), count,
+                                        [](const TimelineEvent& event, std::uint64_t at) { return event.At < at; });
+    m_nextEvent = static_cast<std::size_t>(first - m_events.begin());
 }
 
 void Timeline::RunForwardTo(std::uint64_t target)

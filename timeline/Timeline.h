@@ -18,6 +18,9 @@ struct TimelinePolicy {
     std::uint64_t SnapshotEvery = std::uint64_t{1} << 24;
     std::size_t DenseSnapshots = 1280;
     std::uint64_t SparseEvery = 12;
+    // What a back-step through the journal costs in instructions run forward: a jump back
+    // by the journal when that is the cheaper way.
+    std::uint64_t BackStepCost = 16;
 };
 
 // The machine's whole history since Begin: snapshots and the inputs and hand edits between
@@ -62,6 +65,8 @@ private:
     void Thin();
     void ReplayEventsDue();
     void DropFuture();
+    bool BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) const;
+    void SetNextEventFrom(std::uint64_t count);
     void RunForwardTo(std::uint64_t target);
     const Kept& NearestSnapshotAtOrBefore(std::uint64_t target) const;
 
