@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "../emulator/RandomRun.h"
 
+#include "emulator/BackStep.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 #include "timeline/RecordingPump.h"
@@ -80,8 +81,8 @@ void RunFresh(OpenedMachine& fresh, const std::vector<TimelineEvent>& script, st
 }
 
 // Random programs driven by single steps or Go runs, with random inputs and hand edits
-// between them and random jumps anywhere on the timeline (a run after a jump back replays
-// the recorded future): after each jump the machine and its window equal a fresh run to the
+// between them and random jumps anywhere on the timeline, by snapshots or back through the
+// journal (a run after a jump back replays the recorded future): after each jump the machine and its window equal a fresh run to the
 // same count with the same events.
 TEST(TimelineProperty, JumpsEqualAFreshRunWithTheSameEvents)
 {
@@ -95,6 +96,11 @@ TEST(TimelineProperty, JumpsEqualAFreshRunWithTheSameEvents)
         policy.SnapshotEvery = std::uniform_int_distribution<std::uint64_t>(8, 64)(random);
         policy.DenseSnapshots = 3;
         policy.SparseEvery = 3;
+        // The journal on for some: jumps back within its reach go by back-steps, always (cost
+        // 0) or where they pay.
+        const bool journal = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        policy.BackStepCost = std::uniform_int_distribution<int>(0, 1)(random) == 1 ? 0 : 2;
+        if (journal) StartJournal(machine);
         Timeline timeline(machine, policy);
         timeline.Begin();
         StopAt stopAt(machine, random);
