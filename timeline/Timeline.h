@@ -19,8 +19,8 @@ struct TimelinePolicy {
     std::size_t DenseSnapshots = 1280;
     std::uint64_t SparseEvery = 12;
     // What a back-step through the journal costs in instructions run forward: a jump back
-    // by the journal when that is the cheaper way.
-    std::uint64_t BackStepCost = 16;
+    // by the journal when that is the cheaper way. About 18 ns against 3 ns (Release).
+    std::uint64_t BackStepCost = 6;
 };
 
 // The machine's whole history since Begin: snapshots and the inputs and hand edits between
