@@ -231,6 +231,7 @@ void UndoEntry(Machine& machine, Undoing& undo)
         undo.Result(bits, journal.Pop<Word>());
     }
     journal.PoppedEntryEnd();
+    --machine.Executed;
     while (!journal.AtEntryEnd()) undo.Record(journal.PopTag());
     journal.PeekEntryEnd(machine.IR, machine.InstructionAddress);
 }

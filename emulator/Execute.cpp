@@ -261,6 +261,7 @@ template <typename Journal, bool LineStops = true>
 
 void ExecuteOne(Machine& machine, bool followSource)
 {
+    ++machine.Executed;
     if (machine.Journal.On) {
         UndoJournal::Writer writer(machine.Journal);
         Execute(machine, followSource, writer);
@@ -314,12 +315,15 @@ std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool c
     std::uint64_t executed = 0;
     if (machine.Watches.Active) [[unlikely]]  // set, like the others, only between batches
         for (; executed < budget && !machine.Stopped; ++executed) ExecuteWatched(machine, false);
-    else if (machine.Journal.On)
-        executed = lineStops ? ExecuteBatchWithJournal<true>(machine, budget)
-                             : ExecuteBatchWithJournal<false>(machine, budget);
-    else
-        executed = lineStops ? ExecuteBatchWithoutJournal<true>(machine, budget)
-                             : ExecuteBatchWithoutJournal<false>(machine, budget);
+    else {
+        if (machine.Journal.On)
+            executed = lineStops ? ExecuteBatchWithJournal<true>(machine, budget)
+                                 : ExecuteBatchWithJournal<false>(machine, budget);
+        else
+            executed = lineStops ? ExecuteBatchWithoutJournal<true>(machine, budget)
+                                 : ExecuteBatchWithoutJournal<false>(machine, budget);
+        machine.Executed += executed;  // ExecuteWatched counts its own, through ExecuteOne
+    }
     // Nothing reads the count during a batch, so it is added once at its end.
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);
     return executed;

@@ -63,6 +63,9 @@ struct Machine {
     bool BreakOnError = false;
     bool Animation = false;              // the window copies its "Animation" box in
     std::uint32_t InstructionCount = 0;  // of the current Go run
+    // Instructions executed since the machine was made, less those stepped back: where the
+    // machine stands on the timeline (timeline/). Added once per batch, so a run pays nothing.
+    std::uint64_t Executed = 0;
     StopCause LastStop = StopCause::None;
 
     // What each instruction changed, for back-steps (BackStep.h). Run control (Stopped,

@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "timeline/Timeline.h"
+
+#include "emulator/BackStep.h"
+#include "emulator/Execute.h"
+#include "emulator/GatheredView.h"
+#include "emulator/RunControl.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace q5 {
+
+namespace {
+
+// The window during a jump: it hears of each changed value once, at the end, and nothing of
+// what the run forward does on the way (no repaint, no message box, no button states).
+class TravelView : public GatheredView {
+public:
+    using GatheredView::GatheredView;
+    void RefreshAfterStep(bool) override {}
+    void ShowPcReset() override { ShowRegister(PcRow); }
+    void SetGridsEditable(bool) override {}
+    void SetStepButtonsEnabled(bool) override {}
+    void ShowMessagesWindow() override {}
+    void ShowMessageBox(const QString&) override {}
+    void BringMessagesToFront() override {}
+};
+
+// The editor during a jump: the line is marked once, at the end.
+class QuietEditor : public SourceLineMarks {};
+
+// What a single step marks after an instruction, as a back-step follows it.
+void FollowLine(Machine& machine, Word pc)
+{
+    const std::int32_t line = machine.AddressLines[pc];
+    if (line != machine.BreakpointLine) machine.ShownLine = line;
+}
+
+}  // namespace
+
+Timeline::Timeline(Machine& machine, TimelinePolicy policy) : m_machine(machine), m_policy(policy) {}
+
+void Timeline::Begin()
+{
+    m_snapshots.clear();
+    m_events.clear();
+    m_nextEvent = 0;
+    m_taken = 0;
+    m_start = m_end = m_machine.Executed;
+    m_snapshots.push_back({CaptureSnapshot(m_machine, nullptr), m_taken++});
+}
+
+void Timeline::Record(TimelineEventKind kind, Word target, Word value)
+{
+    TakeSnapshotIfDue();
+    DropFuture();
+    m_events.push_back(MakeTimelineEvent(m_machine.Executed, kind, target, value));
+    m_nextEvent = m_events.size();
+    ApplyTimelineEvent(m_machine, m_events.back());
+}
+
+void Timeline::Work()
+{
+    if (m_machine.Executed > m_end) {
+        // Past the recorded end: what comes now is new, so nothing recorded is ahead.
+        DropFuture();
+        m_end = m_machine.Executed;
+    }
+    TakeSnapshotIfDue();
+    ReplayEventsDue();
+}
+
+std::uint64_t Timeline::InstructionsBeforeWork() const
+{
+    const std::uint64_t now = m_machine.Executed;
+    std::uint64_t next = m_snapshots.back().Snapshot->Executed + m_policy.SnapshotEvery;
+    if (m_nextEvent < m_events.size()) next = std::min<std::uint64_t>(next, m_events[m_nextEvent].At);
+    if (now < m_end) next = std::min(next, m_end);  // where the recorded future ends
+    return next > now ? next - now : 1;
+}
+
+void Timeline::TakeSnapshotIfDue()
+{
+    const MachineSnapshot& last = *m_snapshots.back().Snapshot;
+    // Only at the recorded end: a future run again already has its snapshots.
+    if (m_machine.Executed < last.Executed + m_policy.SnapshotEvery || m_machine.Executed < m_end) return;
+    // Taken before the events at this count, which a jump here applies afresh.
+    if (m_nextEvent > 0 && m_events[m_nextEvent - 1].At == m_machine.Executed) return;
+    m_snapshots.push_back({CaptureSnapshot(m_machine, &last), m_taken++});
+    Thin();
+}
+
+void Timeline::Thin()
+{
+    if (m_snapshots.size() <= m_policy.DenseSnapshots + 1) return;
+    // The snapshot that has just left the dense newest ones; the first always stays.
+    const std::size_t leaving = m_snapshots.size() - m_policy.DenseSnapshots - 1;
+    if (leaving == 0 || m_snapshots[leaving].Ordinal % m_policy.SparseEvery == 0) return;
+    m_snapshots.erase(m_snapshots.begin() + static_cast<std::ptrdiff_t>(leaving));
+}
+
+void Timeline::ReplayEventsDue()
+{
+    while (m_nextEvent < m_events.size() && m_events[m_nextEvent].At <= m_machine.Executed)
+        ApplyTimelineEvent(m_machine, m_events[m_nextEvent++]);
+}
+
+void Timeline::DropFuture()
+{
+    const std::uint64_t now = m_machine.Executed;
+    m_events.resize(m_nextEvent);
+    while (m_snapshots.size() > 1 && m_snapshots.back().Snapshot->Executed > now) m_snapshots.pop_back();
+    m_end = now;
+}
+
+const Timeline::Kept& Timeline::NearestSnapshotAtOrBefore(std::uint64_t target) const
+{
+    const auto after =
+        std::upper_bound(m_snapshots.begin(), m_snapshots.end(), target,
+                         [](std::uint64_t at, const Kept& kept) { return at < kept.Snapshot->Executed; });
+    return *(after - 1);  // the first snapshot lies at Start, so there is one
+}
+
+void Timeline::Seek(std::uint64_t target)
+{
+    Machine& machine = m_machine;
+    target = std::clamp(target, m_start, m_end);
+    const MachineSnapshot& nearest = *NearestSnapshotAtOrBefore(target).Snapshot;
+
+    EmulatorView* view = machine.View;
+    SourceLineMarks* editor = machine.Editor;
+    TravelView travel(*view);
+    QuietEditor quiet;
+    machine.View = &travel;
+    machine.Editor = &quiet;
+    const bool lineShown = machine.ShownLine != NoEditorLine;
+    const bool journal = machine.Journal.On;
+    if (BackByJournalPays(target, nearest.Executed)) {
+        while (machine.Executed > target) StepBack(machine);
+        // The journal undid the requests at the target count too; the timeline, not the
+        // journal, delivers them again and replays what follows.
+        machine.Journal.DiscardReplay();
+        SetNextEventFrom(target);
+        ReplayEventsDue();
+    } else {
+        machine.Journal.On = false;  // the journal starts anew at the jump's end
+        // From where the machine stands when that is nearer than the snapshot.
+        if (machine.Executed > target || machine.Executed < nearest.Executed) {
+            RestoreSnapshot(machine, nearest, travel);
+            SetNextEventFrom(nearest.Executed);
+        }
+        RunForwardTo(target);
+        machine.Journal.On = journal;
+        ForgetJournal(machine);
+    }
+
+    machine.View = view;
+    machine.Editor = editor;
+    travel.ShowRegister(PcRow);
+    travel.ShowRegister(IrRow);
+    travel.ShowAll(machine);
+    // The mark as a back-step leaves it: the old one goes, the line of PC is marked.
+    if (lineShown) editor->ResetActiveLine();
+    machine.Journal.On = false;
+    ShowLine(machine, machine.PC);
+    machine.Journal.On = journal;
+}
+
+bool Timeline::BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) const
+{
+    const Machine& machine = m_machine;
+    if (!machine.Journal.On || machine.Executed <= target) return false;
+    const std::uint64_t back = machine.Executed - target;
+    // Above the journal's floor only: the floor may lie on a hand edit, which the journal
+    // does not undo and ReplayEventsDue would make a second time.
+    return back < machine.Journal.UndoableEntries() && back * m_policy.BackStepCost <= target - snapshot;
+}
+
+void Timeline::SetNextEventFrom(std::uint64_t count)
+{
+    const auto first = std::lower_bound(m_events.begin(), m_events.end(), count,
+                                        [](const TimelineEvent& event, std::uint64_t at) { return event.At < at; });
+    m_nextEvent = static_cast<std::size_t>(first - m_events.begin());
+}
+
+void Timeline::RunForwardTo(std::uint64_t target)
+{
+    Machine& machine = m_machine;
+    const bool stopped = machine.Stopped;
+    ReplayEventsDue();
+    while (machine.Executed < target) {
+        std::uint64_t next = target;
+        if (m_nextEvent < m_events.size()) next = std::min<std::uint64_t>(next, m_events[m_nextEvent].At);
+        machine.Stopped = false;
+        const std::uint64_t executed = ExecuteWhileRunning(machine, next - machine.Executed, false);
+        // A batch ends where PC reaches a breakpoint line, so every PC within it but the last
+        // is off the breakpoint line; the last instruction began at the one before. The PC
+        // a batch starts at was followed already, or set by an event, which marks its own.
+        if (executed > 1) FollowLine(machine, machine.InstructionAddress);
+        FollowLine(machine, machine.PC);
+        ReplayEventsDue();
+    }
+    machine.Stopped = stopped;
+}
+
+std::size_t Timeline::Bytes() const
+{
+    std::unordered_set<const void*> shared;
+    std::size_t bytes = m_events.capacity() * sizeof(TimelineEvent) + m_snapshots.capacity() * sizeof(Kept);
+    for (const Kept& kept : m_snapshots) {
+        const MachineSnapshot& snapshot = *kept.Snapshot;
+        bytes += sizeof(MachineSnapshot) + snapshot.Terminal.Blocks.capacity() * sizeof(snapshot.Terminal.Blocks[0]);
+        for (const QString& line : snapshot.Messages.Lines)
+            bytes += sizeof(QString) + static_cast<std::size_t>(line.size()) * sizeof(QChar);
+        for (const auto& page : snapshot.Pages)
+            if (shared.insert(page.get()).second) bytes += sizeof(SnapshotPage);
+        for (const auto& block : snapshot.Terminal.Blocks)
+            if (shared.insert(block.get()).second) bytes += BlockBytes(*block);
+    }
+    return bytes;
+}
+
+}  // namespace q5

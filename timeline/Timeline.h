@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "emulator/Machine.h"
+#include "timeline/MachineSnapshot.h"
+#include "timeline/TimelineEvent.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace q5 {
+
+// How densely the timeline keeps snapshots. The newest DenseSnapshots lie SnapshotEvery
+// instructions apart; of the older ones every SparseEvery-th stays. A jump runs forward from
+// the nearest snapshot, so the distance bounds its time (README.md has the figures).
+struct TimelinePolicy {
+    std::uint64_t SnapshotEvery = std::uint64_t{1} << 24;
+    std::size_t DenseSnapshots = 1280;
+    std::uint64_t SparseEvery = 12;
+    // What a back-step through the journal costs in instructions run forward: a jump back
+    // by the journal when that is the cheaper way. About 18 ns against 3 ns (Release).
+    std::uint64_t BackStepCost = 6;
+};
+
+// The machine's whole history since Begin: snapshots and the inputs and hand edits between
+// instructions, each at its instruction count (Machine::Executed). A position is an
+// instruction count with every event at or before it applied.
+class Timeline {
+public:
+    explicit Timeline(Machine& machine, TimelinePolicy policy = {});
+
+    // The machine's present state is the start: after an opening.
+    void Begin();
+
+    // An input or a hand edit, now: applied and recorded; a future left by travelling back
+    // is dropped, as the user starts a new one.
+    void Record(TimelineEventKind kind, Word target = 0, Word value = 0);
+
+    // Between two batches of a run or after a single step: takes a snapshot when one is
+    // due and, while a recorded future is run again, replays its events at their counts.
+    void Work();
+    // Instructions that may run before Work is due again, at least one.
+    std::uint64_t InstructionsBeforeWork() const;
+
+    // Travel to any count from Start() to End(): the machine, the view and the marked line
+    // are as after that many instructions, the line of PC marked as after a step.
+    void Seek(std::uint64_t target);
+
+    std::uint64_t Start() const { return m_start; }
+    std::uint64_t End() const { return m_end; }
+    std::uint64_t Now() const { return m_machine.Executed; }
+    const std::vector<TimelineEvent>& Events() const { return m_events; }
+    std::size_t SnapshotCount() const { return m_snapshots.size(); }
+    // What the snapshots and events hold, each shared page counted once.
+    std::size_t Bytes() const;
+
+private:
+    struct Kept {
+        std::unique_ptr<MachineSnapshot> Snapshot;
+        std::uint64_t Ordinal;  // the how-manieth taken: thinning keeps every SparseEvery-th
+    };
+
+    void TakeSnapshotIfDue();
+    void Thin();
+    void ReplayEventsDue();
+    void DropFuture();
+    bool BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) const;
+    void SetNextEventFrom(std::uint64_t count);
+    void RunForwardTo(std::uint64_t target);
+    const Kept& NearestSnapshotAtOrBefore(std::uint64_t target) const;
+
+    Machine& m_machine;
+    const TimelinePolicy m_policy;
+    std::vector<Kept> m_snapshots;  // by instruction count
+    std::vector<TimelineEvent> m_events;
+    std::size_t m_nextEvent = 0;  // the first not yet applied at the present position
+    std::uint64_t m_taken = 0;
+    std::uint64_t m_start = 0;
+    std::uint64_t m_end = 0;
+};
+
+}  // namespace q5
