@@ -97,6 +97,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class RunInProgress;  // counts a Go or step-over run in m_runDepth while it lasts
+
     void CreateControls();
     void PlaceCarryLabels();
 
@@ -156,7 +158,7 @@ private:
     std::function<QStringList()> m_sourceLines;  // the editor's text, for the history's labels
     TimeSlicePump m_pump;
     ClockSchedule m_clockSchedule;       // when Timer1's ticks are due, also for the run's slices
-    int m_runDepth = 0;                  // Go and step-over runs in progress, nested ones counted
+    int m_runDepth = 0;                  // Go and step-over runs in progress (RunInProgress), nested ones counted
     bool m_journalFromHandEdit = false;  // the journal began at a hand edit, not at the opening
     bool m_open = false;                 // a window restored from the task bar is shown again, not opened
 

@@ -4,6 +4,7 @@
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/RegisterGrid.h"
+#include "emulator-window/RunInProgress.h"
 #include "emulator-window/TerminalMemo.h"
 #include "emulator/Carry.h"
 #include "emulator/Interrupts.h"
@@ -40,11 +41,10 @@ void EmulatorWindow::Stop() { q5::Stop(m_machine); }
 
 void EmulatorWindow::RunGo()
 {
-    ++m_runDepth;
-    UpdateBackButtons();
-    Run(m_machine);
-    --m_runDepth;
-    UpdateBackButtons();
+    {
+        const RunInProgress running(*this);
+        Run(m_machine);
+    }
     // The blank before "Zahl" and the one after "=" only: the status bar's text as users know it.
     // A watchpoint's stop says which one instead.
     if (m_machine.Watches.Hit)
@@ -72,11 +72,10 @@ void EmulatorWindow::Button4Click() { q5::Stop(m_machine); }
 
 void EmulatorWindow::Button6Click()
 {
-    ++m_runDepth;
-    UpdateBackButtons();
-    StepOver(m_machine);
-    --m_runDepth;
-    UpdateBackButtons();
+    {
+        const RunInProgress running(*this);
+        StepOver(m_machine);
+    }
     ReportWatchStop();
 }
 

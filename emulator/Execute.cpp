@@ -1,3 +1,17 @@
+// Adding an instruction:
+// 1. isa/BaseCodes.h names its base code; a slot in isa/Mnemonics.cpp (name, base code,
+//    format) lets the assembler and the disassembler know it.
+// 2. Its case in Execute's switch below: Q5_GROUP_CASES when the sub field is an operand,
+//    a case on OpcodeOf otherwise. Before each change, the old value goes to the journal
+//    (RecordResult, or JournalRecords.h), or a back-step cannot undo it; a register is
+//    shown through ShowRegisterIfAnimated. Rare or long work goes through outOfLine, so
+//    the loop of the common instructions stays small.
+// 3. emulator/Watchpoints.cpp: the words it reads or writes (MemoryAccessesOf)
+//    and the registers it writes (RegisterRowsWrittenBy).
+// 4. Its base code in Bases of tests/core/emulator/RandomRun.cpp, so the property tests of
+//    back-steps and watchpoints run it; its effects in ExecuteTest.cpp, its mnemonic in
+//    tests/core/isa/InstructionSetTest.cpp.
+
 #include "emulator/Execute.h"
 
 #include "emulator/BackStep.h"

@@ -42,6 +42,29 @@ void RunUntilStopped(Machine& machine, bool countInstructions)
     }
 }
 
+enum class RunKind { Step, Go, StepOver };
+
+// Everything a run does before its first instruction, for every kind in one place: a rule
+// for all runs goes at the top and into the table of tests/core/emulator/RunKindsTest.cpp.
+// A step executes its one instruction with the machine standing still; Go and step-over
+// run until something stops them, with the grids locked meanwhile.
+void BeginRun(Machine& machine, RunKind kind)
+{
+    NoteRunStart(machine);  // first: "Back to stop" returns to the state before any change below
+    ForgetWatchHit(machine);
+    if (kind == RunKind::Step) return;
+    ForgetShownLine(machine);
+    machine.Stopped = false;
+    machine.LastStop = StopCause::None;
+    machine.View->SetGridsEditable(false);
+    if (kind == RunKind::Go) {
+        machine.View->SetStepButtonsEnabled(false);
+        machine.InstructionCount = 0;
+    } else {
+        machine.StepOverTarget = static_cast<Word>(machine.PC + 2);  // past the JSR
+    }
+}
+
 }  // namespace
 
 void StopMachine(Machine& machine, StopCause cause)
@@ -66,8 +89,7 @@ void RefreshAfterStep(Machine& machine, bool followSource)
 
 void Step(Machine& machine)
 {
-    NoteRunStart(machine);
-    ForgetWatchHit(machine);
+    BeginRun(machine, RunKind::Step);
     if (machine.Watches.Active)
         ExecuteWatched(machine, true);
     else
@@ -76,14 +98,7 @@ void Step(Machine& machine)
 
 void Run(Machine& machine)
 {
-    NoteRunStart(machine);
-    ForgetShownLine(machine);
-    machine.Stopped = false;
-    machine.LastStop = StopCause::None;
-    ForgetWatchHit(machine);
-    machine.View->SetGridsEditable(false);
-    machine.View->SetStepButtonsEnabled(false);
-    machine.InstructionCount = 0;
+    BeginRun(machine, RunKind::Go);
     RunUntilStopped(machine, true);
     // The user must see where the run stopped, whatever stopped it: the line of the PC is
     // marked as after a step (the clicked breakpoint line shows by its own colour). An
@@ -99,13 +114,7 @@ void StepOver(Machine& machine)
         Step(machine);
         return;
     }
-    NoteRunStart(machine);
-    ForgetShownLine(machine);
-    machine.Stopped = false;
-    machine.LastStop = StopCause::None;
-    ForgetWatchHit(machine);
-    machine.View->SetGridsEditable(false);
-    machine.StepOverTarget = static_cast<Word>(machine.PC + 2);
+    BeginRun(machine, RunKind::StepOver);
     RunUntilStopped(machine, false);
     MarkLine(machine, machine.PC);
     machine.StepOverTarget = NoStepOverTarget;

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "emulator-window/EmulatorWindow.h"
+
+// A Go or step-over run from its start to its end. The window counts it, a handler's nested
+// run too, so that Running() holds and the back buttons stay off while any run lasts; the
+// buttons are refreshed here as each run begins and ends, and nowhere else around a run.
+class EmulatorWindow::RunInProgress {
+public:
+    explicit RunInProgress(EmulatorWindow& window) : m_window(window)
+    {
+        ++m_window.m_runDepth;
+        m_window.UpdateBackButtons();
+    }
+    ~RunInProgress()
+    {
+        --m_window.m_runDepth;
+        m_window.UpdateBackButtons();
+    }
+    RunInProgress(const RunInProgress&) = delete;
+    RunInProgress& operator=(const RunInProgress&) = delete;
+
+private:
+    EmulatorWindow& m_window;
+};
