@@ -4,9 +4,9 @@
 #include "app/EditorAssistant.h"
 #include "app/FindDialog.h"
 #include "assembler/Assembler.h"
-#include "dialogs/OptionSet.h"
 #include "dialogs/ProgramName.h"
 #include "dialogs/UserDialogs.h"
+#include "options/OptionSet.h"
 
 #include <QCloseEvent>
 #include <QDir>

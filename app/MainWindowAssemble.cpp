@@ -2,8 +2,8 @@
 
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
-#include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
+#include "options/OptionSet.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/OptionSet.h"
 #include "lsp/LspDocument.h"
 #include "lsp/LspMessageReader.h"
+#include "options/OptionSet.h"
 
 #include <QByteArray>
 #include <QHash>
