@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/SourceEditor.h"
-#include "dialogs/OptionSet.h"
 #include "language/SourceAnalysis.h"
+#include "options/OptionSet.h"
 
 #include <QObject>
 #include <QTimer>

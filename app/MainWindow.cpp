@@ -4,10 +4,10 @@
 #include "app/EditorAssistant.h"
 #include "app/FindDialog.h"
 #include "assembler/Assembler.h"
-#include "dialogs/OptionSet.h"
 #include "dialogs/ProgramName.h"
 #include "dialogs/UserDialogs.h"
 #include "files/RecoveryFolder.h"
+#include "options/OptionSet.h"
 
 #include <QCloseEvent>
 #include <QDir>

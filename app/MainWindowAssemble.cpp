@@ -2,9 +2,9 @@
 
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
-#include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
 #include "files/FileErrors.h"
+#include "options/OptionSet.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -4,10 +4,10 @@
 #include "assembler/Assembler.h"
 #include "dialogs/InfoWindow.h"
 #include "dialogs/MessagesWindow.h"
-#include "dialogs/OptionSet.h"
 #include "dialogs/OptionsDialog.h"
 #include "emulator-window/EmulatorWindow.h"
 #include "emulator/Machine.h"
+#include "options/OptionSet.h"
 
 #include <memory>
 

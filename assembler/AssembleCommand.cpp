@@ -6,7 +6,7 @@
 #include "assembler/OutputFiles.h"
 #include "assembler/Pass1.h"
 #include "assembler/Pass2.h"
-#include "dialogs/OptionSet.h"
+#include "options/OptionSet.h"
 
 namespace q5 {
 

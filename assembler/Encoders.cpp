@@ -3,9 +3,9 @@
 // value that was read, so one line can carry a syntax and a range error.
 #include "assembler/Pass2Line.h"
 
-#include "dialogs/OptionSet.h"
 #include "isa/BaseCodes.h"
 #include "isa/InstructionWord.h"
+#include "options/OptionSet.h"
 
 namespace q5 {
 

@@ -1,11 +1,11 @@
 #include "bench/StopAfterPump.h"
-#include "dialogs/OptionSet.h"
 #include "emulator/BackStep.h"
 #include "emulator/Execute.h"
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 #include "emulator/Terminal.h"
+#include "options/OptionSet.h"
 
 #include <benchmark/benchmark.h>
 

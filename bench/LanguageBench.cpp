@@ -1,8 +1,8 @@
 // The language service answers on every pause in typing: the whole analysis (both passes,
 // every line's tokens) must stay within 5 ms for 3,000 lines and 20 ms for 10,000.
 #include "bench/GeneratedSource.h"
-#include "dialogs/OptionSet.h"
 #include "language/SourceAnalysis.h"
+#include "options/OptionSet.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // and workspace/symbol with 100 open documents of 3,000 lines (goal: 50 ms). A change types
 // one character and the next takes it away again, so every round analyses the same text.
 #include "bench/GeneratedSource.h"
-#include "cli/LspMessageReader.h"
-#include "cli/LspServer.h"
+#include "lsp/LspMessageReader.h"
+#include "lsp/LspServer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/StopAfterPump.h"
-#include "dialogs/OptionSet.h"
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
+#include "options/OptionSet.h"
 #include "timeline/RecordingPump.h"
 #include "timeline/Timeline.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs/OptionSet.h"
 #include "isa/Word.h"
+#include "options/OptionSet.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,10 +3,10 @@
 #include "cli/Arguments.h"
 #include "cli/AsmCommand.h"
 #include "cli/CheckedStream.h"
-#include "cli/LspCommand.h"
 #include "cli/RunCommand.h"
 #include "cli/TestCommand.h"
 #include "dialogs/ProgramLicence.h"
+#include "lsp/LspCommand.h"
 
 using namespace q5;
 

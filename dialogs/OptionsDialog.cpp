@@ -1,8 +1,8 @@
 #include "dialogs/OptionsDialog.h"
 
-#include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
 #include "numbers/IntegerText.h"
+#include "options/OptionSet.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

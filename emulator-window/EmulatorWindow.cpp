@@ -1,6 +1,5 @@
 #include "emulator-window/EmulatorWindow.h"
 
-#include "dialogs/OptionSet.h"
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/MmuGrid.h"
@@ -14,6 +13,7 @@
 #include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
+#include "options/OptionSet.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,6 +1,5 @@
 #include "emulator-window/EmulatorWindow.h"
 
-#include "dialogs/OptionSet.h"
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/RegisterGrid.h"
@@ -13,6 +12,7 @@
 #include "emulator/RunControl.h"
 #include "emulator/TerminalKeys.h"
 #include "emulator/Watchpoints.h"
+#include "options/OptionSet.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,7 +1,6 @@
 #include "emulator-window/EmulatorWindow.h"
 
 #include "dialogs/MessagesWindow.h"
-#include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/MmuGrid.h"
@@ -9,6 +8,7 @@
 #include "emulator-window/SevenSegmentDisplay.h"
 #include "emulator-window/TerminalMemo.h"
 #include "emulator/Machine.h"
+#include "options/OptionSet.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "emulator-window/InstructionHistoryWindow.h"
 
 #include "assembler/AddressLabels.h"
-#include "dialogs/OptionSet.h"
 #include "emulator/FormatWord.h"
 #include "emulator/InstructionHistory.h"
 #include "emulator/Machine.h"
+#include "options/OptionSet.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

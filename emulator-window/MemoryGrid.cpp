@@ -1,6 +1,5 @@
 #include "emulator-window/MemoryGrid.h"
 
-#include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
 #include "emulator-window/WatchMenu.h"
 #include "emulator/FormatWord.h"
@@ -8,6 +7,7 @@
 #include "emulator/Memory.h"
 #include "emulator/MemoryGridCells.h"
 #include "numbers/CellNumber.h"
+#include "options/OptionSet.h"
 
 using namespace q5;
 

@@ -1,7 +1,7 @@
 #include "emulator-window/MmuGrid.h"
 
-#include "dialogs/OptionSet.h"
 #include "emulator/Machine.h"
+#include "options/OptionSet.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,11 +1,11 @@
 #include "emulator-window/RegisterGrid.h"
 
-#include "dialogs/OptionSet.h"
 #include "dialogs/UserDialogs.h"
 #include "emulator-window/WatchMenu.h"
 #include "emulator/Machine.h"
 #include "emulator/RegisterRows.h"
 #include "numbers/CellNumber.h"
+#include "options/OptionSet.h"
 
 using namespace q5;
 

@@ -1,7 +1,7 @@
 #include "emulator/FormatWord.h"
 
 #include "assembler/Values.h"
-#include "dialogs/OptionSet.h"
+#include "options/OptionSet.h"
 
 namespace q5 {
 

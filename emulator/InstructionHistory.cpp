@@ -1,9 +1,9 @@
 #include "emulator/InstructionHistory.h"
 
-#include "dialogs/OptionSet.h"
 #include "emulator/FormatWord.h"
 #include "emulator/JournalReader.h"
 #include "isa/Disassembly.h"
+#include "options/OptionSet.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "emulator/Interrupts.h"
 
-#include "dialogs/OptionSet.h"
 #include "emulator/BackStep.h"
 #include "emulator/EmulatorErrors.h"
 #include "emulator/Memory.h"
 #include "isa/InstructionWord.h"
+#include "options/OptionSet.h"
 
 #include <utility>
 

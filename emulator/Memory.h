@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dialogs/OptionSet.h"
 #include "emulator/JournalRecords.h"
 #include "emulator/Machine.h"
 #include "emulator/MemoryMarks.h"
+#include "options/OptionSet.h"
 
 namespace q5 {
 

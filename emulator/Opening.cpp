@@ -1,11 +1,11 @@
 #include "emulator/Opening.h"
 
-#include "dialogs/OptionSet.h"
 #include "emulator/BackStep.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Memory.h"
 #include "emulator/RunControl.h"
 #include "emulator/Terminal.h"
+#include "options/OptionSet.h"
 
 namespace q5 {
 

@@ -1,6 +1,5 @@
 #include "emulator/Watchpoints.h"
 
-#include "dialogs/OptionSet.h"
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
@@ -9,6 +8,7 @@
 #include "isa/BaseCodes.h"
 #include "isa/Disassembly.h"
 #include "isa/InstructionWord.h"
+#include "options/OptionSet.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,8 +3,8 @@
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
 #include "assembler/SourceText.h"
-#include "dialogs/OptionSet.h"
 #include "fuzz/WorkFolder.h"
+#include "options/OptionSet.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,6 @@
 // breakpoint, the run pattern, the fill, the load address), then the image's words, low byte
 // first, loaded from the load address on. fuzz/seeds/emulator holds the examples and the
 // golden programs in this form (fuzz/make-seeds.sh).
-#include "dialogs/OptionSet.h"
 #include "emulator/BackStep.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Machine.h"
@@ -15,6 +14,7 @@
 #include "emulator/MemoryGridCells.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
+#include "options/OptionSet.h"
 
 #include <array>
 #include <cstddef>

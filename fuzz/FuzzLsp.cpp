@@ -5,8 +5,8 @@
 //
 // Input: one byte that picks the size of the pieces the stream arrives in (as a pipe
 // delivers it), then the stream.
-#include "cli/LspMessageReader.h"
-#include "cli/LspServer.h"
+#include "lsp/LspMessageReader.h"
+#include "lsp/LspServer.h"
 
 #include <cstddef>
 #include <cstdint>

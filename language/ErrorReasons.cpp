@@ -1,7 +1,7 @@
 #include "language/ErrorReasons.h"
 
-#include "dialogs/OptionSet.h"
 #include "language/MnemonicHelp.h"
+#include "options/OptionSet.h"
 
 namespace q5 {
 

@@ -4,8 +4,8 @@
 #include "assembler/Assembler.h"
 #include "assembler/Pass1.h"
 #include "assembler/Pass2.h"
-#include "dialogs/OptionSet.h"
 #include "language/LineClassifier.h"
+#include "options/OptionSet.h"
 
 namespace q5 {
 

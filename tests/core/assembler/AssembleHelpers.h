@@ -2,7 +2,7 @@
 
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
-#include "dialogs/OptionSet.h"
+#include "options/OptionSet.h"
 
 #include <QString>
 #include <QStringList>

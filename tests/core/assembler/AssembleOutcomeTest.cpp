@@ -3,7 +3,7 @@
 #include "assembler/AssembleCommand.h"
 #include "assembler/Assembler.h"
 #include "assembler/FileNames.h"
-#include "dialogs/OptionSet.h"
+#include "options/OptionSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "cli/TerminalStream.h"
 #include "cli/RunEvents.h"
-#include "dialogs/OptionSet.h"
 #include "emulator/Machine.h"
 #include "emulator/Terminal.h"
+#include "options/OptionSet.h"
 #include "tests/core/TempFolder.h"
 #include "tests/core/cli/CliRun.h"
 

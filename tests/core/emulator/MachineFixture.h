@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dialogs/OptionSet.h"
 #include "emulator/EmulatorView.h"
 #include "emulator/EventPump.h"
 #include "emulator/Machine.h"
 #include "emulator/Opening.h"
+#include "options/OptionSet.h"
 
 #include <gtest/gtest.h>
 

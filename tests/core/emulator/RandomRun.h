@@ -2,10 +2,10 @@
 
 #include "ShownValues.h"
 
-#include "dialogs/OptionSet.h"
 #include "emulator/BackStep.h"
 #include "emulator/EventPump.h"
 #include "emulator/Machine.h"
+#include "options/OptionSet.h"
 
 #include <cstdint>
 #include <memory>

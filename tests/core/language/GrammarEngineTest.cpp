@@ -1,7 +1,7 @@
 #include "assembler/SourceReader.h"
-#include "dialogs/OptionSet.h"
 #include "isa/Mnemonics.h"
 #include "language/SourceAnalysis.h"
+#include "options/OptionSet.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialogs/OptionSet.h"
 #include "language/SourceAnalysis.h"
+#include "options/OptionSet.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,4 @@
 #include "LanguageHelpers.h"
-#include "dialogs/OptionSet.h"
 #include "language/Completion.h"
 #include "language/ErrorReasons.h"
 #include "language/Hover.h"
@@ -7,6 +6,7 @@
 #include "language/Navigation.h"
 #include "language/QuickFixes.h"
 #include "language/SignatureHelp.h"
+#include "options/OptionSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cli/LspDocument.h"
-#include "cli/LspMessageReader.h"
-#include "dialogs/OptionSet.h"
+#include "lsp/LspDocument.h"
+#include "lsp/LspMessageReader.h"
+#include "options/OptionSet.h"
 
 #include <QByteArray>
 #include <QHash>

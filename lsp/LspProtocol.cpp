@@ -1,4 +1,4 @@
-#include "cli/LspProtocol.h"
+#include "lsp/LspProtocol.h"
 
 #include "assembler/Values.h"
 

@@ -1,8 +1,8 @@
 // Feeds the recorded sessions in tests/lsp to `q5 lsp` and compares every message the
 // server sends, and its exit status, with NAME.expected. Q5_UPDATE_GOLDEN=1 rewrites them.
-#include "cli/LspCommand.h"
-#include "cli/LspMessageReader.h"
 #include "cli/Q5Command.h"
+#include "lsp/LspCommand.h"
+#include "lsp/LspMessageReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

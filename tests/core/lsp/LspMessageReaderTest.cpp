@@ -1,4 +1,4 @@
-#include "cli/LspMessageReader.h"
+#include "lsp/LspMessageReader.h"
 
 #include <gtest/gtest.h>
 

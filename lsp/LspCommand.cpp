@@ -1,7 +1,7 @@
-#include "cli/LspCommand.h"
+#include "lsp/LspCommand.h"
 
-#include "cli/LspMessageReader.h"
-#include "cli/LspServer.h"
+#include "lsp/LspMessageReader.h"
+#include "lsp/LspServer.h"
 
 #include <cerrno>
 #include <vector>

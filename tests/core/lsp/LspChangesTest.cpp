@@ -1,4 +1,4 @@
-#include "cli/LspChanges.h"
+#include "lsp/LspChanges.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

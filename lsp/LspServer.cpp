@@ -1,9 +1,9 @@
-#include "cli/LspServer.h"
+#include "lsp/LspServer.h"
 
-#include "cli/LspChanges.h"
-#include "cli/LspProtocol.h"
 #include "language/ErrorReasons.h"
 #include "language/Rename.h"
+#include "lsp/LspChanges.h"
+#include "lsp/LspProtocol.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "cli/LspChanges.h"
+#include "lsp/LspChanges.h"
 
-#include "cli/LspDocument.h"
+#include "lsp/LspDocument.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "cli/LspDocument.h"
+#include "lsp/LspDocument.h"
 
 #include "assembler/SourceText.h"
 
