@@ -43,6 +43,7 @@ void MainWindow::MenuTestsClick()
     m_testsPanel->SetTestFile(path, std::move(read.Plan));
     m_testsPanel->show();
     m_testsPanel->raise();
+    m_testsPanel->GiveRunTheKeyboard();  // the next step is running them: Space does
 }
 
 // As Assemble lists them: the text's own errors with their gutter markers first (entry k

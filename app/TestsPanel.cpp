@@ -17,7 +17,7 @@ using namespace q5;
 
 namespace {
 
-enum Column { NameColumn, PointsColumn, ResultColumn, ReasonColumn };
+enum Column { NameColumn, PointsColumn, ResultColumn };
 
 // Which of the test file's options the run assembles and runs with; the options dialog's
 // own set stays as the user left it.
@@ -51,11 +51,7 @@ TestsPanel::TestsPanel(std::function<QStringList()> source, QWidget* parent)
     m_options->setWordWrap(true);
     m_cases = new QTreeWidget;
     m_cases->setObjectName(QStringLiteral("TestsCases"));
-    m_cases->setRootIsDecorated(false);
-    m_cases->setUniformRowHeights(false);
-    m_cases->setWordWrap(true);
-    m_cases->setHeaderLabels({QStringLiteral("Fall"), QStringLiteral("Punkte"), QStringLiteral("Ergebnis"),
-                              QStringLiteral("Grund und Hinweis")});
+    m_cases->setHeaderLabels({QStringLiteral("Fall"), QStringLiteral("Punkte"), QStringLiteral("Ergebnis")});
     m_cases->header()->setStretchLastSection(true);
     m_state = new QLabel;
     m_state->setObjectName(QStringLiteral("TestsState"));
@@ -115,6 +111,8 @@ void TestsPanel::ShowCases()
     }
     m_cases->resizeColumnToContents(NameColumn);
 }
+
+void TestsPanel::GiveRunTheKeyboard() { m_runAll->setFocus(); }
 
 void TestsPanel::RunAll()
 {
@@ -190,10 +188,15 @@ void TestsPanel::ShowResult(const SubmissionResult& result)
         row->setText(ResultColumn, outcome.Passed ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
         row->setForeground(ResultColumn, outcome.Passed ? QColor(0, 128, 0) : QColor(192, 0, 0));
         if (outcome.Passed || testCase.Hidden) continue;
+        // The reasons and the hint under their case, each a line across the whole list.
         QStringList why = outcome.Failures;
         if (const QString hint = HintLine(testCase); !hint.isEmpty()) why << hint;
-        row->setText(ReasonColumn, why.join(u'\n'));
-        row->setToolTip(ReasonColumn, why.join(u'\n'));
+        for (const QString& reason : why) {
+            auto* line = new QTreeWidgetItem(row, {reason});
+            line->setFirstColumnSpanned(true);
+            line->setToolTip(NameColumn, reason);
+        }
+        row->setExpanded(true);
     }
     ShowState(m_summary);
 }

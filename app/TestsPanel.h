@@ -32,6 +32,7 @@ public:
     const q5::TestPlan& Plan() const { return *m_plan; }  // after SetTestFile
     bool Running() const { return m_worker != nullptr; }
 
+    void GiveRunTheKeyboard();
     void RunAll();
     void Stop();
     void TextChanged();  // the editor's text since the last run

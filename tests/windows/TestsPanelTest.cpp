@@ -46,6 +46,14 @@ class TestsPanelTest : public QObject, WorkbenchFixture {
     QPushButton* PanelButton(const char* name) { return Window().findChild<QPushButton*>(QLatin1String(name)); }
     QString PanelText(const char* name) { return Window().findChild<QLabel*>(QLatin1String(name))->text(); }
 
+    // The lines under a case's row: its reasons, then its hint.
+    static QStringList Reasons(const QTreeWidgetItem* row)
+    {
+        QStringList lines;
+        for (int i = 0; i < row->childCount(); ++i) lines << row->child(i)->text(0);
+        return lines;
+    }
+
     void OpenSource(const QString& path)
     {
         m_dialogs->FileNames.push_back(path);
@@ -78,7 +86,7 @@ class TestsPanelTest : public QObject, WorkbenchFixture {
             const auto failed = grader.Failed.find(title);
             QCOMPARE(item->text(2),
                      failed == grader.Failed.end() ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
-            QCOMPARE(item->text(3), failed == grader.Failed.end() ? QString() : failed->second.join(u'\n'));
+            QCOMPARE(Reasons(item), failed == grader.Failed.end() ? QStringList() : failed->second);
         }
     }
 
@@ -134,7 +142,7 @@ private slots:
         const QTreeWidgetItem* hidden = Cases()->topLevelItem(4);
         QCOMPARE(hidden->text(0), QStringLiteral("ein verborgener Fall"));
         QCOMPARE(hidden->text(2), QStringLiteral("nicht bestanden"));
-        QCOMPARE(hidden->text(3), QString());
+        QCOMPARE(Reasons(hidden), QStringList());
     }
 
     // The panel grades the editor's text, not the file: an edit marks the results out of
@@ -181,7 +189,7 @@ private slots:
         QByteArray cases;
         for (int c = 0; c < 20; ++c)
             cases += QByteArray(c ? "," : "") + "{\"name\": \"fall" + QByteArray::number(c) +
-                "\", \"limit\": 200000000, \"expect\": {\"end\": \"limit\"}}";
+                "\", \"limit\": 50000000, \"expect\": {\"end\": \"limit\"}}";
         Write(testFile, "{\"options\": {\"trap\": true}, \"cases\": [" + cases + "]}");
         Type(QStringLiteral("schleife: BR schleife"));
         ChooseTests(testFile);
