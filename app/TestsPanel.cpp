@@ -52,7 +52,16 @@ TestsPanel::TestsPanel(std::function<QStringList()> source, QWidget* parent)
     m_cases = new QTreeWidget;
     m_cases->setObjectName(QStringLiteral("TestsCases"));
     m_cases->setHeaderLabels({QStringLiteral("Fall"), QStringLiteral("Punkte"), QStringLiteral("Ergebnis")});
-    m_cases->header()->setStretchLastSection(true);
+    // The result is read first: its words stay whole, a long reason may run off to the right
+    // (its tooltip shows it all).
+    m_cases->header()->setStretchLastSection(false);
+    m_cases->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    m_cases->header()->setSectionResizeMode(PointsColumn, QHeaderView::ResizeToContents);
+    m_cases->header()->setSectionResizeMode(ResultColumn, QHeaderView::ResizeToContents);
+    m_details = new QLabel;
+    m_details->setObjectName(QStringLiteral("TestsDetails"));
+    m_details->setWordWrap(true);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_state = new QLabel;
     m_state->setObjectName(QStringLiteral("TestsState"));
     m_state->setWordWrap(true);
@@ -69,8 +78,10 @@ TestsPanel::TestsPanel(std::function<QStringList()> source, QWidget* parent)
     layout->addWidget(m_options);
     layout->addLayout(buttons);
     layout->addWidget(m_cases, 1);
+    layout->addWidget(m_details);
     layout->addWidget(m_state);
     setWidget(body);
+    connect(m_cases, &QTreeWidget::currentItemChanged, this, &TestsPanel::ShowDetails);
     connect(m_runAll, &QPushButton::clicked, this, &TestsPanel::RunAll);
     connect(m_stopButton, &QPushButton::clicked, this, &TestsPanel::Stop);
     UpdateButtons();
@@ -104,12 +115,12 @@ void TestsPanel::SetTestFile(const QString& path, TestPlan plan)
 void TestsPanel::ShowCases()
 {
     m_cases->clear();
+    m_details->clear();
     for (const TestCase& testCase : m_plan->Cases) {
         auto* row = new QTreeWidgetItem(m_cases);
         row->setText(NameColumn, CaseTitle(testCase));
         row->setText(PointsColumn, GermanPoints(testCase.Points));
     }
-    m_cases->resizeColumnToContents(NameColumn);
 }
 
 void TestsPanel::GiveRunTheKeyboard() { m_runAll->setFocus(); }
@@ -178,6 +189,7 @@ void TestsPanel::ShowResult(const SubmissionResult& result)
     } else {
         m_summary = SubmissionLine(run, result, true, true);
     }
+    QTreeWidgetItem* firstFailed = nullptr;
     for (std::size_t c = 0; c < result.Cases.size(); ++c) {
         const TestCase& testCase = m_plan->Cases[c];
         const CaseResult& outcome = result.Cases[c];
@@ -197,8 +209,21 @@ void TestsPanel::ShowResult(const SubmissionResult& result)
             line->setToolTip(NameColumn, reason);
         }
         row->setExpanded(true);
+        if (!firstFailed) firstFailed = row;
     }
+    // The first failed case is chosen, its reasons shown in full.
+    if (firstFailed) m_cases->setCurrentItem(firstFailed);
+    ShowDetails(m_cases->currentItem());
     ShowState(m_summary);
+}
+
+// The chosen case's reasons and hint in full, wrapped: in the list a long one runs off the edge.
+void TestsPanel::ShowDetails(QTreeWidgetItem* item)
+{
+    if (item && item->parent()) item = item->parent();
+    QStringList lines;
+    for (int i = 0; item && i < item->childCount(); ++i) lines << item->child(i)->text(NameColumn);
+    m_details->setText(lines.join(u'\n'));
 }
 
 void TestsPanel::ShowState(const QString& text)

@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QThread;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // "Tests": an assignment's test file beside the editor. Runs every case on the editor's
 // text with the grader's own runner, off the interface thread, and lists each case with the
@@ -45,6 +46,7 @@ signals:
 private:
     void ShowCases();
     void ShowResult(const q5::SubmissionResult& result);
+    void ShowDetails(QTreeWidgetItem* item);
     void ShowState(const QString& text);
     void UpdateButtons();
 
@@ -59,6 +61,7 @@ private:
 
     QLabel* m_title = nullptr;
     QLabel* m_options = nullptr;
+    QLabel* m_details = nullptr;  // the chosen case's reasons, wrapped
     QLabel* m_state = nullptr;
     QTreeWidget* m_cases = nullptr;
     QPushButton* m_runAll = nullptr;

@@ -143,6 +143,16 @@ private slots:
         QCOMPARE(hidden->text(0), QStringLiteral("ein verborgener Fall"));
         QCOMPARE(hidden->text(2), QStringLiteral("nicht bestanden"));
         QCOMPARE(Reasons(hidden), QStringList());
+        QCOMPARE(PanelText("TestsDetails"), Reasons(Cases()->topLevelItem(0)).join(u'\n'));
+        // A click on a case (or one of its lines) shows its reasons in full below the list;
+        // the hidden case has none to show.
+        for (int row : {2, 4}) {
+            QTreeWidgetItem* item = Cases()->topLevelItem(row);
+            const QRect place = Cases()->visualItemRect(row == 2 ? item->child(0) : item);
+            QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place.center());
+            QCOMPARE(PanelText("TestsDetails"), Reasons(item).join(u'\n'));
+        }
+        QCOMPARE(PanelText("TestsDetails"), QString());
     }
 
     // The panel grades the editor's text, not the file: an edit marks the results out of
