@@ -15,6 +15,7 @@ class BreakpointListDialog;
 class EditorAssistant;
 class FindDialog;
 class QAction;
+class TestsPanel;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -28,6 +29,7 @@ struct Assembler;
 struct ErrorEntry;
 struct OptionSet;
 struct RecoveryCopy;
+struct SubmissionResult;
 class OrphanedSession;
 class RecoverySession;
 }  // namespace q5
@@ -114,6 +116,7 @@ private:
     void Optionen1Click();
     void MenuAssembleClick();
     void Emulator1Click();
+    void MenuTestsClick();
     void MenuHelpClick();
     void MenuInfoClick();
     void ListBox1SelectionChange();
@@ -152,6 +155,9 @@ private:
     bool OfferRecoveryCopy(q5::OrphanedSession& orphan);
     void RestoreCopy(const q5::RecoveryCopy& copy);
 
+    // The tests panel (MainWindowTests.cpp): its assembly errors in the error list.
+    void ShowTestAssemblyErrors(const q5::SubmissionResult& result);
+
     // Error display.
     void ClearErrors();
     void ReportError(const q5::ErrorEntry& entry);
@@ -179,6 +185,8 @@ private:
     QString m_openDirectory;  // where the file dialogs start: the folder of the last file opened or saved
     EditorAssistant* m_assistant = nullptr;            // colours, squiggles, tips while typing
     BreakpointListDialog* m_breakpointList = nullptr;  // "Alle Haltepunkte...", made when first asked for
+    TestsPanel* m_testsPanel = nullptr;                // "Tests…", made when first asked for
+    QString m_testsDirectory;                          // the folder of the last test file chosen
     std::unique_ptr<q5::RecoverySession> m_recovery;
     QTimer* m_recoveryTimer = nullptr;  // the copy is written this long after the last change
 
@@ -207,6 +215,7 @@ private:
     QAction* Optionen1 = nullptr;              // "Optionen"
     QAction* MenuAssemble = nullptr;           // Werkzeuge: "Assemblieren"
     QAction* Emulator1 = nullptr;              // "Emulator starten"
+    QAction* MenuTests = nullptr;              // "Tests…"
     QAction* MenuHelp = nullptr;               // Hilfe: "Anleitung"
     class HelpWindow* m_helpWindow = nullptr;  // the manual, made when first asked for
     QAction* MenuInfo = nullptr;               // "Info"

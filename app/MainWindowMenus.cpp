@@ -95,6 +95,7 @@ void MainWindow::CreateMenus()
     Emulator1 = MenuItem(menuItem1, "Emulator1", QStringLiteral("&Emulator starten"), &MainWindow::Emulator1Click);
     Decorate(Emulator1, Image::Emulator, {}, QStringLiteral("Emulator starten"));
     Emulator1->setEnabled(false);
+    MenuTests = MenuItem(menuItem1, "MenuTests", QStringLiteral("&Tests…"), &MainWindow::MenuTestsClick);
 
     QMenu* menuItem3 = Menu(bar, "MenuItem3", QStringLiteral("&Hilfe"));
     MenuHelp = MenuItem(menuItem3, "MenuHelp", QStringLiteral("&Anleitung"), &MainWindow::MenuHelpClick);

@@ -26,10 +26,11 @@ QString ErrorText(std::int32_t code)
     }
 }
 
-QString ErrorEntryText(const ErrorEntry& entry)
+QString ErrorEntryText(const ErrorEntry& entry) { return ErrorLineText(entry.Line, ErrorText(entry.Code)); }
+
+QString ErrorLineText(std::int32_t line, const QString& text)
 {
-    return QStringLiteral("Fehler in Zeile ") + QString::number(entry.Line) + QStringLiteral(": ") +
-        ErrorText(entry.Code);
+    return QStringLiteral("Fehler in Zeile ") + QString::number(line) + QStringLiteral(": ") + text;
 }
 
 }  // namespace q5

@@ -55,5 +55,7 @@ QString ErrorText(std::int32_t code);
 
 // "Fehler in Zeile " + line + ": " + text, as the error list under the editor shows it.
 QString ErrorEntryText(const ErrorEntry& entry);
+// The same for an error's text already made.
+QString ErrorLineText(std::int32_t line, const QString& text);
 
 }  // namespace q5

@@ -26,18 +26,26 @@ QStringList CaseLines(const TestCase& testCase, const CaseResult& outcome)
 {
     const QString points = GermanPoints(outcome.Passed ? testCase.Points : 0);
     const QString of = QStringLiteral(" (%1 von %2 Punkten)").arg(points, GermanPoints(testCase.Points));
-    if (testCase.Hidden)
-        return {(outcome.Passed ? QStringLiteral("  ein verborgener Fall, bestanden")
-                                : QStringLiteral("  ein verborgener Fall")) +
-                of};
-    if (outcome.Passed) return {QStringLiteral("  ") + testCase.Name + QStringLiteral(", bestanden") + of};
-    QStringList lines{QStringLiteral("  ") + testCase.Name + of + u':'};
+    const QString title = QStringLiteral("  ") + CaseTitle(testCase);
+    if (testCase.Hidden) return {title + (outcome.Passed ? QStringLiteral(", bestanden") : QString()) + of};
+    if (outcome.Passed) return {title + QStringLiteral(", bestanden") + of};
+    QStringList lines{title + of + u':'};
     for (const QString& failure : outcome.Failures) lines << QStringLiteral("    ") + failure;
-    if (!testCase.Hint.isEmpty()) lines << QStringLiteral("    Hinweis: ") + testCase.Hint;
+    if (!testCase.Hint.isEmpty()) lines << QStringLiteral("    ") + HintLine(testCase);
     return lines;
 }
 
 }  // namespace
+
+QString CaseTitle(const TestCase& testCase)
+{
+    return testCase.Hidden ? QStringLiteral("ein verborgener Fall") : testCase.Name;
+}
+
+QString HintLine(const TestCase& testCase)
+{
+    return testCase.Hint.isEmpty() ? QString() : QStringLiteral("Hinweis: ") + testCase.Hint;
+}
 
 QString GermanPoints(double points) { return PointsText(points).replace(u'.', u','); }
 

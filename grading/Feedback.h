@@ -13,6 +13,11 @@ namespace q5 {
 
 QString GermanPoints(double points);
 
+// A case as a student's view names it: its name, or for a hidden case only that it exists.
+QString CaseTitle(const TestCase& testCase);
+// "Hinweis: ..." for a failed case's hint; empty without one.
+QString HintLine(const TestCase& testCase);
+
 // "FILE: 7/10 Punkte, nicht bestanden: leer, gross"; in a student's view hidden cases are
 // counted; with all errors, a submission that does not assemble lists only its first.
 QString SubmissionLine(const GradingRun& run, const SubmissionResult& result, bool studentView, bool allErrors);

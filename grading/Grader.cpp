@@ -26,6 +26,29 @@ QString NotGradedReason(const AssembledSubmission& submission)
                                                            : QStringLiteral("Abgabe assembliert nicht");
 }
 
+SubmissionResult ResultOf(const TestPlan& plan, const QString& file, AssembledSubmission&& submission,
+                          std::vector<CaseResult>&& cases)
+{
+    SubmissionResult result;
+    result.File = file;
+    result.State = submission.State;
+    result.ReadError = std::move(submission.ReadError);
+    result.Errors = std::move(submission.Errors);
+    result.Pass1Aborted = submission.Pass1Aborted;
+    if (submission.State == SubmissionState::Assembled) result.CodeDigest = std::move(submission.CodeDigest);
+    result.Cases = std::move(cases);
+    for (std::size_t c = 0; c < result.Cases.size(); ++c)
+        if (result.Cases[c].Passed) result.Points += plan.Cases[c].Points;
+    return result;
+}
+
+// The regular expression of a case's terminal pattern, compiled for one thread.
+std::unique_ptr<QRegularExpression> PatternOf(const TestCase& testCase)
+{
+    return testCase.Expect.TerminalPattern ? std::make_unique<QRegularExpression>(*testCase.Expect.TerminalPattern)
+                                           : nullptr;
+}
+
 class Grading {
 public:
     Grading(const TestPlan& plan, const QStringList& files, const QHash<QString, QString>& unreadable)
@@ -44,10 +67,7 @@ public:
     {
         // QRegularExpression is reentrant, not thread-safe: each worker compiles its own.
         std::vector<std::unique_ptr<QRegularExpression>> patterns;
-        for (const TestCase& testCase : m_plan.Cases)
-            patterns.push_back(testCase.Expect.TerminalPattern
-                                   ? std::make_unique<QRegularExpression>(*testCase.Expect.TerminalPattern)
-                                   : nullptr);
+        for (const TestCase& testCase : m_plan.Cases) patterns.push_back(PatternOf(testCase));
         const std::size_t cases = m_plan.Cases.size();
         for (;;) {
             const std::size_t item = m_next.fetch_add(1);
@@ -80,18 +100,7 @@ public:
                 m_changed.wait(lock, [&] { return m_slots[i]->Done; });
                 slot = std::move(m_slots[i]);
             }
-            SubmissionResult result;
-            result.File = m_files[qsizetype(i)];
-            result.State = slot->Submission.State;
-            result.ReadError = std::move(slot->Submission.ReadError);
-            result.Errors = std::move(slot->Submission.Errors);
-            result.Pass1Aborted = slot->Submission.Pass1Aborted;
-            if (slot->Submission.State == SubmissionState::Assembled)
-                result.CodeDigest = std::move(slot->Submission.CodeDigest);
-            result.Cases = std::move(slot->Cases);
-            for (std::size_t c = 0; c < result.Cases.size(); ++c)
-                if (result.Cases[c].Passed) result.Points += m_plan.Cases[c].Points;
-            sink(std::move(result));
+            sink(ResultOf(m_plan, m_files[qsizetype(i)], std::move(slot->Submission), std::move(slot->Cases)));
         }
     }
 
@@ -124,6 +133,23 @@ void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned j
     std::vector<std::jthread> workers;
     for (unsigned i = 0; i < jobs; ++i) workers.emplace_back([&] { grading.Work(); });
     grading.Deliver(sink);
+}
+
+SubmissionResult GradeLines(const TestPlan& plan, const QStringList& lines, const QString& name,
+                            const std::function<bool()>& stopped)
+{
+    AssembledSubmission submission = AssembleSubmissionLines(lines, name, plan);
+    std::vector<CaseResult> cases(plan.Cases.size());
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        if (stopped()) break;
+        if (submission.State == SubmissionState::Assembled) {
+            const auto pattern = PatternOf(plan.Cases[c]);
+            cases[c] = RunCase(plan, plan.Cases[c], submission, pattern.get());
+        } else {
+            cases[c].Failures << NotGradedReason(submission);
+        }
+    }
+    return ResultOf(plan, name, std::move(submission), std::move(cases));
 }
 
 }  // namespace q5

@@ -36,4 +36,10 @@ using ResultSink = std::function<void(SubmissionResult&&)>;
 void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned jobs, const ResultSink& sink,
                       const QHash<QString, QString>& unreadable = {});
 
+// Grades one submission's lines, already read (the editor's text), its cases one after the
+// other on the calling thread. stopped is asked before each case; once it says yes, the
+// cases not run are left failed without a reason and the result is incomplete.
+SubmissionResult GradeLines(const TestPlan& plan, const QStringList& lines, const QString& name,
+                            const std::function<bool()>& stopped);
+
 }  // namespace q5

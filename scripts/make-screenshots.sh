@@ -87,3 +87,20 @@ for _ in 1 2 3; do xdotool mousemove --window "$emulator" 196 556 click 1; sleep
 xdotool mousemove --window "$emulator" 231 432 click 1   # History
 history=$(window "Verlauf")
 shoot "$history" 1 history.png
+
+# 4. The tests panel beside the editor: a broken submission of the example assignment run
+# against its test file, a failed case's reasons and hint, the hidden case only counted.
+cp "$examples/summe/abgaben/falsche-ausgabe.asm" "$work/falsche-ausgabe.asm"
+"$program" "$work/falsche-ausgabe.asm" >/dev/null 2>&1 &
+pids+=($!)
+main=$(window "R5-ADO \\(.*falsche-ausgabe\\.asm\\)")
+xdotool windowsize "$main" 1100 640
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+w t
+sleep 1
+xdotool type --delay 10 "$examples/summe/summe.json"
+xdotool key Return
+sleep 1
+xdotool key --window "$main" space   # "Alle Tests" has the keyboard once the file is chosen
+shoot "$main" 1.5 tests-panel.png
+xdotool key --window "$main" ctrl+q 2>/dev/null || true
+kill "${pids[-1]}" 2>/dev/null || true

@@ -290,6 +290,35 @@ TEST_F(Grading, AnErrorInTheFixtureIsTheFixtures)
     EXPECT_TRUE(results[0].Errors[0].InFixture);
 }
 
+// The workbench grades the editor's unsaved text: the same results as the file graded, and a
+// stop leaves the cases not yet begun unrun, failed without a reason.
+TEST_F(Grading, LinesGradeAsTheirFileAndStopBetweenCases)
+{
+    const TestPlan plan = Plan(R"({"cases": [{"name": "a", "expect": {"terminal": "5\n"}},
+        {"name": "b", "points": 2, "expect": {"registers": {"R2": 6}}}, {"name": "c"}]})");
+    const QString file = Write("prog.asm", FivePrinter);
+    const SubmissionResult fromFile = Grade(plan, {file}).at(0);
+    const QStringList lines = QString::fromLatin1(FivePrinter).split(u'\n');
+    const SubmissionResult fromLines = GradeLines(plan, lines, file, [] { return false; });
+    ASSERT_EQ(fromLines.Cases.size(), 3U);
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_EQ(fromLines.Cases[c].Passed, fromFile.Cases[c].Passed) << c;
+        EXPECT_EQ(fromLines.Cases[c].Failures, fromFile.Cases[c].Failures) << c;
+    }
+    EXPECT_EQ(fromLines.Points, 2);
+
+    int asked = 0;
+    const SubmissionResult stopped = GradeLines(plan, lines, file, [&] { return ++asked > 1; });
+    EXPECT_TRUE(stopped.Cases[0].Passed);
+    EXPECT_FALSE(stopped.Cases[2].Passed);
+    EXPECT_TRUE(stopped.Cases[2].Failures.isEmpty());
+    EXPECT_EQ(stopped.Points, 1);
+
+    const SubmissionResult broken = GradeLines(plan, {QStringLiteral("        MOVI R2,")}, file, [] { return false; });
+    EXPECT_EQ(broken.State, SubmissionState::NotAssembled);
+    EXPECT_EQ(broken.Cases[1].Failures, QStringList{QStringLiteral("Abgabe assembliert nicht")});
+}
+
 TEST(ScoreDistribution, FewScoresEachManyInTenRanges)
 {
     const TestPlan plan = [] {

@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WorkbenchFixture.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <map>
+
+// The tests panel driven as a student does: Datei → Öffnen, Werkzeuge → "Tests…", a click
+// on "Alle Tests"; what it lists is held against what the real q5 test prints.
+class TestsPanelTest : public QObject, WorkbenchFixture {
+    Q_OBJECT
+
+    // What q5 test prints for one submission: the line after the file's name, and each
+    // failed case's indented reasons and hint by its title.
+    struct Verdict {
+        QString Summary;
+        std::map<QString, QStringList> Failed;
+    };
+
+    static Verdict GraderVerdict(const QString& testFile, const QString& submission)
+    {
+        QProcess q5;
+        q5.start(QStringLiteral(Q5_CLI), {QStringLiteral("test"), testFile, submission});
+        if (!q5.waitForFinished(20000)) return {};
+        const QStringList lines = QString::fromUtf8(q5.readAllStandardOutput()).split(u'\n');
+        Verdict verdict{lines.value(0).section(QStringLiteral(": "), 1), {}};
+        QString title;
+        for (const QString& line : lines.mid(1)) {
+            if (line.startsWith(QStringLiteral("    "))) {
+                verdict.Failed[title] << line.mid(4);
+            } else if (line.startsWith(QStringLiteral("  "))) {
+                title = line.mid(2).section(QStringLiteral(" ("), 0, 0);
+                verdict.Failed[title];
+            } else {
+                break;
+            }
+        }
+        return verdict;
+    }
+
+    QTreeWidget* Cases() { return Window().findChild<QTreeWidget*>(QStringLiteral("TestsCases")); }
+    QPushButton* PanelButton(const char* name) { return Window().findChild<QPushButton*>(QLatin1String(name)); }
+    QString PanelText(const char* name) { return Window().findChild<QLabel*>(QLatin1String(name))->text(); }
+
+    // The lines under a case's row: its reasons, then its hint.
+    static QStringList Reasons(const QTreeWidgetItem* row)
+    {
+        QStringList lines;
+        for (int i = 0; i < row->childCount(); ++i) lines << row->child(i)->text(0);
+        return lines;
+    }
+
+    void OpenSource(const QString& path)
+    {
+        m_dialogs->FileNames.push_back(path);
+        Run("Load1");
+        QCOMPARE(Editor().Lines().value(0), Contents(path).split('\n').value(0));
+    }
+    void ChooseTests(const QString& path)
+    {
+        m_dialogs->FileNames.push_back(path);
+        Run("MenuTests");
+        QVERIFY(Cases());
+        QTRY_VERIFY_WITH_TIMEOUT(Cases()->isVisible(), 5000);
+    }
+    void RunAllTests()
+    {
+        QTest::mouseClick(PanelButton("TestsRunAll"), Qt::LeftButton);
+        QVERIFY(PanelButton("TestsStop")->isEnabled() || PanelButton("TestsRunAll")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(PanelButton("TestsRunAll")->isEnabled(), 20000);
+    }
+
+    // Every row as q5 test has it: failed with the same reasons and hint, or passed.
+    void CompareWithGrader(const QString& testFile, const QString& submission)
+    {
+        const Verdict grader = GraderVerdict(testFile, submission);
+        QVERIFY(!grader.Summary.isEmpty());
+        QCOMPARE(PanelText("TestsState").section(QStringLiteral(": "), 1), grader.Summary);
+        for (int row = 0; row < Cases()->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = Cases()->topLevelItem(row);
+            const QString title = item->text(0);
+            const auto failed = grader.Failed.find(title);
+            QCOMPARE(item->text(2),
+                     failed == grader.Failed.end() ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
+            QCOMPARE(Reasons(item), failed == grader.Failed.end() ? QStringList() : failed->second);
+        }
+    }
+
+private slots:
+    void init() { StartWorkbench(); }
+    void cleanup() { StopWorkbench(); }
+
+    // The reference solutions pass every case; each broken copy fails the cases q5 test
+    // fails, with its reasons.
+    void ListsWhatTheGraderSays_data()
+    {
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<QString>("submission");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("summe, Musterlösung") << "summe"
+                                             << "musterloesung.asm" << true;
+        QTest::newRow("summe, mit .ORG 0") << "summe"
+                                           << "mit-org.asm" << true;
+        QTest::newRow("echo, Musterlösung") << "echo"
+                                            << "musterloesung.asm" << true;
+        QTest::newRow("summe, falsche Ausgabe") << "summe"
+                                                << "falsche-ausgabe.asm" << false;
+        QTest::newRow("summe, Endlosschleife") << "summe"
+                                               << "endlosschleife.asm" << false;
+        QTest::newRow("summe, Emulatorfehler") << "summe"
+                                               << "emulatorfehler.asm" << false;
+    }
+    void ListsWhatTheGraderSays()
+    {
+        QFETCH(QString, assignment);
+        QFETCH(QString, submission);
+        QFETCH(bool, passes);
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/") + assignment;
+        const QString testFile = folder + u'/' + assignment + QStringLiteral(".json");
+        OpenSource(folder + QStringLiteral("/abgaben/") + submission);
+        ChooseTests(testFile);
+        QCOMPARE(Cases()->topLevelItemCount(), assignment == "summe" ? 5 : 2);
+        RunAllTests();
+        bool allPassed = true;
+        for (int row = 0; row < Cases()->topLevelItemCount(); ++row)
+            allPassed = allPassed && Cases()->topLevelItem(row)->text(2) == QStringLiteral("bestanden");
+        QCOMPARE(allPassed, passes);
+        CompareWithGrader(testFile, folder + QStringLiteral("/abgaben/") + submission);
+    }
+
+    // A hidden case is listed by its existence and result only, never by name or reason.
+    void HiddenCaseShowsOnlyThatItFailed()
+    {
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
+        OpenSource(folder + QStringLiteral("/abgaben/falsche-ausgabe.asm"));
+        ChooseTests(folder + QStringLiteral("/summe.json"));
+        RunAllTests();
+        const QTreeWidgetItem* hidden = Cases()->topLevelItem(4);
+        QCOMPARE(hidden->text(0), QStringLiteral("ein verborgener Fall"));
+        QCOMPARE(hidden->text(2), QStringLiteral("nicht bestanden"));
+        QCOMPARE(Reasons(hidden), QStringList());
+        QCOMPARE(PanelText("TestsDetails"), Reasons(Cases()->topLevelItem(0)).join(u'\n'));
+        // A click on a case (or one of its lines) shows its reasons in full below the list;
+        // the hidden case has none to show.
+        for (int row : {2, 4}) {
+            QTreeWidgetItem* item = Cases()->topLevelItem(row);
+            const QRect place = Cases()->visualItemRect(row == 2 ? item->child(0) : item);
+            QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place.center());
+            QCOMPARE(PanelText("TestsDetails"), Reasons(item).join(u'\n'));
+        }
+        QCOMPARE(PanelText("TestsDetails"), QString());
+    }
+
+    // The panel grades the editor's text, not the file: an edit marks the results out of
+    // date, the next run grades the edited text.
+    void GradesTheEditorsTextAndMarksEditsOutOfDate()
+    {
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
+        OpenSource(folder + QStringLiteral("/abgaben/musterloesung.asm"));
+        ChooseTests(folder + QStringLiteral("/summe.json"));
+        RunAllTests();
+        QVERIFY(PanelText("TestsState").contains(QStringLiteral("8/8 Punkte")));
+        QVERIFY(!PanelText("TestsState").startsWith(QStringLiteral("Veraltet")));
+        Editor().InputWidget()->setFocus();
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(Editor().InputWidget(), Qt::Key_Return);
+        Type(QStringLiteral("kaputt,"));
+        QVERIFY(PanelText("TestsState").startsWith(QStringLiteral("Veraltet")));
+        RunAllTests();
+        QVERIFY(!PanelText("TestsState").startsWith(QStringLiteral("Veraltet")));
+        QVERIFY(PanelText("TestsState").contains(QStringLiteral("Assembliert nicht")));
+        QVERIFY(ListEntries().value(0).startsWith(QStringLiteral("Fehler in Zeile ")));
+        QVERIFY(ErrorList()->isVisible());
+    }
+
+    // An assembly error as Assemble lists it, and in the panel as q5 test names it.
+    void AssemblyErrorInPanelAndErrorList()
+    {
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
+        OpenSource(folder + QStringLiteral("/abgaben/assembliert-nicht.asm"));
+        ChooseTests(folder + QStringLiteral("/summe.json"));
+        RunAllTests();
+        QCOMPARE(ListEntries(), QStringList{QStringLiteral("Fehler in Zeile 9: , erwartet")});
+        QVERIFY(PanelText("TestsState").contains(QStringLiteral(":9: , erwartet")));
+        Run("MenuAssemble");
+        QCOMPARE(ListEntries(), QStringList{QStringLiteral("Fehler in Zeile 9: , erwartet")});
+    }
+
+    // Long cases run off the interface thread: the editor takes keys meanwhile, and
+    // "Abbrechen" gives the panel back at once. The test file's options are named.
+    void LongRunStaysResponsiveAndStops()
+    {
+        QTemporaryDir dir;
+        const QString testFile = dir.filePath(QStringLiteral("lang.json"));
+        QByteArray cases;
+        for (int c = 0; c < 20; ++c)
+            cases += QByteArray(c ? "," : "") + "{\"name\": \"fall" + QByteArray::number(c) +
+                "\", \"limit\": 50000000, \"expect\": {\"end\": \"limit\"}}";
+        Write(testFile, "{\"options\": {\"trap\": true}, \"cases\": [" + cases + "]}");
+        Type(QStringLiteral("schleife: BR schleife"));
+        ChooseTests(testFile);
+        QCOMPARE(PanelText("TestsOptions"), QStringLiteral("Optionen der Testdatei: TRAP"));
+        QTest::mouseClick(PanelButton("TestsRunAll"), Qt::LeftButton);
+        QVERIFY(PanelButton("TestsStop")->isEnabled());
+        Type(QStringLiteral(" ; noch"));
+        QVERIFY(Editor().Lines().join(u'\n').contains(QStringLiteral("; noch")));
+        QVERIFY(PanelButton("TestsStop")->isEnabled());
+        QTest::mouseClick(PanelButton("TestsStop"), Qt::LeftButton);
+        QVERIFY(PanelButton("TestsRunAll")->isEnabled());
+        QCOMPARE(PanelText("TestsState"), QStringLiteral("Abgebrochen."));
+        QCOMPARE(Cases()->topLevelItem(0)->text(2), QString());
+    }
+
+    // The file dialog starts in the folder of the last test file chosen.
+    void OffersTheLastFolderAgain()
+    {
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/echo");
+        ChooseTests(folder + QStringLiteral("/echo.json"));
+        m_dialogs->FileNames.push_back(QString());
+        Run("MenuTests");
+        QCOMPARE(m_dialogs->Folders.value(1), folder);
+        QCOMPARE(Cases()->topLevelItemCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestsPanelTest)
+#include "TestsPanelTest.moc"
