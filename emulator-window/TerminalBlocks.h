@@ -10,7 +10,7 @@
 // so every character looks as it would in one block.
 namespace TerminalBlocks {
 
-constexpr qsizetype MaxLength = 1024;
+constexpr qsizetype MaxLength = 256;
 
 // Where the block that starts at `start` of `line` ends. Depends only on the characters up
 // to start + MaxLength, so a block before the changed end of a line keeps its extent.

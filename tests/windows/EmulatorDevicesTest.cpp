@@ -167,8 +167,9 @@ private slots:
             << QStringList{letters(block - 2), "|", "a1", "|", "a1", "|", "a1", "|", "a1"} << 2;
         QTest::newRow("a backspace across the edge") << QStringList{letters(block + 1), "|", "b1"} << 1;
         QTest::newRow("backspaces over two edges, then more letters, in one turn")
-            << QStringList{letters(3 * block + 5), "|", "b1100", "a50"} << 2;
-        QTest::newRow("every character taken back") << QStringList{letters(2 * block), "|", "b2048"} << 1;
+            << QStringList{letters(3 * block + 5), "|", QStringLiteral("b%1").arg(2 * block + 10), "a50"} << 2;
+        QTest::newRow("every character taken back")
+            << QStringList{letters(2 * block), "|", QStringLiteral("b%1").arg(2 * block)} << 1;
         QTest::newRow("an emoji on the edge stays whole") << QStringList{letters(block - 1), "e", "a1"} << 2;
         QTest::newRow("an emoji reaching the edge over two turns")
             << QStringList{letters(block - 1), "|", "e", "|", "a1"} << 2;
@@ -180,7 +181,7 @@ private slots:
         QTest::newRow("a clear empties the long line's blocks")
             << QStringList{letters(3 * block), "|", "c", "|", "a5"} << 1;
         QTest::newRow("a clear and new output in one turn") << QStringList{letters(3 * block), "|", "c", "a5"} << 1;
-        // Past TerminalMaxCharacters the oldest full lines go, 64 blocks each; one turn
+        // Past TerminalMaxCharacters the oldest full lines go, each in many blocks; one turn
         // sees a drop and new lines together. 17 full lines and one letter leave 15 and
         // the letter's line below the note.
         const QString fullLine = letters(int(TerminalMaxLineLength));
@@ -227,9 +228,10 @@ private slots:
         QTest::newRow("across a block edge") << edge - 4 << edge + 5 << edge - 4 << edge + 4;
         QTest::newRow("up to the block edge") << edge - 4 << edge << edge - 4 << edge;
         QTest::newRow("from the block edge") << edge << edge + 3 << edge << edge + 2;
-        // The first line holds edge + 300 letters: its end is at edge + 300 in the text, one
-        // further in the memo, past the block edge's break.
-        QTest::newRow("across the end of a line") << edge + 298 << edge + 304 << edge + 297 << edge + 303;
+        // The first line holds one and a half blocks: its end is one further in the memo
+        // than in the text, past the block edge's break.
+        const int end = edge + edge / 2;
+        QTest::newRow("across the end of a line") << end - 2 << end + 4 << end - 3 << end + 3;
         QTest::newRow("everything") << 0 << -1 << 0 << -1;
     }
     void CopyingGivesALongLineWhole()
@@ -239,7 +241,7 @@ private slots:
         QFETCH(int, lineFrom);
         QFETCH(int, lineTo);
         OpenEmulatorOn({"HALT"});
-        TerminalAppend(Cpu(), Letters(int(TerminalBlocks::MaxLength) + 300));
+        TerminalAppend(Cpu(), Letters(int(TerminalBlocks::MaxLength * 3 / 2)));
         TerminalNewLine(Cpu());
         TerminalAppend(Cpu(), Letters(10));
         Settle();
