@@ -10,6 +10,8 @@
 // so every character looks as it would in one block.
 namespace TerminalBlocks {
 
+// Short enough that laying out the block at the end of the output costs little at every
+// turn of the event loop, long enough that ordinary lines stay one block.
 constexpr qsizetype MaxLength = 256;
 
 // Where the block that starts at `start` of `line` ends. Depends only on the characters up
