@@ -1,12 +1,13 @@
 #include "emulator-window/TerminalMemo.h"
 
+#include "emulator-window/TerminalBlocks.h"
 #include "emulator/TerminalText.h"
 
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QStringList>
 #include <QTextBlock>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -14,21 +15,26 @@ using namespace q5;
 
 namespace {
 
-// Each change of a line lays out and paints all of it again, so a line that grows by a few
-// characters a round would cost more and more. From this length on, the memo waits after
-// showing the output line ten times as long as showing it took (at least 40 ms), so that
-// the terminal never takes more than a tenth of a printing program's time.
-constexpr qsizetype LongLine = 2048;
-constexpr qint64 ShortestLongLinePause = 40;
-constexpr qint64 LongLinePauseFactor = 10;
-
 // Characters the document takes as the end of a block would split a terminal line in two.
-QString ShownText(const QString& line)
+QString ShownText(QStringView text)
 {
     constexpr char16_t BlockBreaks[] = {u'\n', u'\r', 0x2029, 0xFDD0, 0xFDD1};
-    QString shown = line;
+    QString shown = text.toString();
     for (const char16_t breakCharacter : BlockBreaks) shown.replace(QChar(breakCharacter), QChar::ReplacementCharacter);
     return shown;
+}
+
+// Adds the blocks of `line` from `start` (where a block starts) on; returns how many.
+int AddBlocks(const QString& line, qsizetype start, QStringList& blocks)
+{
+    int count = 0;
+    do {
+        const qsizetype end = TerminalBlocks::BlockEnd(line, start);
+        blocks.append(ShownText(QStringView(line).mid(start, end - start)));
+        start = end;
+        ++count;
+    } while (start < line.size());
+    return count;
 }
 
 }  // namespace
@@ -48,7 +54,15 @@ TerminalMemo::TerminalMemo(const TerminalText& text, QWidget* parent) : QPlainTe
 void TerminalMemo::LineChanged(int index)
 {
     const std::int64_t line = m_text.DroppedLines + index;
-    if (m_firstChanged == NothingChanged || line < m_firstChanged) m_firstChanged = line;
+    const qsizetype length = m_text.Lines[static_cast<std::size_t>(index)].size();
+    // A change appends to the end of the line or takes characters from its end, so of the
+    // shown line the characters before the shortest length it had since stay as they are.
+    if (m_firstChanged == NothingChanged || line < m_firstChanged) {
+        m_firstChanged = line;
+        m_keptCharacters = length;
+    } else if (line == m_firstChanged) {
+        m_keptCharacters = std::min(m_keptCharacters, length);
+    }
     PostFlush();
 }
 
@@ -72,34 +86,22 @@ void TerminalMemo::Reload()
     if (!m_text.Lines.empty()) LineChanged(0);
 }
 
-bool TerminalMemo::OutputLineIsLong() const
-{
-    const int line = m_text.TerminalLine;
-    return line >= 0 && line < static_cast<int>(m_text.Lines.size()) &&
-        m_text.Lines[static_cast<std::size_t>(line)].size() >= LongLine;
-}
-
 void TerminalMemo::PostFlush()
 {
     if (m_flushPosted) return;
     m_flushPosted = true;
-    const qint64 wait = m_sinceFlush.isValid() ? m_longLinePause - m_sinceFlush.elapsed() : 0;
-    if (wait > 0 && OutputLineIsLong())
-        QTimer::singleShot(static_cast<int>(wait), this, &TerminalMemo::Flush);
-    else
-        QMetaObject::invokeMethod(this, &TerminalMemo::Flush, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TerminalMemo::Flush, Qt::QueuedConnection);
 }
 
 void TerminalMemo::Flush()
 {
     if (!m_flushPosted) return;  // shown already: a posted flush after a direct one
     m_flushPosted = false;
-    QElapsedTimer cost;
-    cost.start();
     if (m_clearPending) {
         // Bounded by the machine's scrollback, so this stays quick.
         clear();
-        m_shownLines = 0;
+        m_lineBlocks.clear();
+        m_lastLineLength = 0;
         m_noteShown = false;
         m_noteCount = 0;
         m_clearPending = false;
@@ -107,25 +109,30 @@ void TerminalMemo::Flush()
     RemoveDroppedBlocks();
     ShowDroppedNote();
     ShowChangedLines();
-    m_longLinePause = 0;
-    if (OutputLineIsLong()) {
-        viewport()->repaint();  // now, so that its cost is measured with the rest
-        m_longLinePause = std::max(ShortestLongLinePause, LongLinePauseFactor * cost.elapsed());
-    }
-    m_sinceFlush.start();
+}
+
+int TerminalMemo::FirstBlockOfLine(int index) const
+{
+    // Called for the lines at the end, where output goes: counted from there.
+    int blocksFromIt = 0;
+    for (int line = index; line < ShownLines(); ++line) blocksFromIt += m_lineBlocks[static_cast<std::size_t>(line)];
+    return document()->blockCount() - blocksFromIt;
 }
 
 void TerminalMemo::RemoveDroppedBlocks()
 {
     // Lines dropped before the memo showed them have no block.
-    const int removed = std::min(m_droppedPending, m_shownLines);
+    const int removed = std::min(m_droppedPending, ShownLines());
     m_droppedPending = 0;
     if (removed == 0) return;
+    int removedBlocks = 0;
+    for (int line = 0; line < removed; ++line) removedBlocks += m_lineBlocks[static_cast<std::size_t>(line)];
     QTextDocument* doc = document();
     QTextCursor cursor(doc);
-    if (removed < m_shownLines) {
+    if (removed < ShownLines()) {
         cursor.setPosition(doc->findBlockByNumber(FirstLineBlock()).position());
-        cursor.setPosition(doc->findBlockByNumber(FirstLineBlock() + removed).position(), QTextCursor::KeepAnchor);
+        cursor.setPosition(doc->findBlockByNumber(FirstLineBlock() + removedBlocks).position(),
+                           QTextCursor::KeepAnchor);
     } else if (m_noteShown) {
         const QTextBlock note = doc->firstBlock();
         cursor.setPosition(note.position() + note.length() - 1);
@@ -134,7 +141,8 @@ void TerminalMemo::RemoveDroppedBlocks()
         cursor.select(QTextCursor::Document);
     }
     cursor.removeSelectedText();
-    m_shownLines -= removed;
+    m_lineBlocks.erase(m_lineBlocks.begin(), m_lineBlocks.begin() + removed);
+    if (m_lineBlocks.empty()) m_lastLineLength = 0;
 }
 
 void TerminalMemo::ShowDroppedNote()
@@ -143,7 +151,7 @@ void TerminalMemo::ShowDroppedNote()
     QTextCursor cursor(document());
     if (m_noteShown) {
         cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    } else if (m_shownLines > 0) {
+    } else if (ShownLines() > 0) {
         // Split off an empty first block above the lines.
         cursor.insertBlock();
         cursor.movePosition(QTextCursor::Start);
@@ -157,32 +165,91 @@ void TerminalMemo::ShowChangedLines()
 {
     if (m_firstChanged == NothingChanged) return;
     const int lineCount = static_cast<int>(m_text.Lines.size());
-    const int first = static_cast<int>(std::max<std::int64_t>(m_firstChanged - m_text.DroppedLines, 0));
+    const std::int64_t firstChanged = m_firstChanged - m_text.DroppedLines;
+    const int first = static_cast<int>(std::max<std::int64_t>(firstChanged, 0));
     m_firstChanged = NothingChanged;
     if (first >= lineCount) return;
-    QTextDocument* doc = document();
-    QTextCursor cursor(doc);
-    // Lines the document holds get their new text one by one ...
-    for (int index = first; index < std::min(lineCount, m_shownLines); ++index) {
-        cursor = QTextCursor(doc->findBlockByNumber(FirstLineBlock() + index));
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.insertText(ShownText(m_text.Lines[static_cast<std::size_t>(index)]));
+    QTextCursor cursor(document());
+    // Lines the document holds get their new text one by one; of the last one, which
+    // received the output, only the blocks at its changed end ...
+    const int shownChanged = std::min(lineCount, ShownLines());
+    for (int index = first; index < shownChanged; ++index) {
+        const bool keepsItsStart = index == firstChanged && index == ShownLines() - 1;
+        ShowLineAgain(index, keepsItsStart ? std::min(m_keptCharacters, m_lastLineLength) : 0, cursor);
     }
-    // ... the new ones come in one insertion: a line feed starts a block. An empty
-    // document already holds the block of the first line.
-    if (m_shownLines < lineCount) {
-        QStringList added;
-        if (FirstLineBlock() + m_shownLines > 0) added.append(QString());
-        for (int index = m_shownLines; index < lineCount; ++index)
-            added.append(ShownText(m_text.Lines[static_cast<std::size_t>(index)]));
-        cursor = QTextCursor(doc);
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(added.join(u'\n'));
-        m_shownLines = lineCount;
-    }
+    // ... the new ones come in one insertion.
+    AppendNewLines(cursor);
     // The line that received output comes into view, as on a real terminal.
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+// Replaces the blocks of line `index` after those that lie in its first `kept` characters.
+void TerminalMemo::ShowLineAgain(int index, qsizetype kept, QTextCursor& cursor)
+{
+    const QString& line = m_text.Lines[static_cast<std::size_t>(index)];
+    int& blocks = m_lineBlocks[static_cast<std::size_t>(index)];
+    const int firstBlock = FirstBlockOfLine(index);
+    int keptBlocks = 0;
+    qsizetype start = 0;
+    for (; TerminalBlocks::BlockIsKept(start, kept); ++keptBlocks) start = TerminalBlocks::BlockEnd(line, start);
+    QTextDocument* doc = document();
+    const QTextBlock last = doc->findBlockByNumber(firstBlock + blocks - 1);
+    cursor.setPosition(doc->findBlockByNumber(firstBlock + keptBlocks).position());
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    QStringList shown;
+    blocks = keptBlocks + AddBlocks(line, start, shown);
+    cursor.insertText(shown.join(u'\n'));
+    if (index == ShownLines() - 1) m_lastLineLength = line.size();
+}
+
+// A line feed starts a block. An empty document already holds the block of the first line.
+void TerminalMemo::AppendNewLines(QTextCursor& cursor)
+{
+    const int lineCount = static_cast<int>(m_text.Lines.size());
+    if (ShownLines() >= lineCount) return;
+    QStringList added;
+    if (FirstLineBlock() + ShownLines() > 0) added.append(QString());
+    for (int index = ShownLines(); index < lineCount; ++index)
+        m_lineBlocks.push_back(AddBlocks(m_text.Lines[static_cast<std::size_t>(index)], 0, added));
+    m_lastLineLength = m_text.Lines.back().size();
+    cursor = QTextCursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(added.join(u'\n'));
+}
+
+// Walks the blocks from the note on; a block that continues a line joins it unbroken.
+QString TerminalMemo::TextBetween(int from, int to) const
+{
+    QString text;
+    int line = -1;             // the note, if shown, counts as a line of one block
+    int blocksLeftInLine = 0;  // of `line` after the current block
+    for (QTextBlock block = document()->firstBlock(); block.isValid() && block.position() <= to; block = block.next()) {
+        bool startsALine = true;
+        if (blocksLeftInLine > 0) {
+            --blocksLeftInLine;
+            startsALine = false;
+        } else if (!(m_noteShown && block.blockNumber() == 0)) {
+            ++line;
+            if (line < ShownLines()) blocksLeftInLine = m_lineBlocks[static_cast<std::size_t>(line)] - 1;
+        }
+        const int blockEnd = block.position() + block.length() - 1;
+        if (blockEnd < from) continue;
+        if (startsALine && block.position() > from) text += u'\n';
+        const int begin = std::max(from, block.position());
+        text += block.text().mid(begin - block.position(), std::min(to, blockEnd) - begin);
+    }
+    return text;
+}
+
+QString TerminalMemo::Text() const { return TextBetween(0, document()->characterCount() - 1); }
+
+QMimeData* TerminalMemo::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    auto* data = new QMimeData;
+    data->setText(TextBetween(selection.selectionStart(), selection.selectionEnd()));
+    return data;
 }
 
 void TerminalMemo::keyPressEvent(QKeyEvent* event)

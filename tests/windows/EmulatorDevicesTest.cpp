@@ -4,12 +4,15 @@
 
 #include "dialogs/MessagesWindow.h"
 #include "emulator-window/SevenSegmentDisplay.h"
+#include "emulator-window/TerminalBlocks.h"
 #include "emulator-window/TerminalMemo.h"
 #include "emulator/Memory.h"
 #include "emulator/Terminal.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTimer>
 
 using namespace q5;
@@ -37,15 +40,17 @@ class EmulatorDevicesTest : public QObject, public EmulatorFixture {
         "        STW R2, 0(R1)", "        RFI",
     };
 
-    QPlainTextEdit* TerminalMemo() { return Control<QPlainTextEdit>("Terminal"); }
+    ::TerminalMemo* TerminalMemo() { return Control<::TerminalMemo>("Terminal"); }
 
     // The memo's text as it must read after the machine's terminal: the note once lines
-    // were dropped, then every line the machine keeps.
+    // were dropped, then every line the machine keeps, a line feed inside one shown as
+    // the replacement character.
     QString ExpectedTerminalText()
     {
         QStringList lines;
         if (Cpu().Terminal.DroppedLines > 0) lines << DroppedLinesNote(Cpu().Terminal.DroppedLines);
-        for (const QString& line : Cpu().Terminal.Lines) lines << line;
+        for (const QString& line : Cpu().Terminal.Lines)
+            lines << QString(line).replace(u'\n', QChar::ReplacementCharacter);
         return lines.join(u'\n');
     }
     void PrintNumberedLines(int count)
@@ -56,10 +61,29 @@ class EmulatorDevicesTest : public QObject, public EmulatorFixture {
         }
     }
     int m_printed = 0;
+    // The memo's text as it reads and copies: a long line's blocks joined again.
     QString TerminalText()
     {
         Settle();
-        return TerminalMemo()->toPlainText();
+        return TerminalMemo()->Text();
+    }
+    // Letters that differ from one block edge to the next, so a block shown twice or
+    // left out cannot read right.
+    QString Letters(int count)
+    {
+        QString letters;
+        for (int i = 0; i < count; ++i) letters += QChar(u'a' + m_lettersPrinted++ % 26);
+        return letters;
+    }
+    int m_lettersPrinted = 0;
+    // After each turn of the event loop: the memo reads as the machine's terminal, the
+    // caret is after the output, and no block starts inside a character.
+    void CheckTheShownTerminal()
+    {
+        QCOMPARE(TerminalText(), ExpectedTerminalText());
+        QCOMPARE(TerminalMemo()->textCursor().position(), TerminalMemo()->document()->characterCount() - 1);
+        for (QTextBlock block = TerminalMemo()->document()->begin(); block.isValid(); block = block.next())
+            QVERIFY(block.text().isEmpty() || !(block.text()[0].isLowSurrogate() || block.text()[0].isMark()));
     }
 
 private slots:
@@ -122,7 +146,116 @@ private slots:
         QVERIFY2(Cpu().InstructionCount / static_cast<std::uint64_t>(ran) > 130,
                  qPrintable(QStringLiteral("%1 instructions in %2 ms").arg(Cpu().InstructionCount).arg(ran)));
         QVERIFY(Cpu().Terminal.Lines.front().size() > 2048);
-        QTRY_COMPARE(TerminalMemo()->toPlainText(), ExpectedTerminalText());
+        QTRY_COMPARE(TerminalMemo()->Text(), ExpectedTerminalText());
+        QVERIFY(TerminalMemo()->blockCount() > 2);
+    }
+
+    // A long line is shown in blocks of bounded length, so showing its changed end costs
+    // the same however long it is; it must read as one line all the same. Steps: "a1025"
+    // prints 1025 letters, "b3" takes three back, "e" prints an emoji (a surrogate pair),
+    // "m" an e and a combining acute accent, "l" a line feed character, "n" starts a new
+    // line, "c" clicks "Clear Disp", "|" lets the memo show what came so far.
+    void ALongLineIsShownInBlocksAndReadsAsOneLine_data()
+    {
+        const int block = int(TerminalBlocks::MaxLength);
+        const auto letters = [](int count) { return QStringLiteral("a%1").arg(count); };
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("blocks");
+        QTest::newRow("a full block") << QStringList{letters(block)} << 1;
+        QTest::newRow("one more starts a block") << QStringList{letters(block + 1)} << 2;
+        QTest::newRow("a character at a time over the edge")
+            << QStringList{letters(block - 2), "|", "a1", "|", "a1", "|", "a1", "|", "a1"} << 2;
+        QTest::newRow("a backspace across the edge") << QStringList{letters(block + 1), "|", "b1"} << 1;
+        QTest::newRow("backspaces over two edges, then more letters, in one turn")
+            << QStringList{letters(3 * block + 5), "|", QStringLiteral("b%1").arg(2 * block + 10), "a50"} << 2;
+        QTest::newRow("every character taken back")
+            << QStringList{letters(2 * block), "|", QStringLiteral("b%1").arg(2 * block)} << 1;
+        QTest::newRow("an emoji on the edge stays whole") << QStringList{letters(block - 1), "e", "a1"} << 2;
+        QTest::newRow("an emoji reaching the edge over two turns")
+            << QStringList{letters(block - 1), "|", "e", "|", "a1"} << 2;
+        QTest::newRow("a combining accent stays with its letter")
+            << QStringList{letters(block - 1), "m", "|", "a1"} << 2;
+        QTest::newRow("a line feed character inside a long line")
+            << QStringList{letters(block), "l", letters(block)} << 3;
+        QTest::newRow("lines after a long line") << QStringList{letters(2 * block + 1), "n", "a3", "n"} << 5;
+        QTest::newRow("a clear empties the long line's blocks")
+            << QStringList{letters(3 * block), "|", "c", "|", "a5"} << 1;
+        QTest::newRow("a clear and new output in one turn") << QStringList{letters(3 * block), "|", "c", "a5"} << 1;
+        // Past TerminalMaxCharacters the oldest full lines go, each in many blocks; one turn
+        // sees a drop and new lines together. 17 full lines and one letter leave 15 and
+        // the letter's line below the note.
+        const QString fullLine = letters(int(TerminalMaxLineLength));
+        QTest::newRow("the scrollback drops long lines")
+            << QStringList{fullLine, "|",      fullLine, fullLine, fullLine, fullLine, fullLine,
+                           fullLine, fullLine, fullLine, "|",      fullLine, fullLine, fullLine,
+                           fullLine, fullLine, fullLine, fullLine, fullLine, "|",      "a1"}
+            << 1 + 15 * int(TerminalMaxLineLength / block) + 1;
+    }
+    void ALongLineIsShownInBlocksAndReadsAsOneLine()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, blocks);
+        OpenEmulatorOn({"HALT"});
+        for (const QString& step : steps) {
+            const int count = step.mid(1).toInt();
+            switch (step[0].unicode()) {
+            case u'a': TerminalAppend(Cpu(), Letters(count)); break;
+            case u'b':
+                for (int i = 0; i < count; ++i) TerminalBackspace(Cpu());
+                break;
+            case u'e': TerminalAppend(Cpu(), QString::fromUcs4(U"\U0001F600")); break;
+            case u'm': TerminalAppend(Cpu(), QStringLiteral("e\u0301")); break;
+            case u'l': TerminalAppend(Cpu(), QStringLiteral("\n")); break;
+            case u'n': TerminalNewLine(Cpu()); break;
+            case u'c': Click("Button5"); break;
+            case u'|': CheckTheShownTerminal(); break;
+            }
+            if (QTest::currentTestFailed()) return;
+        }
+        CheckTheShownTerminal();
+        QCOMPARE(TerminalMemo()->blockCount(), blocks);
+    }
+
+    // A copy from the memo's menu gives the terminal's lines, a long one unbroken, from
+    // wherever the selection starts to wherever it ends.
+    void CopyingGivesALongLineWhole_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("lineFrom");  // in the text the machine holds
+        QTest::addColumn<int>("lineTo");
+        const int edge = int(TerminalBlocks::MaxLength);  // where the first block ends
+        QTest::newRow("across a block edge") << edge - 4 << edge + 5 << edge - 4 << edge + 4;
+        QTest::newRow("up to the block edge") << edge - 4 << edge << edge - 4 << edge;
+        QTest::newRow("from the block edge") << edge << edge + 3 << edge << edge + 2;
+        // The first line holds one and a half blocks: its end is one further in the memo
+        // than in the text, past the block edge's break.
+        const int end = edge + edge / 2;
+        QTest::newRow("across the end of a line") << end - 2 << end + 4 << end - 3 << end + 3;
+        QTest::newRow("everything") << 0 << -1 << 0 << -1;
+    }
+    void CopyingGivesALongLineWhole()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, lineFrom);
+        QFETCH(int, lineTo);
+        OpenEmulatorOn({"HALT"});
+        TerminalAppend(Cpu(), Letters(int(TerminalBlocks::MaxLength * 3 / 2)));
+        TerminalNewLine(Cpu());
+        TerminalAppend(Cpu(), Letters(10));
+        Settle();
+        const QString machineText = ExpectedTerminalText();
+        QTextCursor selection(TerminalMemo()->document());
+        selection.setPosition(from);
+        if (to < 0)
+            selection.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        else
+            selection.setPosition(to, QTextCursor::KeepAnchor);
+        TerminalMemo()->setTextCursor(selection);
+        TerminalMemo()->copy();
+        const QString expected = lineTo < 0 ? machineText.mid(lineFrom) : machineText.mid(lineFrom, lineTo - lineFrom);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
 
     // A character that would end a block in the document must not split a terminal line.
