@@ -38,6 +38,9 @@ QString SingleCharacterToken(QChar c)
     }
 }
 
+// What Scan found; a constant at each of its returns, so each reader's tests fold away.
+enum class TokenShape { None, Separator, Word };
+
 QString UpperCasePrefix(const QString& sourceLine, qsizetype length)
 {
     QString upper = sourceLine;
@@ -55,7 +58,9 @@ QString UpperCaseUpToFirstQuote(const QString& sourceLine)
     return UpperCasePrefix(sourceLine, quote < 0 ? sourceLine.size() : quote + 1);
 }
 
-QString LineScanner::NextToken()
+// The walk both readers share; `make` turns the token found into the reader's type. As a
+// template it folds into each reader, so NextToken costs what it did before the views.
+template <typename Make> auto LineScanner::Scan(const Make& make)
 {
     // From locals: through the members, every store would make the compiler read the
     // line's data and size again.
@@ -64,13 +69,13 @@ QString LineScanner::NextToken()
     qsizetype position = m_position;
     while (position < length && IsBlank(units[position])) ++position;
     m_position = m_tokenStart = m_tokenEnd = position;
-    if (position >= length) return {};
+    if (position >= length) return make(units, position, 0, TokenShape::None);
 
     const qsizetype start = position;
     if (IsSingleCharacterToken(units[position])) {
         m_position = m_tokenEnd = position + 1;
         m_lastNonEmpty = LastToken();
-        return SingleCharacterToken(units[start]);
+        return make(units, start, 1, TokenShape::Separator);
     }
     for (;;) {
         const QChar appended = units[position++];
@@ -80,7 +85,25 @@ QString LineScanner::NextToken()
     }
     m_position = m_tokenEnd = position;
     m_lastNonEmpty = LastToken();
-    return QString(units + start, position - start);
+    return make(units, start, position - start, TokenShape::Word);
+}
+
+QString LineScanner::NextToken()
+{
+    return Scan([](const QChar* units, qsizetype start, qsizetype length, TokenShape shape) -> QString {
+        switch (shape) {
+        case TokenShape::None: return {};
+        case TokenShape::Separator: return SingleCharacterToken(units[start]);
+        default: return QString(units + start, length);
+        }
+    });
+}
+
+QStringView LineScanner::NextTokenView()
+{
+    return Scan([](const QChar* units, qsizetype start, qsizetype length, TokenShape) {
+        return QStringView(units + start, length);
+    });
 }
 
 ColumnSpan LineScanner::FaultToken() const

@@ -20,6 +20,9 @@ public:
     // The next token, possibly empty: one of , ( + ) ; alone, or a run of characters up to
     // a separator. A character after a double quote always joins the token.
     QString NextToken();
+    // The same token as a view into the scan line, valid while the scanner lives: for a
+    // reader that only looks at the tokens and allocates none.
+    QStringView NextTokenView();
 
     // The label test: the character right after the token just read is a colon.
     bool AtColon() const { return m_position < m_line.size() && m_line[m_position] == u':'; }
@@ -36,6 +39,9 @@ public:
     void SetPosition(qsizetype position) { m_position = position; }
 
 private:
+    // Moves past the next token, records where it lies, hands it to `make`.
+    template <typename Make> auto Scan(const Make& make);
+
     QString m_line;
     qsizetype m_position = 0;
     qsizetype m_tokenStart = 0;

@@ -70,7 +70,7 @@ ParsedValue ParseValue(const QString& token, const SymbolTable& symbols, const L
     if (token.startsWith(u'$')) {
         number = ParseDollarHex(token);
         if (!number) return result;  // a failed $ form is never a symbol
-    } else if (token.size() > 1 && token.startsWith(u"0X")) {
+    } else if (HasHexPrefix(token)) {
         number = ParseDollarHex(QString(u'$') + token.mid(2));
         if (!number) return result;
     } else {

@@ -17,6 +17,9 @@ struct ParsedValue {
     bool Valid = false;
 };
 
+// The 0X form's prefix, tested by its two units: the assembler asks it of every value.
+inline bool HasHexPrefix(QStringView token) { return token.size() > 1 && token[0] == u'0' && token[1] == u'X'; }
+
 // $ hexadecimal, 0X hexadecimal, integer literals in any notation, then symbols.
 ParsedValue ParseValue(const QString& token, const SymbolTable& symbols, const LocalBlockState& blocks);
 

@@ -8,6 +8,10 @@ namespace q5 {
 
 namespace {
 
+// A token sharing the scan line's units: every token is only looked at while its line's
+// scanner lives, so the classifier copies none (the lookups take a QString).
+QString Viewed(QStringView token) { return QString::fromRawData(token.data(), token.size()); }
+
 bool IsSeparator(const QString& token) { return token == u"," || token == u"(" || token == u")" || token == u"+"; }
 
 // The directives whose operand field the assembler never examines.
@@ -49,7 +53,7 @@ public:
     // a symbol, an integer literal, then a symbol visible from this line.
     void AddValue(const QString& token, ColumnSpan columns)
     {
-        const bool hexForm = token.startsWith(u'$') || (token.size() > 1 && token.startsWith(u"0X"));
+        const bool hexForm = token.startsWith(u'$') || HasHexPrefix(token);
         const ParsedValue number = ParseValue(token, m_noSymbols, {});
         if (number.Valid) {
             Add(columns, TokenKind::Number, -1, 0, number.Value);
@@ -94,7 +98,7 @@ void AddString(LineWalk& walk, LineScanner& scanner)
     const qsizetype end = closing < 0 ? line.size() : closing + 1;
     walk.Add({opening, end}, TokenKind::String);
     scanner.SetPosition(end);
-    if (scanner.NextToken() == u";") walk.CommentFrom(scanner.LastToken().Start, line.size());
+    if (scanner.NextTokenView() == u";") walk.CommentFrom(scanner.LastToken().Start, line.size());
 }
 
 void AddOperands(LineWalk& walk, LineScanner& scanner, const MnemonicSlot& slot, int mnemonic)
@@ -107,7 +111,7 @@ void AddOperands(LineWalk& walk, LineScanner& scanner, const MnemonicSlot& slot,
     const bool ignored = mnemonic == NoMnemonic || IgnoresOperands(mnemonic);
     QString previous;
     bool first = true;
-    for (QString token = scanner.NextToken(); !token.isEmpty(); token = scanner.NextToken()) {
+    for (QString token = Viewed(scanner.NextTokenView()); !token.isEmpty(); token = Viewed(scanner.NextTokenView())) {
         const ColumnSpan columns = scanner.LastToken();
         if (token == u";") {
             walk.CommentFrom(columns.Start, scanner.Line().size());
@@ -145,7 +149,7 @@ ClassifiedLine ClassifyLine(const QString& sourceLine, std::int32_t lineNumber, 
     }
 
     LineScanner scanner(UpperCaseUpToFirstQuote(sourceLine));
-    QString token = scanner.NextToken();
+    QString token = Viewed(scanner.NextTokenView());
     if (scanner.AtColon()) {
         // A label pass 1 did not define here names one defined before (a duplicate), or
         // none; pass 1 looks it up in the wholly upper-cased line.
@@ -158,7 +162,7 @@ ClassifiedLine ClassifyLine(const QString& sourceLine, std::int32_t lineNumber, 
         }
         walk.Add(scanner.LastToken(), token.startsWith(u'@') ? TokenKind::LocalLabel : TokenKind::Label, symbol);
         scanner.SkipColon();
-        token = scanner.NextToken();
+        token = Viewed(scanner.NextTokenView());
     }
     if (token.isEmpty()) return result;
     if (token.startsWith(u';')) {

@@ -74,10 +74,15 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
     analysis.Spellings.resize(symbols.size());
     for (int i = 0; i < int(symbols.size()); ++i) definedOn[symbols[i].Line - 1] = i;
     LocalBlockState blocks;
+    bool ended = false;  // pass 2 reads no line after .END's, so nothing there is a token
     analysis.Lines.reserve(lines.size());
     analysis.Tokens.reserve(lines.size() * 4);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         LineTokens range{std::int32_t(analysis.Tokens.size()), 0, blocks};
+        if (ended) {
+            analysis.Lines.push_back(range);
+            continue;
+        }
         const ClassifiedLine line = ClassifyLine(lines[i], std::int32_t(i + 1), definedOn[i], assembler.Mnemonics,
                                                  analysis.Symbols, blocks, analysis.Tokens);
         range.Count = std::int32_t(analysis.Tokens.size()) - range.First;
@@ -87,6 +92,8 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
                     analysis.Spellings[token.Symbol] =
                         lines[i].mid(token.Columns.Start, token.Columns.End - token.Columns.Start);
         analysis.Lines.push_back(range);
+        // Pass 2 stops at .END after a duplicate label too; only the blocks are pass 1's.
+        ended = line.Mnemonic == DirectiveEND;
         if (line.LabelIsDuplicate) continue;
         if (line.Mnemonic == DirectiveLOCAL) {
             blocks.InLocalBlock = true;

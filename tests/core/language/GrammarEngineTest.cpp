@@ -1,5 +1,4 @@
 #include "assembler/SourceReader.h"
-#include "isa/Mnemonics.h"
 #include "language/SourceAnalysis.h"
 #include "options/OptionSet.h"
 
@@ -90,14 +89,6 @@ QJsonArray TokenisedByTheEngine(const QList<QStringList>& sources, const QString
     return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
 }
 
-// The line of the first .END statement, 0 for none: the assembler reads nothing after it.
-std::int32_t EndLine(const SourceAnalysis& analysis)
-{
-    for (const SourceToken& token : analysis.Tokens)
-        if (token.Kind == TokenKind::Directive && token.Mnemonic == DirectiveEND) return token.Line;
-    return 0;
-}
-
 bool IsRegisterOrLabel(const QString& scope)
 {
     return scope == ScopeOf(TokenKind::Register) || scope == ScopeOf(TokenKind::LabelReference);
@@ -129,9 +120,6 @@ TEST(GrammarEngine, ColoursEveryShippedSourceAsTheLanguageService)
     for (qsizetype f = 0; f < names.size(); ++f) {
         const QStringList& lines = sources[f];
         const SourceAnalysis analysis = AnalyseSource(lines, OptionSet{});
-        // The language service still classifies the lines after .END; the grammar follows the
-        // assembler, which ignores them.
-        const std::int32_t endLine = EndLine(analysis);
         QSet<std::int32_t> faulty;
         for (const Diagnostic& diagnostic : analysis.Diagnostics) faulty.insert(diagnostic.Line);
         const QJsonArray engineLines = tokenised[f].toObject().value(u"lines").toArray();
@@ -139,8 +127,7 @@ TEST(GrammarEngine, ColoursEveryShippedSourceAsTheLanguageService)
             const QString& text = lines[l];
             QStringList expected(text.size(), QString());
             const LineTokens& range = analysis.Lines[static_cast<std::size_t>(l)];
-            const bool afterEnd = endLine > 0 && l + 1 > endLine;
-            for (int t = range.First; !afterEnd && t < range.First + range.Count; ++t) {
+            for (int t = range.First; t < range.First + range.Count; ++t) {
                 const SourceToken& token = analysis.Tokens[static_cast<std::size_t>(t)];
                 for (qsizetype c = token.Columns.Start; c < token.Columns.End && c < text.size(); ++c)
                     expected[c] = ScopeOf(token.Kind);

@@ -67,6 +67,37 @@ TEST(Tokens, KindsAsTheAssemblerReadsThem)
     }
 }
 
+// Pass 2 reads no line after the one whose statement is .END, so the editor colours and
+// underlines nothing there; a .END in a string or comment, or .ENDLOCAL, ends nothing.
+TEST(Tokens, NoneAndNoDiagnosticAfterEnd)
+{
+    const struct {
+        const char* source;
+        int lastRead;  // the last line that may have tokens
+    } cases[] = {
+        {".END\nLOOP: BR LOOP ; c\nFOO R1", 1},
+        {"  HALT\n  .end junk\n\n; comment\n  ADDI R1, 99", 2},
+        {"X: HALT\nX: .END\nY: HALT\nFOO", 2},  // a duplicate label before .END
+        {"L: .END ; done\n@A: .LOCAL", 1},
+        {".ASCII \".END\"\nHALT", 2},
+        {"; .END\nHALT", 2},
+        {".LOCAL\n.ENDLOCAL\nHALT", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const QStringList lines = SourceLines(c.source);
+        const SourceAnalysis analysis = Analyse(c.source);
+        ASSERT_EQ(analysis.Lines.size(), std::size_t(lines.size()));
+        EXPECT_FALSE(TokensOfLine(analysis, lines, c.lastRead).empty());
+        for (int line = c.lastRead + 1; line <= lines.size(); ++line) {
+            EXPECT_EQ(TokensOfLine(analysis, lines, line), Seen{}) << "line " << line;
+            EXPECT_EQ(analysis.BlocksAt(line).LocalBlockCount, analysis.BlocksAt(c.lastRead + 1).LocalBlockCount);
+        }
+        for (const Diagnostic& diagnostic : analysis.Diagnostics)
+            EXPECT_LE(diagnostic.Line, c.lastRead) << diagnostic.Text.toStdString();
+    }
+}
+
 TEST(Tokens, NumbersInEveryNotationAndMalformedOnes)
 {
     const struct {
