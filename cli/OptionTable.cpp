@@ -153,6 +153,8 @@ const OptionGroup RunOptions{
         {"--dump", "ADDR[:COUNT]", "print COUNT words from byte address ADDR after the run", TakeDump},
         {"--trace", "FILE", "write each executed instruction and its changes to FILE", TakeTrace},
         {"--trace-last", "N", "only the last N instructions in the trace (at most 1000000)", TakeTraceLast},
+        {"--checks", "", "print hints on likely mistakes to stderr (FILE:LINE: Hinweis: TEXT)",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Run.Checks = true; return {}; }},
     },
 };
 // clang-format on

@@ -321,14 +321,23 @@ template <bool LineStops>
     if (hit) FireWatch(machine, *hit);
 }
 
+[[gnu::cold]] void ExecuteObserved(Machine& machine, bool followSource)
+{
+    if (machine.Observer) machine.Observer->BeforeInstruction(machine);
+    if (machine.Watches.Active)
+        ExecuteWatched(machine, followSource);
+    else
+        ExecuteOne(machine, followSource);
+}
+
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
     // A handler may turn the journal on or off or change the breakpoint lines, but only
     // between batches.
     const bool lineStops = AnyBreakpointLine(machine);
     std::uint64_t executed = 0;
-    if (machine.Watches.Active) [[unlikely]]  // set, like the others, only between batches
-        for (; executed < budget && !machine.Stopped; ++executed) ExecuteWatched(machine, false);
+    if (machine.Watches.Active || machine.Observer) [[unlikely]]  // set, like the others, only between batches
+        for (; executed < budget && !machine.Stopped; ++executed) ExecuteObserved(machine, false);
     else {
         if (machine.Journal.On)
             executed = lineStops ? ExecuteBatchWithJournal<true>(machine, budget)
@@ -336,7 +345,7 @@ std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool c
         else
             executed = lineStops ? ExecuteBatchWithoutJournal<true>(machine, budget)
                                  : ExecuteBatchWithoutJournal<false>(machine, budget);
-        machine.Executed += executed;  // ExecuteWatched counts its own, through ExecuteOne
+        machine.Executed += executed;  // ExecuteObserved counts its own, through ExecuteOne
     }
     // Nothing reads the count during a batch, so it is added once at its end.
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);
