@@ -110,8 +110,8 @@ void RunChecks::CheckFetch(const Machine& machine)
     if (outside && !OutsideProgram) {
         const Word last = machine.InstructionAddress;
         Report(machine, CheckKind::CodeWords, last,
-               QStringLiteral("Bei %1 steht kein Befehl des Programms, er wird aber ausgeführt (zuletzt lief %2)")
-                   .arg(Address(machine, pc), Place(machine, last)));
+               QStringLiteral("Nach %1 geht es bei %2 weiter, wo kein Befehl des Programms steht")
+                   .arg(Place(machine, last), Address(machine, pc)));
     }
     OutsideProgram = outside;
 }

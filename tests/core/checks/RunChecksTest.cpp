@@ -111,7 +111,7 @@ const std::vector<CheckCase> Cases = {
     {"jump into cleared RAM",
      Q5_TO_RAM "        JMP R1\n        HALT\n",
      3,
-     "Bei 0x8000 steht kein Befehl",
+     "Nach Zeile 3 (0x0004) geht es bei 0x8000 weiter, wo kein Befehl des Programms steht",
      {"--max-steps", "50"}},
     {"store over executed code",
      Q5_TO_RAM "        JMP R1\n        .ORG $8000\n        MOVI R2, 0\n        STW R2, 0(R1)\n        HALT\n", 6,
