@@ -66,4 +66,34 @@ std::uint16_t RegistersReadBy(Word ir, bool extendedOps)
     }
 }
 
+bool ReadsCarry(Word ir)
+{
+    switch (OpcodeOf(ir)) {
+    case OpcodeOf(BaseADDC):
+    case OpcodeOf(BaseSUBC):
+    case OpcodeOf(BaseRLC):
+    case OpcodeOf(BaseRRC): return true;
+    default: return GroupOf(ir) == GroupOf(BaseBT) || GroupOf(ir) == GroupOf(BaseBF);
+    }
+}
+
+bool WritesCarry(Word ir)
+{
+    switch (OpcodeOf(ir)) {
+    case OpcodeOf(BaseADDC):
+    case OpcodeOf(BaseSUBC):
+    case OpcodeOf(BaseLSLC):
+    case OpcodeOf(BaseLSRC):
+    case OpcodeOf(BaseASRC):
+    case OpcodeOf(BaseCMPE):
+    case OpcodeOf(BaseCMPNE):
+    case OpcodeOf(BaseCMPGT):
+    case OpcodeOf(BaseCMPLT):
+    case OpcodeOf(BaseCMPEI):
+    case OpcodeOf(BaseRLC):
+    case OpcodeOf(BaseRRC): return true;
+    default: return false;
+    }
+}
+
 }  // namespace q5

@@ -12,4 +12,9 @@ namespace q5 {
 // EPC through R2 whatever R2 held. Invalid instructions read nothing.
 std::uint16_t RegistersReadBy(Word ir, bool extendedOps);
 
+// Whether ir uses the carry (ADDC, SUBC, RLC, RRC, BT, BF), and whether it sets it (those
+// with a carry out, the compares).
+bool ReadsCarry(Word ir);
+bool WritesCarry(Word ir);
+
 }  // namespace q5

@@ -63,6 +63,8 @@ void RunChecks::BeforeInstruction(const Machine& machine)
     if (memoryChecks) CheckFetch(machine);
     CheckRegisters(machine, ir);
     if (memoryChecks) CheckMemory(machine, ir);
+    if (const std::optional<QString> text = Interrupts.Before(machine, ir))
+        Report(machine, CheckKind::InterruptHandler, *text);
 
     const auto next = static_cast<Word>(machine.PC + 2);
     switch (GroupOf(ir)) {

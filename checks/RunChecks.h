@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "checks/InterruptCheck.h"
 #include "emulator/ExecutionObserver.h"
 #include "emulator/MemoryMap.h"
 #include "isa/Word.h"
@@ -14,7 +15,7 @@
 
 namespace q5 {
 
-enum class CheckKind : std::uint8_t { UnwrittenRegister, UnwrittenRam, Return, CodeWords, Stack };
+enum class CheckKind : std::uint8_t { UnwrittenRegister, UnwrittenRam, InterruptHandler, Return, CodeWords, Stack };
 
 // One hint: the line and address of the instruction it is about, and its German text
 // (without the leading "Hinweis: ").
@@ -64,6 +65,7 @@ private:
     // Per memory word: written (by the image or the program), written by the program, executed.
     std::vector<std::uint8_t> Words = std::vector<std::uint8_t>(MemoryWords);
     bool OutsideProgram = false;  // the fetch hint is given once per excursion
+    InterruptCheck Interrupts;
     std::vector<Call> Calls;
     std::uint32_t StackPointerSets = 0;
     std::set<std::pair<CheckKind, Word>> Reported;

@@ -25,6 +25,7 @@ struct OptionSet {
     // The checks that point out mistakes while a program runs (checks/), each on its own.
     bool CheckUnwrittenRegister = true;  // a register read before any write
     bool CheckUnwrittenRam = true;       // a RAM word read before any write
+    bool CheckInterruptHandler = true;   // a handler changes what the interrupted program reads
     bool CheckReturn = true;             // JMP R15 to another address than its call's, or SP moved
     bool CheckCodeWords = true;          // running outside the program or self-written code
     bool CheckStack = true;              // a PUSH outside RAM or into the program

@@ -54,6 +54,14 @@ struct CheckCase {
 
 // Loads var's address from the table word at 2, as the examples do, so no register is read unwritten.
 #define Q5_LOAD_VAR "        BR start\nptr:    .DEFW var\nstart:  MOVI R0, 0\n        LDW R1, 2(R0)\n"
+// A loop the clock interrupts between CMPEI and BT, its handler at $100 on line 8.
+#define Q5_IRQ_LOOP                                                                                                    \
+    "        MOVI R1, 0\n        MOVI R5, 0\nloop:   ADDI R5, 1\n        CMPEI R1, 0\n        BT loop\n"               \
+    "        HALT\n        .ORG $100\n"
+#define Q5_IRQ_OPTIONS                                                                                                 \
+    {                                                                                                                  \
+        "--interrupts", "--clock", "3", "--max-steps", "300"                                                           \
+    }
 #define Q5_TO_RAM "        MOVI R1, 0\n        BSETI R1, 15\n"  // R1 := $8000
 
 const std::vector<CheckCase> Cases = {
@@ -77,6 +85,23 @@ const std::vector<CheckCase> Cases = {
     {"reserved words of the image",
      Q5_LOAD_VAR "        LDW R2, 0(R1)\n        HALT\n        .ORG $8000\nvar:    .DEFS 2\n", 0},
     {"ROM word", "        MOVI R1, 0\n        LDW R2, 30(R1)\n        HALT\n", 0},
+
+    // An interrupt handler that changes what the interrupted program reads. The clock ticks
+    // after every third instruction, so the handler always comes between CMPEI and BT.
+    {"handler changes the carry read after it", Q5_IRQ_LOOP "isr:    CMPEI R1, 5\n        RFI\n", 5,
+     "Der Interrupt-Handler ab Zeile 8 ändert das Carry-Flag; das unterbrochene Programm in Zeile 5 sieht ein "
+     "anderes Carry (Zeile 8: CMPEI)",
+     Q5_IRQ_OPTIONS},
+    {"handler changes a register read after it", Q5_IRQ_LOOP "isr:    ADDI R1, 1\n        RFI\n", 4,
+     "ändert R1; das unterbrochene Programm in Zeile 4 sieht einen anderen Wert (Zeile 8: ADDI)", Q5_IRQ_OPTIONS},
+    {"handler restores the register", Q5_IRQ_LOOP "isr:    ADDI R1, 1\n        SUBI R1, 1\n        RFI\n", 0, "",
+     Q5_IRQ_OPTIONS},
+    {"handler changes what the program never reads", Q5_IRQ_LOOP "isr:    MOVI R5, 9\n        RFI\n", 0, "",
+     Q5_IRQ_OPTIONS},
+    {"handler changes the carry of a program that does not read it",
+     "        MOVI R3, 0\n        MOVI R5, 0\nloop:   ADDI R3, 1\n        BR loop\n        .ORG $100\n"
+     "isr:    CMPEI R3, 5\n        RFI\n",
+     0, "", Q5_IRQ_OPTIONS},
 
     // A subroutine that returns elsewhere or with SP moved.
     {"nested call without saving R15",
