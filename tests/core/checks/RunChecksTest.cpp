@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -222,12 +223,13 @@ TEST_F(RunChecksTest, ChecksChangeNeitherOutputNorStatus)
 }
 
 // The hint kinds of one bounded run of source on the core, with the options given.
-std::vector<q5::CheckKind> HintKinds(const std::string& source, const q5::OptionSet& options)
+std::vector<q5::CheckKind> HintKinds(const std::string& source, const q5::OptionSet& options,
+                                     std::optional<std::uint64_t> clockEvery)
 {
     q5::Assembler assembler;
     q5::AssembleSource(assembler, QString::fromStdString(source).split(u'\n'), options);
     const auto machine = std::make_unique<q5::Machine>(options, assembler.ExtendedOps);
-    q5::ScriptedEventPump pump(*machine, {{}, std::nullopt, 1000});
+    q5::ScriptedEventPump pump(*machine, {{}, clockEvery, 1000});
     machine->Pump = &pump;
     q5::OpenEmulator(*machine, assembler.Code);
     q5::RunChecks checks(*machine);
@@ -245,6 +247,7 @@ TEST(RunChecksSwitchTest, EachSwitchTurnsOnlyItsCheckOff)
         const char* Source;
         bool q5::OptionSet::*Switch;
         q5::CheckKind Kind;
+        std::optional<std::uint64_t> ClockEvery = std::nullopt;  // with the interrupt enable on
     };
     const std::vector<SwitchCase> switches = {
         {"        LDW R1, 0(R3)\n        HALT\n", &q5::OptionSet::CheckUnwrittenRegister,
@@ -256,15 +259,18 @@ TEST(RunChecksSwitchTest, EachSwitchTurnsOnlyItsCheckOff)
         {Q5_TO_RAM "        JMP R1\n", &q5::OptionSet::CheckCodeWords, q5::CheckKind::CodeWords},
         {"        .EXTOP\n" Q5_TO_RAM "        MOV SP, R1\n        .PUSH R1\n        HALT\n",
          &q5::OptionSet::CheckStack, q5::CheckKind::Stack},
+        {Q5_IRQ_LOOP "isr:    CMPEI R1, 5\n        RFI\n", &q5::OptionSet::CheckInterruptHandler,
+         q5::CheckKind::InterruptHandler, 3},
     };
     TableRows rows;
     for (const SwitchCase& c : switches) {
         rows.Row(c.Source, [&] {
             q5::OptionSet options;
-            std::vector<q5::CheckKind> kinds = HintKinds(c.Source, options);
+            options.InterOPT = c.ClockEvery.has_value();
+            std::vector<q5::CheckKind> kinds = HintKinds(c.Source, options, c.ClockEvery);
             EXPECT_NE(std::find(kinds.begin(), kinds.end(), c.Kind), kinds.end());
             options.*c.Switch = false;
-            kinds = HintKinds(c.Source, options);
+            kinds = HintKinds(c.Source, options, c.ClockEvery);
             EXPECT_EQ(std::find(kinds.begin(), kinds.end(), c.Kind), kinds.end());
         });
     }
