@@ -24,6 +24,10 @@ public:
     // handler changed.
     std::optional<QString> Before(const Machine& machine, Word ir);
 
+    // No handler running, none entered next, nothing left changed: Before would do nothing
+    // as long as no interrupt is pending.
+    bool Idle() const { return !EntryFollows && Handlers.empty() && Changed == 0; }
+
 private:
     static constexpr int CarrySlot = 16;   // after R0..R15
     using Writers = std::array<Word, 17>;  // the last handler instruction that wrote each slot

@@ -16,11 +16,33 @@ namespace q5 {
 
 namespace {
 
+constexpr unsigned ReturnRegister = 15;
 constexpr std::uint8_t WordWritten = 1;
 constexpr std::uint8_t WordWrittenByProgram = 2;
 constexpr std::uint8_t WordExecuted = 4;
+constexpr std::uint8_t WordInImage = 8;
 
-constexpr unsigned ReturnRegister = 15;
+constexpr std::uint8_t FastPlain = 0;
+constexpr std::uint8_t FastLoad = 1;
+constexpr std::uint8_t FastStore = 2;
+constexpr std::uint8_t SlowOnly = 3;
+
+std::uint8_t KindOf(Word ir)
+{
+    switch (GroupOf(ir)) {
+    case GroupOf(BaseMOV):
+    case GroupOf(BaseMOVI):
+    case GroupOf(BaseBR):
+    case GroupOf(BaseBT):
+    case GroupOf(BaseBF):
+    case GroupOf(BaseHALT): return FastPlain;
+    case GroupOf(BaseJMP): return FirstOf(ir) == ReturnRegister ? SlowOnly : FastPlain;
+    case GroupOf(BaseLDW): return FastLoad;
+    case GroupOf(BaseSTW): return FastStore;
+    default: return SlowOnly;  // prints, stack, calls, interrupts
+    }
+}
+
 constexpr std::size_t MaxCalls = 4096;  // subroutines that never return drop the oldest calls
 
 QString Address(const Machine& machine, Word address) { return FormatWord(*machine.Options, address); }
@@ -40,8 +62,15 @@ bool InRam(Word address) { return address >= RamStart; }
 RunChecks::RunChecks(const Machine& machine)
 {
     for (std::uint32_t address = 0; address < 0x10000; address += 2)
-        if (machine.AddressLines[address] != NoLine) Words[MemoryIndex(static_cast<Word>(address))] = WordWritten;
+        if (machine.AddressLines[address] != NoLine)
+            Words[MemoryIndex(static_cast<Word>(address))] = WordWritten | WordInImage;
     if (machine.AddressLines[machine.PC] == NoLine) OutsideProgram = true;
+    const bool extendedOps = *machine.ExtendedOps;
+    for (std::uint32_t word = 0; word < 0x10000; ++word) {
+        const auto ir = static_cast<Word>(word);
+        const auto writes = static_cast<std::uint16_t>(RegisterRowsWrittenBy(machine, ir) & 0xFFFFu);
+        Uses[word] = {RegistersReadBy(ir, extendedOps), writes, KindOf(ir)};
+    }
 }
 
 void RunChecks::Report(const Machine& machine, CheckKind kind, const QString& text)
@@ -57,12 +86,37 @@ void RunChecks::Report(const Machine& machine, CheckKind kind, Word at, const QS
 
 void RunChecks::BeforeInstruction(const Machine& machine)
 {
-    const OptionSet& options = *machine.Options;
-    const Word ir = PeekWord(machine, machine.PC);
-    const bool memoryChecks = !options.MMUopt;
-    if (memoryChecks) CheckFetch(machine);
+    if (machine.Options->MMUopt) return;
+    const Word pc = machine.PC;
+    const Word ir = machine.Memory[MemoryIndex(pc)];
+    const InstructionUse use = Uses[ir];
+    const std::uint8_t bits = Words[MemoryIndex(pc)];
+    const bool runBefore = (bits & (WordInImage | WordExecuted | WordWrittenByProgram)) == (WordInImage | WordExecuted);
+    if (runBefore && !OutsideProgram && (use.Reads & ~WrittenRegisters) == 0 && use.Kind != SlowOnly &&
+        Interrupts.Idle() && machine.PendingInterrupt == NoInterrupt) [[likely]] {
+        if (use.Kind == FastPlain) {
+            WrittenRegisters |= use.Writes;
+            return;
+        }
+        const auto address = static_cast<Word>(machine.R[SecondOf(ir)] + 2 * SubOf(ir));
+        std::uint8_t& target = Words[MemoryIndex(address)];
+        if (!InRam(address) || (use.Kind == FastLoad && (target & WordWritten) != 0)) {
+            WrittenRegisters |= use.Writes;
+            return;
+        }
+        if (use.Kind == FastStore && (target & WordExecuted) == 0) {
+            target |= WordWritten | WordWrittenByProgram;
+            return;
+        }
+    }
+    CheckInFull(machine, ir);
+}
+
+void RunChecks::CheckInFull(const Machine& machine, Word ir)
+{
+    CheckFetch(machine);
     CheckRegisters(machine, ir);
-    if (memoryChecks) CheckMemory(machine, ir);
+    CheckMemory(machine, ir);
     if (const std::optional<QString> text = Interrupts.Before(machine, ir))
         Report(machine, CheckKind::InterruptHandler, *text);
 

@@ -32,8 +32,12 @@ struct CheckHint {
 // A hint is given once per check and instruction address, at most MaxHints in all.
 //
 // Made right after the opening: the words the opening loaded count as written, the
-// registers as unwritten. With the MMU on the memory checks stay quiet, as logical and
-// physical addresses part.
+// registers as unwritten. With the MMU on the checks stay quiet: what they know of
+// memory is by physical word, what the program means is by logical address.
+//
+// An instruction already run from the program, whose operands were all written, that
+// neither calls nor returns nor meets an interrupt goes a short way (a table lookup and a
+// few bit tests), so a run with the checks keeps most of its speed.
 class RunChecks : public ExecutionObserver {
 public:
     static constexpr std::size_t MaxHints = 100;
@@ -43,6 +47,13 @@ public:
     const std::vector<CheckHint>& Hints() const { return FoundHints; }
 
 private:
+    // What the fast path needs of an instruction word, worked out once per word at the start.
+    struct InstructionUse {
+        std::uint16_t Reads = 0;
+        std::uint16_t Writes = 0;
+        std::uint8_t Kind = 0;  // FastPlain, FastLoad, FastStore or SlowOnly
+    };
+
     struct Call {
         Word ReturnAddress;
         Word CallAddress;
@@ -50,6 +61,7 @@ private:
         std::uint32_t StackPointerSets;  // MOV SP, Rs seen before the call
     };
 
+    void CheckInFull(const Machine& machine, Word ir);
     void CheckRegisters(const Machine& machine, Word ir);
     void CheckFetch(const Machine& machine);
     void CheckMemory(const Machine& machine, Word ir);
@@ -61,6 +73,7 @@ private:
     void Report(const Machine& machine, CheckKind kind, const QString& text);  // at PC
     void Report(const Machine& machine, CheckKind kind, Word at, const QString& text);
 
+    std::vector<InstructionUse> Uses = std::vector<InstructionUse>(0x10000);
     std::uint16_t WrittenRegisters = 0;
     // Per memory word: written (by the image or the program), written by the program, executed.
     std::vector<std::uint8_t> Words = std::vector<std::uint8_t>(MemoryWords);
