@@ -1,4 +1,5 @@
 #include "bench/StopAfterPump.h"
+#include "checks/RunChecks.h"
 #include "emulator/BackStep.h"
 #include "emulator/Execute.h"
 #include "emulator/Machine.h"
@@ -64,6 +65,23 @@ void BM_GoRun(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
 }
 BENCHMARK(BM_GoRun)->ArgName("journal")->Arg(0)->Arg(1);
+
+// Go with every check on, as q5 run --checks makes it: to set against BM_GoRun/journal:0.
+void BM_GoRunWithChecks(benchmark::State& state)
+{
+    Headless bench;
+    Machine& machine = *bench.Cpu;
+    RunChecks checks(machine);
+    machine.Observer = &checks;
+    StopAfter pump(machine, InstructionsPerIteration);
+    machine.Pump = &pump;
+    for (auto _ : state) {
+        Run(machine);
+        benchmark::DoNotOptimize(machine.R[2]);
+    }
+    state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
+}
+BENCHMARK(BM_GoRunWithChecks);
 
 }  // namespace
 

@@ -26,6 +26,7 @@ struct RunSettings {
     std::vector<DumpRequest> Dumps;
     std::string TraceFile;                   // empty: no trace
     std::optional<std::uint64_t> TraceLast;  // only the last N instructions in the trace
+    bool Checks = false;                     // the hints of checks/ on stderr
 };
 
 // Everything `q5 test` adds to its operands.

@@ -153,6 +153,8 @@ const OptionGroup RunOptions{
         {"--dump", "ADDR[:COUNT]", "print COUNT words from byte address ADDR after the run", TakeDump},
         {"--trace", "FILE", "write each executed instruction and its changes to FILE", TakeTrace},
         {"--trace-last", "N", "only the last N instructions in the trace (at most 1000000)", TakeTraceLast},
+        {"--checks", "", "hints on likely mistakes of the program to stderr",
+         [](const std::string&, CommandLine& line) -> Outcome { line.Run.Checks = true; return {}; }},
     },
 };
 // clang-format on
@@ -236,6 +238,8 @@ const std::vector<CommandRow>& Commands()
           "number, address, word, instruction, source line, and what it changed. It grows by\n"
           "about 40 bytes per instruction, 4 GB at the default --max-steps; --trace-last N\n"
           "(at most 1000000) keeps only the last N. A write to it that fails stops the run.\n"
+          "--checks points out likely mistakes on stderr, each once, as FILE:LINE: Hinweis: TEXT;\n"
+          "the run, stdout and the exit status stay as they are.\n"
           "Exit status: 0 HALT, 1 errors in the source, 2 usage or file error,\n"
           "3 --max-steps, a --break line or a --watch reached, 4 stopped by an emulator error.\n",
           SourceText},

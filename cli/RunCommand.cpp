@@ -3,6 +3,7 @@
 #include "assembler/AddressLabels.h"
 #include "assembler/Assembler.h"
 #include "assembler/FileNames.h"
+#include "checks/RunChecks.h"
 #include "cli/AsmCommand.h"
 #include "cli/OutputLine.h"
 #include "cli/RunEvents.h"
@@ -62,6 +63,17 @@ std::optional<std::string> RefusedBreakLine(std::uint64_t line, qsizetype source
     return "line for --break holds no code: '" + text + "'";
 }
 
+// FILE:LINE: Hinweis: TEXT, as a compiler writes its warnings; FILE: alone where no line
+// loaded the instruction.
+void PrintHints(const std::vector<CheckHint>& hints, const std::string& file, std::ostream& err)
+{
+    const QString name = DecodeFileName(QByteArray::fromStdString(file));
+    for (const CheckHint& hint : hints) {
+        const QString place = hint.Line == NoLine ? name : QStringLiteral("%1:%2").arg(name).arg(hint.Line);
+        WriteNamesLine(err, place + QStringLiteral(": Hinweis: ") + hint.Text);
+    }
+}
+
 }  // namespace
 
 ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& err)
@@ -107,7 +119,14 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
         machine->ExtraBreakpoints.Add(static_cast<std::int32_t>(breakLine));
     SetRunWatches(*machine, watches);
     if (trace) trace->Start(*machine);
+    std::optional<RunChecks> checks;
+    if (line.Run.Checks) {
+        checks.emplace(*machine);
+        machine->Observer = &*checks;
+    }
     Run(*machine);
+    machine->Observer = nullptr;
+    if (checks) PrintHints(checks->Hints(), line.File, err);
     const bool atBreakLine = machine->LastStop == StopCause::Breakpoint;
     if (atBreakLine) err << "Haltepunkt Zeile " << machine->AddressLines[machine->PC] << " erreicht\n";
     const bool atWatch = ReportRunWatchStop(*machine, err);

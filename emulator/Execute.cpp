@@ -310,6 +310,20 @@ template <bool LineStops>
     return writer.Position() - start;
 }
 
+// A batch shown to the observer (the checks), instruction by instruction, without the
+// journal and the watches: with either, ExecuteObserved takes one at a time.
+template <bool LineStops> [[gnu::noinline]] std::uint64_t ExecuteBatchObserved(Machine& machine, std::uint64_t budget)
+{
+    NoJournal none;
+    ExecutionObserver& observer = *machine.Observer;
+    std::uint64_t executed = 0;
+    for (; executed < budget && !machine.Stopped; ++executed) {
+        observer.BeforeInstruction(machine);
+        Execute<NoJournal, LineStops>(machine, false, none);
+    }
+    return executed;
+}
+
 }  // namespace
 
 // Kept apart from Execute and ExecuteOne, so that a run or step without watchpoints pays
@@ -321,22 +335,35 @@ template <bool LineStops>
     if (hit) FireWatch(machine, *hit);
 }
 
+[[gnu::cold]] void ExecuteObserved(Machine& machine, bool followSource)
+{
+    if (machine.Observer) machine.Observer->BeforeInstruction(machine);
+    if (machine.Watches.Active)
+        ExecuteWatched(machine, followSource);
+    else
+        ExecuteOne(machine, followSource);
+}
+
 std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool countInstructions)
 {
     // A handler may turn the journal on or off or change the breakpoint lines, but only
     // between batches.
     const bool lineStops = AnyBreakpointLine(machine);
     std::uint64_t executed = 0;
-    if (machine.Watches.Active) [[unlikely]]  // set, like the others, only between batches
-        for (; executed < budget && !machine.Stopped; ++executed) ExecuteWatched(machine, false);
+    // Watches and the observer are set, like the others, only between batches.
+    if (machine.Watches.Active || (machine.Observer && machine.Journal.On)) [[unlikely]]
+        for (; executed < budget && !machine.Stopped; ++executed) ExecuteObserved(machine, false);
     else {
-        if (machine.Journal.On)
+        if (machine.Observer) [[unlikely]]
+            executed =
+                lineStops ? ExecuteBatchObserved<true>(machine, budget) : ExecuteBatchObserved<false>(machine, budget);
+        else if (machine.Journal.On)
             executed = lineStops ? ExecuteBatchWithJournal<true>(machine, budget)
                                  : ExecuteBatchWithJournal<false>(machine, budget);
         else
             executed = lineStops ? ExecuteBatchWithoutJournal<true>(machine, budget)
                                  : ExecuteBatchWithoutJournal<false>(machine, budget);
-        machine.Executed += executed;  // ExecuteWatched counts its own, through ExecuteOne
+        machine.Executed += executed;  // ExecuteObserved counts its own, through ExecuteOne
     }
     // Nothing reads the count during a batch, so it is added once at its end.
     if (countInstructions) machine.InstructionCount += static_cast<std::uint32_t>(executed);

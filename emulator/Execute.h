@@ -15,6 +15,9 @@ void ExecuteOne(Machine& machine, bool followSource);
 // a watch exists; ExecuteOne itself never looks at them.
 void ExecuteWatched(Machine& machine, bool followSource);
 
+// ExecuteOne or ExecuteWatched, with the observer, if one is set, shown the instruction first.
+void ExecuteObserved(Machine& machine, bool followSource);
+
 // The inner loop of Go and step-over runs: up to budget instructions while the machine
 // runs, each as ExecuteOne(false). countInstructions adds each to InstructionCount.
 // Returns how many were executed.

@@ -3,6 +3,7 @@
 #include "emulator/Breakpoints.h"
 #include "emulator/EmulatorView.h"
 #include "emulator/EventPump.h"
+#include "emulator/ExecutionObserver.h"
 #include "emulator/MemoryMap.h"
 #include "emulator/MessageList.h"
 #include "emulator/RegisterRows.h"  // the rows the view is told about
@@ -93,6 +94,9 @@ struct Machine {
     // Read only while a watch exists, so at the end too. Not journaled: back-steps keep the
     // watches.
     Watchpoints Watches;
+
+    // Shown each instruction before it runs while set (the checks); set only between batches.
+    ExecutionObserver* Observer = nullptr;
 
 private:
     EmulatorView HeadlessView;

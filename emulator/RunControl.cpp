@@ -90,8 +90,8 @@ void RefreshAfterStep(Machine& machine, bool followSource)
 void Step(Machine& machine)
 {
     BeginRun(machine, RunKind::Step);
-    if (machine.Watches.Active)
-        ExecuteWatched(machine, true);
+    if (machine.Watches.Active || machine.Observer)
+        ExecuteObserved(machine, true);
     else
         ExecuteOne(machine, true);
 }

@@ -21,9 +21,9 @@ idle:   ADDI R4, 1
         BR idle
 
         .ORG $100
-isr:    MOVI R1, 7              ; eine Taste kann kommen, bevor das Hauptprogramm R1 setzt
-        LSLI R1, 12
-        LDW R2, 4(R1)           ; $7004: der Code der Taste
+isr:    MOVI R6, 7              ; ein Register nur des Handlers: das Hauptprogramm kann
+        LSLI R6, 12             ; gerade zwischen MOVI R1 und LSLI R1 unterbrochen sein
+        LDW R2, 4(R6)           ; $7004: der Code der Taste
         CMPEI R2, 13
         BT enter
         MOVI R3, 15
@@ -34,9 +34,9 @@ isr:    MOVI R1, 7              ; eine Taste kann kommen, bevor das Hauptprogram
         BT quit
         MOV R3, R2
         BSETI R3, 9             ; $02xx: Zeichen anbieten
-        STW R3, 0(R1)
+        STW R3, 0(R6)
         BSETI R3, 8             ; $03xx: Zeichen übernehmen
-        STW R3, 0(R1)
+        STW R3, 0(R6)
         RFI                     ; zurück; die nächste Taste ist wieder frei
 enter:  .PRNEWLINE
         RFI

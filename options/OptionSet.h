@@ -22,6 +22,13 @@ struct OptionSet {
     bool InterOPT = false;              // clock and Interrupt buttons enabled on opening
     Word IsrAddress = 256;              // interrupt service routine, or its vector table
     std::int32_t ClockInterval = 1000;  // clock period in milliseconds
+    // The checks that point out mistakes while a program runs (checks/), each on its own.
+    bool CheckUnwrittenRegister = true;  // a register read before any write
+    bool CheckUnwrittenRam = true;       // a RAM word read before any write
+    bool CheckInterruptHandler = true;   // a handler changes what the interrupted program reads
+    bool CheckReturn = true;             // JMP R15 to another address than its call's, or SP moved
+    bool CheckCodeWords = true;          // running outside the program or self-written code
+    bool CheckStack = true;              // a PUSH outside RAM or into the program
 };
 
 }  // namespace q5

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "checks/InterruptCheck.h"
+#include "emulator/ExecutionObserver.h"
+#include "emulator/MemoryMap.h"
+#include "isa/Word.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace q5 {
+
+enum class CheckKind : std::uint8_t { UnwrittenRegister, UnwrittenRam, InterruptHandler, Return, CodeWords, Stack };
+
+// One hint: the line and address of the instruction it is about, and its German text
+// (without the leading "Hinweis: ").
+struct CheckHint {
+    CheckKind Kind;
+    Word Address = 0;
+    Word Line = NoLine;
+    QString Text;
+};
+
+// The checks that point out legal instructions doing the wrong thing. Shown every
+// instruction before it runs (Machine::Observer), they change nothing in the machine: no
+// message, no stop. Each check asks its switch in the option set at the moment of use.
+// A hint is given once per check and instruction address, at most MaxHints in all.
+//
+// Made right after the opening: the words the opening loaded count as written, the
+// registers as unwritten. With the MMU on the checks stay quiet: what they know of
+// memory is by physical word, what the program means is by logical address.
+//
+// An instruction already run from the program, whose operands were all written, that
+// neither calls nor returns nor meets an interrupt goes a short way (a table lookup and a
+// few bit tests), so a run with the checks keeps most of its speed.
+class RunChecks : public ExecutionObserver {
+public:
+    static constexpr std::size_t MaxHints = 100;
+
+    explicit RunChecks(const Machine& machine);
+    void BeforeInstruction(const Machine& machine) override;
+    const std::vector<CheckHint>& Hints() const { return FoundHints; }
+
+private:
+    // What the fast path needs of an instruction word, worked out once per word at the start.
+    struct InstructionUse {
+        std::uint16_t Reads = 0;
+        std::uint16_t Writes = 0;
+        std::uint8_t Kind = 0;  // FastPlain, FastLoad, FastStore or SlowOnly
+    };
+
+    struct Call {
+        Word ReturnAddress;
+        Word CallAddress;
+        Word StackPointer;
+        std::uint32_t StackPointerSets;  // MOV SP, Rs seen before the call
+    };
+
+    void CheckInFull(const Machine& machine, Word ir);
+    void CheckRegisters(const Machine& machine, Word ir);
+    void CheckFetch(const Machine& machine);
+    void CheckMemory(const Machine& machine, Word ir);
+    void CheckRead(const Machine& machine, Word address);
+    void CheckStore(const Machine& machine, Word address);
+    void CheckPush(const Machine& machine);
+    void NoteCall(const Machine& machine, Word returnAddress);
+    void CheckReturn(const Machine& machine, Word target);
+    void Report(const Machine& machine, CheckKind kind, const QString& text);  // at PC
+    void Report(const Machine& machine, CheckKind kind, Word at, const QString& text);
+
+    std::vector<InstructionUse> Uses = std::vector<InstructionUse>(0x10000);
+    std::uint16_t WrittenRegisters = 0;
+    // Per memory word: written (by the image or the program), written by the program, executed.
+    std::vector<std::uint8_t> Words = std::vector<std::uint8_t>(MemoryWords);
+    bool OutsideProgram = false;  // the fetch hint is given once per excursion
+    InterruptCheck Interrupts;
+    std::vector<Call> Calls;
+    std::uint32_t StackPointerSets = 0;
+    std::set<std::pair<CheckKind, Word>> Reported;
+    std::vector<CheckHint> FoundHints;
+};
+
+}  // namespace q5
