@@ -6,6 +6,7 @@
 #include "timeline/TimelineEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct TimelinePolicy {
     // What a back-step through the journal costs in instructions run forward: a jump back
     // by the journal when that is the cheaper way. About 18 ns against 3 ns (Release).
     std::uint64_t BackStepCost = 6;
+    // How many instructions before a jump's target run with the journal on: the history
+    // window's rows (it shows 1000).
+    std::uint64_t JournalBeforeJump = 1000;
 };
 
 // The machine's whole history since Begin: snapshots and the inputs and hand edits between
@@ -47,6 +51,10 @@ public:
     // are as after that many instructions, the line of PC marked as after a step.
     void Seek(std::uint64_t target);
 
+    // The last count after from and before to at which the PC stood on a breakpoint line or
+    // a watched access was made, from itself when there is none; the machine ends at to.
+    std::uint64_t LastStopBetween(std::uint64_t from, std::uint64_t to);
+
     std::uint64_t Start() const { return m_start; }
     std::uint64_t End() const { return m_end; }
     std::uint64_t Now() const { return m_machine.Executed; }
@@ -67,7 +75,10 @@ private:
     void DropFuture();
     bool BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) const;
     void SetNextEventFrom(std::uint64_t count);
-    void RunForwardTo(std::uint64_t target);
+    void RunForwardTo(std::uint64_t target, const std::function<void()>& afterBatch);
+    // Moves the machine to a count, the view gathered and told once at the end.
+    void MoveTo(std::uint64_t target);
+    void Travel(const std::function<void()>& move);
     const Kept& NearestSnapshotAtOrBefore(std::uint64_t target) const;
 
     Machine& m_machine;
