@@ -85,6 +85,8 @@ void EmulatorWindow::CreateControls()
         connect(grid, &WordGrid::BackgroundsChanged, this, &EmulatorWindow::WatchesChanged);
         connect(grid, &WordGrid::WatchByAddressRequested, this, &EmulatorWindow::OpenWatchByAddress);
         connect(grid, &WordGrid::WatchListRequested, this, &EmulatorWindow::OpenWatchList);
+        connect(grid, &WordGrid::WhoWroteRequested, this, &EmulatorWindow::WhoWroteIt);
+        connect(grid, &WordGrid::BackToBreakpointRequested, this, &EmulatorWindow::BackToBreakpoint);
     }
     MMUGrid = new MmuGrid(m_machine, this);
     MMUGrid->setGeometry(903, 8, 120, 325);

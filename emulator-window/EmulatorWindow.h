@@ -145,7 +145,13 @@ private:
     void StepOrRunBegins();      // where "Back to stop" goes back to
     void FirstWritesFromHere();  // the grids' values so far count from the opening
     void SetGridsGoingBack(bool on);
-    void TravelTo(std::uint64_t target);
+    // To a count on the timeline; the status bar counts the instructions back from `before`.
+    void TravelTo(std::uint64_t target, std::uint64_t before);
+    // "Wer hat das geschrieben?": to the instruction that last wrote the target's value.
+    void WhoWroteIt(q5::WatchTarget target);
+    // "Rückwärts bis Haltepunkt": to the last breakpoint line or watched access before now.
+    void BackToBreakpoint();
+    bool HandEditedSince(q5::WatchTarget target, std::uint64_t count) const;
     void ReportBackStep(std::uint64_t before);
     void RunGo();            // Go from the button or F9, with the count in the status bar
     void ReportWatchStop();  // the status bar names the watchpoint that stopped the machine

@@ -75,9 +75,8 @@ void EmulatorWindow::StepOrRunBegins()
     m_runStarts.push_back(now);
 }
 
-void EmulatorWindow::TravelTo(std::uint64_t target)
+void EmulatorWindow::TravelTo(std::uint64_t target, std::uint64_t before)
 {
-    const std::uint64_t before = m_timeline.Now();
     SetGridsGoingBack(true);
     m_timeline.Seek(target);
     SetGridsGoingBack(false);
@@ -93,7 +92,7 @@ void EmulatorWindow::ReportBackStep(std::uint64_t before)
 void EmulatorWindow::BackButClick()
 {
     if (!m_machine.Stopped || m_runDepth > 0 || m_timeline.Now() == m_timeline.Start()) return;
-    TravelTo(m_timeline.Now() - 1);
+    TravelTo(m_timeline.Now() - 1, m_timeline.Now());
     setFocus();  // so that F6 steps on back
 }
 
@@ -104,6 +103,8 @@ void EmulatorWindow::BackStopButClick()
     const auto after = std::lower_bound(m_runStarts.begin(), m_runStarts.end(), now);
     const std::uint64_t runStart = after == m_runStarts.begin() ? m_timeline.Start() : *(after - 1);
     // A breakpoint line on the way back stops it there, as it stops a run forward.
-    TravelTo(m_timeline.LastStopBetween(runStart, now));
+    SetGridsGoingBack(true);
+    const std::uint64_t stop = m_timeline.LastStopBetween(runStart, now);
+    TravelTo(stop, now);
     setFocus();
 }

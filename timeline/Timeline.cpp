@@ -129,22 +129,39 @@ void Timeline::Seek(std::uint64_t target)
     Travel([&] { MoveTo(std::clamp(target, m_start, m_end)); });
 }
 
-std::uint64_t Timeline::LastStopBetween(std::uint64_t from, std::uint64_t to)
+std::uint64_t Timeline::LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo)
 {
-    Machine& machine = m_machine;
     from = std::clamp(from, m_start, m_end);
     to = std::clamp(to, from, m_end);
-    std::uint64_t found = from;
+    // From the newest snapshot interval back, so that a stop near the present is found
+    // without running the whole session again.
+    std::uint64_t high = to;
+    bool withHigh = withTo;
+    while (high > from) {
+        const std::uint64_t low = std::max(from, NearestSnapshotAtOrBefore(high - 1).Snapshot->Executed);
+        if (const std::optional<std::uint64_t> found = StopWithin(low, high, withHigh)) return *found;
+        high = low;
+        withHigh = true;
+    }
+    if (m_machine.Executed != to) Seek(to);
+    return from;
+}
+
+std::optional<std::uint64_t> Timeline::StopWithin(std::uint64_t low, std::uint64_t high, bool withHigh)
+{
+    Machine& machine = m_machine;
+    std::optional<std::uint64_t> found;
     Travel([&] {
-        MoveTo(from);
+        MoveTo(low);
         const bool journal = machine.Journal.On;
         const std::optional<WatchHit> hit = machine.Watches.Hit;
         machine.Journal.On = false;
         machine.Watches.Hit.reset();
         // A batch ends where PC reaches a breakpoint line and after a watched access, so
         // each such moment is the end of one.
-        RunForwardTo(to, [&] {
-            if (machine.Executed < to && (OnBreakpointLine(machine) || machine.Watches.Hit)) found = machine.Executed;
+        RunForwardTo(high, [&] {
+            const bool inRange = machine.Executed < high || (withHigh && machine.Executed == high);
+            if (inRange && (OnBreakpointLine(machine) || machine.Watches.Hit)) found = machine.Executed;
             machine.Watches.Hit.reset();
         });
         machine.Watches.Hit = hit;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace q5 {
@@ -51,9 +52,10 @@ public:
     // are as after that many instructions, the line of PC marked as after a step.
     void Seek(std::uint64_t target);
 
-    // The last count after from and before to at which the PC stood on a breakpoint line or
-    // a watched access was made, from itself when there is none; the machine ends at to.
-    std::uint64_t LastStopBetween(std::uint64_t from, std::uint64_t to);
+    // The last count after from and before to (withTo: or at to) at which the PC stood on a
+    // breakpoint line or a watched access was made, from itself when there is none. It runs
+    // the snapshot intervals again from the newest back; the machine stands anywhere between.
+    std::uint64_t LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo = false);
 
     std::uint64_t Start() const { return m_start; }
     std::uint64_t End() const { return m_end; }
@@ -79,6 +81,8 @@ private:
     // Moves the machine to a count, the view gathered and told once at the end.
     void MoveTo(std::uint64_t target);
     void Travel(const std::function<void()>& move);
+    // The last stop in (low, high), or (low, high] withHigh; the machine ends at high.
+    std::optional<std::uint64_t> StopWithin(std::uint64_t low, std::uint64_t high, bool withHigh);
     const Kept& NearestSnapshotAtOrBefore(std::uint64_t target) const;
 
     Machine& m_machine;

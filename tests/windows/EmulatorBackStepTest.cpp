@@ -322,6 +322,32 @@ private slots:
         QCOMPARE(Cpu().PC, Word{0});
         QVERIFY(BackButtonsOff());
     }
+
+    // A Go far longer than the journal holds, with an Interrupt click on the way: "Back to
+    // stop" still reaches where it began, and Go again brings the click at its instruction.
+    void BackToStopReachesTheStartOfAGoLongerThanTheJournal()
+    {
+        Options().InterOPT = true;
+        OpenEmulatorOn({"loop: ADDI R1, 1", "BR loop", ".ORG $100", "ADDI R5, 1", "RFI"});
+        constexpr std::uint64_t RunLength = 16'000'000;
+        m_pump.AllowSteps(3 * RunLength);
+        m_pump.After(RunLength / 2, [this] { Click("IntBut"); });
+        m_pump.After(RunLength, [this] { Click("Button4"); });
+        Click("goBut");
+        QVERIFY(Cpu().Journal.Truncated());  // the journal alone no longer reaches the start
+        const QStringList atStop = {Cell("regis", 1, 1), Cell("regis", 5, 1)};
+        QCOMPARE(atStop[1], QStringLiteral("0x0001"));
+
+        Click("BackStopBut");
+        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Cpu().R[1], Word{0});
+        QCOMPARE(Cpu().R[5], Word{0});
+        QVERIFY(BackButtonsOff());
+
+        m_pump.After(RunLength, [this] { Click("Button4"); });
+        Click("goBut");
+        QCOMPARE(QStringList({Cell("regis", 1, 1), Cell("regis", 5, 1)}), atStop);
+    }
 };
 
 QTEST_MAIN(EmulatorBackStepTest)
