@@ -147,6 +147,8 @@ private:
     void SetGridsGoingBack(bool on);
     // To a count on the timeline; the status bar counts the instructions back from `before`.
     void TravelTo(std::uint64_t target, std::uint64_t before);
+    // The history's double click: so many instructions back, while the machine stands still.
+    void TravelBack(std::uint64_t instructions);
     // "Wer hat das geschrieben?": to the instruction that last wrote the target's value.
     void WhoWroteIt(q5::WatchTarget target);
     // "Rückwärts bis Haltepunkt": to the last breakpoint line or watched access before now.

@@ -196,7 +196,9 @@ void EmulatorWindow::HistButClick()
         m_history = new InstructionHistoryWindow(m_machine, this);
         m_history->SetSymbols(m_symbols);
         m_history->SetSourceLines(m_sourceLines);
+        m_history->SetOpeningCount([this] { return m_timeline.Start(); });
         connect(m_history, &InstructionHistoryWindow::FunctionKeyPressed, this, &EmulatorWindow::FunctionKey);
+        connect(m_history, &InstructionHistoryWindow::TravelRequested, this, &EmulatorWindow::TravelBack);
     }
     m_history->Refresh();
     m_history->show();

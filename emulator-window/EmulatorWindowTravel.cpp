@@ -4,11 +4,13 @@
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace q5;
 
-// The grids' travels: "Wer hat das geschrieben?" and "Rückwärts bis Haltepunkt".
+// The travels beyond the back buttons: the history's double click, "Wer hat das
+// geschrieben?" and "Rückwärts bis Haltepunkt".
 
 namespace {
 
@@ -66,6 +68,13 @@ void EmulatorWindow::WhoWroteIt(WatchTarget target)
     // Before the writing instruction, its line marked: one step shows the write.
     TravelTo(written - 1, now);
     emit StatusText(WriterText(m_machine));
+}
+
+void EmulatorWindow::TravelBack(std::uint64_t instructions)
+{
+    if (!m_machine.Stopped || m_runDepth > 0) return;
+    const std::uint64_t now = m_timeline.Now();
+    TravelTo(now - std::min(instructions, now - m_timeline.Start()), now);
 }
 
 void EmulatorWindow::BackToBreakpoint()
