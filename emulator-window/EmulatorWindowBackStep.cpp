@@ -104,7 +104,6 @@ void EmulatorWindow::BackStopButClick()
     const std::uint64_t runStart = after == m_runStarts.begin() ? m_timeline.Start() : *(after - 1);
     // A breakpoint line on the way back stops it there, as it stops a run forward.
     SetGridsGoingBack(true);
-    const std::uint64_t stop = m_timeline.LastStopBetween(runStart, now);
-    TravelTo(stop, now);
+    TravelTo(m_timeline.LastStopBetween(runStart, now).value_or(runStart), now);
     setFocus();
 }

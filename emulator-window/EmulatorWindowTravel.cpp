@@ -51,22 +51,22 @@ void EmulatorWindow::WhoWroteIt(WatchTarget target)
     SetWatch(m_machine, target, WatchWrite);
     const std::uint64_t now = m_timeline.Now();
     SetGridsGoingBack(true);
-    const std::uint64_t written = m_timeline.LastStopBetween(m_timeline.Start(), now, true);
+    const std::optional<std::uint64_t> written = m_timeline.LastStopBetween(m_timeline.Start(), now, true);
     SetGridsGoingBack(false);
     m_machine.Watches = std::move(watches);
     m_machine.BreakpointLine = line;
     m_machine.ExtraBreakpoints = extra;
-    if (HandEditedSince(target, written)) {
+    if (HandEditedSince(target, written ? *written + 1 : m_timeline.Start())) {
         TravelTo(now, now);  // the search left the machine at its write
         emit StatusText(HandEditText);
         return;
     }
-    if (written == m_timeline.Start()) {
+    if (!written) {
         emit StatusText(NoWriterText);
         return;
     }
     // Before the writing instruction, its line marked: one step shows the write.
-    TravelTo(written - 1, now);
+    TravelTo(*written, now);
     emit StatusText(WriterText(m_machine));
 }
 
@@ -82,11 +82,11 @@ void EmulatorWindow::BackToBreakpoint()
     if (!m_machine.Stopped || m_runDepth > 0) return;
     const std::uint64_t now = m_timeline.Now();
     SetGridsGoingBack(true);
-    const std::uint64_t stop = m_timeline.LastStopBetween(m_timeline.Start(), now);
+    const std::optional<std::uint64_t> stop = m_timeline.LastStopBetween(m_timeline.Start(), now);
     SetGridsGoingBack(false);
-    if (stop == m_timeline.Start()) {  // the machine stands where it stood
+    if (!stop) {  // the machine stands where it stood
         emit StatusText(NoBreakpointText);
         return;
     }
-    TravelTo(stop, now);
+    TravelTo(*stop, now);
 }

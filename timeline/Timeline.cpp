@@ -129,7 +129,7 @@ void Timeline::Seek(std::uint64_t target)
     Travel([&] { MoveTo(std::clamp(target, m_start, m_end)); });
 }
 
-std::uint64_t Timeline::LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo)
+std::optional<std::uint64_t> Timeline::LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo)
 {
     from = std::clamp(from, m_start, m_end);
     to = std::clamp(to, from, m_end);
@@ -144,7 +144,7 @@ std::uint64_t Timeline::LastStopBetween(std::uint64_t from, std::uint64_t to, bo
         withHigh = true;
     }
     if (m_machine.Executed != to) Seek(to);
-    return from;
+    return std::nullopt;
 }
 
 std::optional<std::uint64_t> Timeline::StopWithin(std::uint64_t low, std::uint64_t high, bool withHigh)
@@ -160,8 +160,12 @@ std::optional<std::uint64_t> Timeline::StopWithin(std::uint64_t low, std::uint64
         // A batch ends where PC reaches a breakpoint line and after a watched access, so
         // each such moment is the end of one.
         RunForwardTo(high, [&] {
-            const bool inRange = machine.Executed < high || (withHigh && machine.Executed == high);
-            if (inRange && (OnBreakpointLine(machine) || machine.Watches.Hit)) found = machine.Executed;
+            std::uint64_t moment = machine.Executed;
+            // A watched access by an instruction: the moment before it, so that a step makes
+            // the access again; a request's comes between two instructions.
+            if (machine.Watches.Hit && machine.Watches.Hit->Source != WatchSource::Request) --moment;
+            const bool inRange = moment < high || (withHigh && moment == high);
+            if (inRange && (OnBreakpointLine(machine) || machine.Watches.Hit)) found = moment;
             machine.Watches.Hit.reset();
         });
         machine.Watches.Hit = hit;

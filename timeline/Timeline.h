@@ -53,9 +53,10 @@ public:
     void Seek(std::uint64_t target);
 
     // The last count after from and before to (withTo: or at to) at which the PC stood on a
-    // breakpoint line or a watched access was made, from itself when there is none. It runs
-    // the snapshot intervals again from the newest back; the machine stands anywhere between.
-    std::uint64_t LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo = false);
+    // breakpoint line or an instruction was about to make a watched access, as a run stops
+    // there. It runs the snapshot intervals again from the newest back; the machine then
+    // stands anywhere between, at to when there is none.
+    std::optional<std::uint64_t> LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo = false);
 
     std::uint64_t Start() const { return m_start; }
     std::uint64_t End() const { return m_end; }
