@@ -50,8 +50,8 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 EmulatorWindow::EmulatorWindow(Machine& machine, const CodeList& code, UserDialogs& dialogs)
-    : QWidget(nullptr, Qt::Window), m_machine(machine), m_code(code), m_dialogs(dialogs),
-      m_clockSchedule([this] { ClockTickRequest(m_machine); })
+    : QWidget(nullptr, Qt::Window), m_machine(machine), m_code(code), m_dialogs(dialogs), m_timeline(machine),
+      m_recording(machine, m_timeline, m_pump), m_clockSchedule([this] { Record(TimelineEventKind::ClockTick); })
 {
     setObjectName(QStringLiteral("Emuform"));
     setWindowTitle(QStringLiteral("Emulator"));
@@ -64,9 +64,10 @@ EmulatorWindow::EmulatorWindow(Machine& machine, const CodeList& code, UserDialo
     setFocusPolicy(Qt::ClickFocus);  // "step" hands the focus to the window for F7, F8, F9
     CreateControls();
     m_machine.View = this;
-    m_machine.Pump = &m_pump;
+    m_machine.Pump = &m_recording;
     m_pump.FollowClock(&m_clockSchedule);
     FormCreate();
+    m_timeline.Begin();  // an input before the first opening has a timeline to go to
 }
 
 EmulatorWindow::~EmulatorWindow() = default;
@@ -84,6 +85,8 @@ void EmulatorWindow::CreateControls()
         connect(grid, &WordGrid::BackgroundsChanged, this, &EmulatorWindow::WatchesChanged);
         connect(grid, &WordGrid::WatchByAddressRequested, this, &EmulatorWindow::OpenWatchByAddress);
         connect(grid, &WordGrid::WatchListRequested, this, &EmulatorWindow::OpenWatchList);
+        connect(grid, &WordGrid::WhoWroteRequested, this, &EmulatorWindow::WhoWroteIt);
+        connect(grid, &WordGrid::BackToBreakpointRequested, this, &EmulatorWindow::BackToBreakpoint);
     }
     MMUGrid = new MmuGrid(m_machine, this);
     MMUGrid->setGeometry(903, 8, 120, 325);
@@ -140,6 +143,17 @@ void EmulatorWindow::CreateControls()
     connect(Button6, &QPushButton::clicked, this, &EmulatorWindow::Button6Click);
     connect(BackBut, &QPushButton::clicked, this, &EmulatorWindow::BackButClick);
     connect(BackStopBut, &QPushButton::clicked, this, &EmulatorWindow::BackStopButClick);
+    // The grids' edits reach the machine as points on the timeline.
+    const auto typedWord = [this](Word address, Word value) { Record(TimelineEventKind::MemoryWord, address, value); };
+    ROM->SetWriter(typedWord);
+    RAM->SetWriter(typedWord);
+    regis->SetWriter([this](Word row, Word value) { Record(TimelineEventKind::RegisterRow, row, value); });
+    // A run's batch counts its instructions only at its end, so a value a run shows is
+    // known from just after the run began: travelling back into the run may show it early,
+    // never show a written cell unwritten.
+    const auto writeCount = [this] { return m_runDepth > 0 ? m_runStarts.back() + 1 : m_machine.Executed; };
+    for (auto* grid : {ROM, RAM}) grid->SetWriteCount(writeCount);
+    regis->SetWriteCount(writeCount);
     // After the grids' own handlers, which hand the edit to the machine.
     for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM})
         connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::HandEdited);
@@ -220,8 +234,9 @@ void EmulatorWindow::FormShow()
     WatchesChanged();  // the opening removed them
     // After the opening's own changes, which are no step to take back.
     StartJournal(m_machine);
+    m_timeline.Begin();
+    m_runStarts.clear();
     FirstWritesFromHere();
-    m_journalFromHandEdit = false;
     UpdateBackButtons();
     activateWindow();
     goBut->setFocus();

@@ -5,6 +5,8 @@
 #include "emulator-window/TimeSlicePump.h"
 #include "emulator/EmulatorRun.h"
 #include "emulator/EmulatorView.h"
+#include "timeline/RecordingPump.h"
+#include "timeline/Timeline.h"
 
 #include <QWidget>
 
@@ -26,7 +28,6 @@ class WatchListDialog;
 
 namespace q5 {
 struct Machine;
-enum class BackStepResult;
 class SymbolTable;
 }  // namespace q5
 
@@ -137,11 +138,23 @@ private:
     void StopClock();
     // The back buttons: on while the machine stands still and the journal holds a step.
     void UpdateBackButtons();
-    // A hand edit started the journal anew: the status bar says why the back buttons are off.
+    // After a hand edit, a point on the timeline: the back buttons may have come on.
     void HandEdited();
-    void FirstWritesFromHere();  // the grids' values so far count from the journal's start
+    // An input or hand edit now, on the timeline, so that travelling back and forth brings it again.
+    void Record(q5::TimelineEventKind kind, q5::Word target = 0, q5::Word value = 0);
+    void StepOrRunBegins();      // where "Back to stop" goes back to
+    void FirstWritesFromHere();  // the grids' values so far count from the opening
     void SetGridsGoingBack(bool on);
-    void ReportBackStep(q5::BackStepResult result, std::uint64_t positionBefore);
+    // To a count on the timeline; the status bar counts the instructions back from `before`.
+    void TravelTo(std::uint64_t target, std::uint64_t before);
+    // The history's double click: so many instructions back, while the machine stands still.
+    void TravelBack(std::uint64_t instructions);
+    // "Wer hat das geschrieben?": to the instruction that last wrote the target's value.
+    void WhoWroteIt(q5::WatchTarget target);
+    // "Rückwärts bis Haltepunkt": to the last breakpoint line or watched access before now.
+    void BackToBreakpoint();
+    bool HandEditedSince(q5::WatchTarget target, std::uint64_t count) const;
+    void ReportBackStep(std::uint64_t before);
     void RunGo();            // Go from the button or F9, with the count in the status bar
     void ReportWatchStop();  // the status bar names the watchpoint that stopped the machine
     void WatchesChanged();   // the grids' backgrounds and the list of watches
@@ -157,10 +170,12 @@ private:
     const q5::SymbolTable* m_symbols = nullptr;
     std::function<QStringList()> m_sourceLines;  // the editor's text, for the history's labels
     TimeSlicePump m_pump;
-    ClockSchedule m_clockSchedule;       // when Timer1's ticks are due, also for the run's slices
-    int m_runDepth = 0;                  // Go and step-over runs in progress (RunInProgress), nested ones counted
-    bool m_journalFromHandEdit = false;  // the journal began at a hand edit, not at the opening
-    bool m_open = false;                 // a window restored from the task bar is shown again, not opened
+    q5::Timeline m_timeline;                 // every instruction since the opening, reached by Seek
+    q5::RecordingPump m_recording;           // m_pump, its batches cut where the timeline has work
+    std::vector<std::uint64_t> m_runStarts;  // the counts where steps and runs began, ascending
+    ClockSchedule m_clockSchedule;           // when Timer1's ticks are due, also for the run's slices
+    int m_runDepth = 0;                      // Go and step-over runs in progress (RunInProgress), nested ones counted
+    bool m_open = false;                     // a window restored from the task bar is shown again, not opened
 
     // Components, by their designer names; the comments say what the user sees.
     RegisterGrid* regis = nullptr;     // R0..R15, PC, IR, EPC; SP with the extended instructions

@@ -2,27 +2,24 @@
 
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/RegisterGrid.h"
-#include "emulator/BackStep.h"
 #include "emulator/Machine.h"
 
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace q5;
 
-// "Step back" and "Back to stop": the way back through the journal of executed instructions.
+// "Step back" and "Back to stop": travel on the timeline to any instruction since the
+// opening. Hand edits and inputs are points on it, which a step back over them takes back.
 
 namespace {
 
-const QString JournalEndText = QStringLiteral("Ältere Schritte sind nicht mehr gespeichert.");
-const QString HandEditText =
-    QStringLiteral("Handeingaben werden nicht zurückgenommen: die Aufzeichnung der Schritte beginnt hier neu.");
 const QString BackTip = QStringLiteral("Den zuletzt ausgeführten Befehl zurücknehmen (F6)");
 const QString BackStopTip = QStringLiteral("Den ganzen letzten Lauf oder Schritt zurücknehmen (Umschalt+F6)");
 const QString RunningTip = QStringLiteral("Gesperrt, solange die Maschine läuft.");
-const QString HandEditTip = QStringLiteral(
-    "Gesperrt: seit der letzten Handeingabe wurde kein Befehl ausgeführt, und Handeingaben werden "
-    "nicht zurückgenommen.");
-const QString NothingRunTip = QStringLiteral("Gesperrt: seit dem Öffnen wurde noch kein Befehl ausgeführt.");
+const QString AtOpeningTip =
+    QStringLiteral("Gesperrt: die Maschine steht beim Öffnen, davor gibt es nichts zurückzunehmen.");
 
 QString TakenBackText(std::uint64_t count)
 {
@@ -35,17 +32,11 @@ QString TakenBackText(std::uint64_t count)
 void EmulatorWindow::UpdateBackButtons()
 {
     const bool still = m_machine.Stopped && m_runDepth == 0;
-    const bool on = still && CanStepBack(m_machine);
+    const bool on = still && m_timeline.Now() > m_timeline.Start();
     BackBut->setEnabled(on);
     BackStopBut->setEnabled(on);
     // A grey button says why, so nobody wonders where the steps went.
-    QString offTip;
-    if (!still)
-        offTip = RunningTip;
-    else if (m_machine.Journal.Truncated())
-        offTip = JournalEndText;
-    else
-        offTip = m_journalFromHandEdit ? HandEditTip : NothingRunTip;
+    const QString offTip = still ? AtOpeningTip : RunningTip;
     BackBut->setToolTip(on ? BackTip : offTip);
     BackStopBut->setToolTip(on ? BackStopTip : offTip);
     ShowInterruptEnabled(m_machine.InterruptEnable);  // a kept request may have come or gone
@@ -72,47 +63,47 @@ void EmulatorWindow::SetGridsGoingBack(bool on)
     RAM->EndGoingBack();
 }
 
-void EmulatorWindow::HandEdited()
+void EmulatorWindow::Record(TimelineEventKind kind, Word target, Word value) { m_timeline.Record(kind, target, value); }
+
+void EmulatorWindow::HandEdited() { UpdateBackButtons(); }
+
+void EmulatorWindow::StepOrRunBegins()
 {
-    const bool couldStepBack = BackBut->isEnabled();
-    if (!CanStepBack(m_machine)) {
-        m_journalFromHandEdit = true;
-        FirstWritesFromHere();
-    }
-    UpdateBackButtons();
-    if (couldStepBack && !BackBut->isEnabled()) emit StatusText(HandEditText);
+    // Starts after this count belonged to a future this step or run may replace.
+    const std::uint64_t now = m_timeline.Now();
+    while (!m_runStarts.empty() && m_runStarts.back() >= now) m_runStarts.pop_back();
+    m_runStarts.push_back(now);
 }
 
-void EmulatorWindow::ReportBackStep(BackStepResult result, std::uint64_t positionBefore)
+void EmulatorWindow::TravelTo(std::uint64_t target, std::uint64_t before)
+{
+    SetGridsGoingBack(true);
+    m_timeline.Seek(target);
+    SetGridsGoingBack(false);
+    ReportBackStep(before);
+}
+
+void EmulatorWindow::ReportBackStep(std::uint64_t before)
 {
     UpdateBackButtons();
-    // The step that used up the journal says so at once; the buttons are off from then on.
-    const bool atEnd = result == BackStepResult::EndReached ||
-        (result == BackStepResult::SteppedBack && !CanStepBack(m_machine) && m_machine.Journal.Truncated());
-    if (atEnd)
-        emit StatusText(JournalEndText);
-    else if (m_machine.Journal.Position < positionBefore)
-        emit StatusText(TakenBackText(positionBefore - m_machine.Journal.Position));
+    if (m_timeline.Now() < before) emit StatusText(TakenBackText(before - m_timeline.Now()));
 }
 
 void EmulatorWindow::BackButClick()
 {
-    if (!m_machine.Stopped || m_runDepth > 0) return;
-    const std::uint64_t before = m_machine.Journal.Position;
-    SetGridsGoingBack(true);
-    const BackStepResult result = StepBack(m_machine);
-    SetGridsGoingBack(false);
-    ReportBackStep(result, before);
+    if (!m_machine.Stopped || m_runDepth > 0 || m_timeline.Now() == m_timeline.Start()) return;
+    TravelTo(m_timeline.Now() - 1, m_timeline.Now());
     setFocus();  // so that F6 steps on back
 }
 
 void EmulatorWindow::BackStopButClick()
 {
-    if (!m_machine.Stopped || m_runDepth > 0) return;
-    const std::uint64_t before = m_machine.Journal.Position;
+    if (!m_machine.Stopped || m_runDepth > 0 || m_timeline.Now() == m_timeline.Start()) return;
+    const std::uint64_t now = m_timeline.Now();
+    const auto after = std::lower_bound(m_runStarts.begin(), m_runStarts.end(), now);
+    const std::uint64_t runStart = after == m_runStarts.begin() ? m_timeline.Start() : *(after - 1);
+    // A breakpoint line on the way back stops it there, as it stops a run forward.
     SetGridsGoingBack(true);
-    const BackStepResult result = StepBackToPreviousStop(m_machine);
-    SetGridsGoingBack(false);
-    ReportBackStep(result, before);
+    TravelTo(m_timeline.LastStopBetween(runStart, now).value_or(runStart), now);
     setFocus();
 }

@@ -62,7 +62,9 @@ void EmulatorWindow::goButClick()
 
 void EmulatorWindow::Button2Click()
 {
+    StepOrRunBegins();
     Step(m_machine);
+    m_timeline.Work();  // a recorded future's inputs at this count, a snapshot when due
     UpdateBackButtons();
     ReportWatchStop();
     setFocus();
@@ -123,11 +125,11 @@ void EmulatorWindow::Button3Click()
 {
     StopClock();
     Button1->setEnabled(m_machine.Options->InterOPT);
-    ResetProgramCounter(m_machine);
+    Record(TimelineEventKind::ResetPc);
     HandEdited();
 }
 
-void EmulatorWindow::IntButClick() { InterruptButtonRequest(m_machine); }
+void EmulatorWindow::IntButClick() { Record(TimelineEventKind::InterruptButton); }
 
 void EmulatorWindow::Button1Click()
 {
@@ -147,7 +149,7 @@ void EmulatorWindow::Timer1Timer() { m_clockSchedule.TickIfDue(); }
 
 void EmulatorWindow::Button5Click()
 {
-    ClearTerminal(m_machine);
+    Record(TimelineEventKind::ClearDisp);
     HandEdited();
 }
 
@@ -159,33 +161,33 @@ void EmulatorWindow::ROBoxClick() { Terminal->SetWritable(!Terminal->Writable())
 
 void EmulatorWindow::Label1Click()
 {
-    InvertCarry(m_machine);
+    Record(TimelineEventKind::InvertCarry);
     HandEdited();
 }
 
 void EmulatorWindow::RAM_butClick()
 {
-    ClearRam(m_machine);
+    Record(TimelineEventKind::ClearRam);
     RAM->ClearLowerWindow();
     HandEdited();
 }
 
 void EmulatorWindow::MMUButClick()
 {
-    ClearMmu(m_machine);
+    Record(TimelineEventKind::ClearMmu);
     HandEdited();
 }
 
 void EmulatorWindow::TerminalKeyDown(int key)
 {
     if (Terminal->Writable() && (key == Qt::Key_Return || key == Qt::Key_Enter))
-        TerminalKeyRequest(m_machine, EnterKeyCode);
+        Record(TimelineEventKind::TerminalKey, 0, EnterKeyCode);
 }
 
 void EmulatorWindow::TerminalKeyPress(char32_t character)
 {
     const std::optional<std::uint8_t> code = KeyCodeOf(character);
-    if (Terminal->Writable() && code) TerminalKeyRequest(m_machine, *code);
+    if (Terminal->Writable() && code) Record(TimelineEventKind::TerminalKey, 0, *code);
 }
 
 void EmulatorWindow::HistButClick()
@@ -194,7 +196,9 @@ void EmulatorWindow::HistButClick()
         m_history = new InstructionHistoryWindow(m_machine, this);
         m_history->SetSymbols(m_symbols);
         m_history->SetSourceLines(m_sourceLines);
+        m_history->SetOpeningCount([this] { return m_timeline.Start(); });
         connect(m_history, &InstructionHistoryWindow::FunctionKeyPressed, this, &EmulatorWindow::FunctionKey);
+        connect(m_history, &InstructionHistoryWindow::TravelRequested, this, &EmulatorWindow::TravelBack);
     }
     m_history->Refresh();
     m_history->show();

@@ -14,5 +14,5 @@ void FirstValues::ValueShown(int cell, bool showsUnknown, std::uint64_t position
 {
     std::uint64_t& from = m_knownFrom[static_cast<std::size_t>(cell)];
     // A cell showing a value it got before the journal began (an earlier opening) had it all along.
-    if (from == Never) from = showsUnknown ? position + 1 : 0;
+    if (from == Never) from = showsUnknown ? position : 0;
 }

@@ -4,12 +4,12 @@
 #include <vector>
 
 // Which cells of a grid still show "not yet written" (the register grid's "XXXX", an empty
-// memory cell) and from which journal position on the others hold a value, so that a
-// back-step over a cell's first write shows it unknown again, as it was.
+// memory cell) and from which instruction count (Machine::Executed) on the others hold a
+// value, so that travelling back before a cell's first write shows it unknown again, as it was.
 //
-// A value shown while going forward arrives during the instruction that wrote it, at journal
-// position N: the cell holds a value from position N + 1 on. Values the journal began with
-// (the opening's, a hand edit's) count from position 0, which no back-step goes below.
+// A value shown arrives at the count the instruction that wrote it leaves, or at a hand
+// edit's count; during a run's batch the count stands at the batch's start until its end, so
+// there the cell counts as known a little early. Values the opening left count from 0.
 class FirstValues {
 public:
     explicit FirstValues(int cells) : m_knownFrom(static_cast<std::size_t>(cells), Never) {}
@@ -19,13 +19,13 @@ public:
     void Forget(int cell) { m_knownFrom[static_cast<std::size_t>(cell)] = Never; }
     void ForgetAll();
     void KnownAtStart(int cell) { m_knownFrom[static_cast<std::size_t>(cell)] = 0; }
-    // The journal began anew: every cell that holds a value held it from the start.
+    // The opening: every cell that holds a value held it from the start.
     void JournalRestarted();
 
-    // A value going forward arrives for a cell at journal position; showsUnknown: the cell
-    // shows "not yet written" now.
+    // A value going forward arrives for a cell at an instruction count; showsUnknown: the
+    // cell shows "not yet written" now.
     void ValueShown(int cell, bool showsUnknown, std::uint64_t position);
-    // After a back-step to position: the cells whose first write it undid, now unknown again.
+    // After travelling back to a count: the cells whose first write it undid, now unknown again.
     template <typename Call> void ForEachUnwrittenAt(std::uint64_t position, Call&& call)
     {
         for (std::size_t cell = 0; cell < m_knownFrom.size(); ++cell)

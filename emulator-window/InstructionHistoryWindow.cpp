@@ -50,6 +50,11 @@ InstructionHistoryWindow::InstructionHistoryWindow(Machine& machine, QWidget* pa
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_table);
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { RowClicked(row); });
+    // The rows are the instructions just before the present position, the newest last.
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row >= 0 && row < m_table->rowCount())
+            emit TravelRequested(static_cast<std::uint64_t>(m_table->rowCount() - row));
+    });
 }
 
 void InstructionHistoryWindow::SetSymbols(const SymbolTable* symbols) { m_symbols = symbols; }
@@ -65,9 +70,12 @@ void InstructionHistoryWindow::Refresh()
     m_table->clearContents();
     m_table->setRowCount(static_cast<int>(entries.size()));
     m_addresses.clear();
+    // The journal may have begun after the opening (at a hand edit, shortly before a jump's end).
+    const std::uint64_t journalBegan = m_machine.Executed - m_machine.Journal.Position;
+    const std::uint64_t opening = m_openingCount ? m_openingCount() : journalBegan;
     int row = 0;
     for (const HistoryEntry& entry : entries) {
-        m_table->setItem(row, NumberColumn, Cell(QString::number(entry.Number)));
+        m_table->setItem(row, NumberColumn, Cell(QString::number(entry.Number + journalBegan - opening)));
         m_table->setItem(row, AddressColumn, Cell(FormatWord(options, entry.Address)));
         m_table->setItem(row, WordColumn, Cell(FormatWord(options, entry.InstructionWord)));
         m_table->setItem(row, InstructionColumn, Cell(entry.Instruction));

@@ -22,6 +22,7 @@ class SymbolTable;
 // (Refresh, after a step, a stop or a back-step), never while a run goes on, so Go pays
 // nothing for it. A click on a row marks that instruction's line in the editor with a mark
 // of its own (the PC's line keeps its green); it goes at the next refresh and on closing.
+// A double click travels back to just before that instruction.
 class InstructionHistoryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,12 +35,16 @@ public:
     void SetSymbols(const q5::SymbolTable* symbols);
     // The source text, so that labels read as the student wrote them.
     void SetSourceLines(std::function<QStringList()> lines) { m_sourceLines = std::move(lines); }
+    // The machine's instruction count at the opening: "Nr." counts the instructions since.
+    void SetOpeningCount(std::function<std::uint64_t()> count) { m_openingCount = std::move(count); }
     // Reads the journal again and shows its newest entries, scrolled to the last one.
     void Refresh();
 
 signals:
     // F6 to F9 act on the emulator, as if its window had the focus.
     void FunctionKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    // A double click on a row: to just before that instruction, so many instructions back.
+    void TravelRequested(std::uint64_t instructionsBack);
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -51,6 +56,7 @@ private:
     q5::Machine& m_machine;
     const q5::SymbolTable* m_symbols = nullptr;
     std::function<QStringList()> m_sourceLines;
+    std::function<std::uint64_t()> m_openingCount;
     QTableWidget* m_table = nullptr;
     std::vector<q5::Word> m_addresses;  // of the rows, for the clicks
 };

@@ -26,6 +26,8 @@ MemoryGrid::MemoryGrid(Half half, Machine& machine, UserDialogs& dialogs, QWidge
       m_machine(machine), m_dialogs(dialogs),
       m_firstWrites((half == Half::Rom ? RomGridRows : RamGridRows) * MemoryGridColumns)
 {
+    m_write = [this](Word address, Word value) { PokeWord(m_machine, address, value); };
+    m_writeCount = [this] { return m_machine.Executed; };
     setObjectName(half == Half::Rom ? QStringLiteral("ROM") : QStringLiteral("RAM"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SetTextColourRule([this](int row, int column) { return MarkColour(row, column); });
@@ -67,14 +69,14 @@ void MemoryGrid::ShowWord(Word address, Word value)
     if (!CellOf(address, row, column)) return;
     const int cell = row * MemoryGridColumns + column;
     if (!m_goingBack && !m_firstWrites.Known(cell))
-        m_firstWrites.ValueShown(cell, Cells().Text(row, column).isEmpty(), m_machine.Journal.Position);
+        m_firstWrites.ValueShown(cell, Cells().Text(row, column).isEmpty(), m_writeCount());
     Cells().SetWord(row, column, value, m_machine.Options->dolopt);
 }
 
 void MemoryGrid::EndGoingBack()
 {
     m_goingBack = false;
-    m_firstWrites.ForEachUnwrittenAt(m_machine.Journal.Position, [this](int cell) {
+    m_firstWrites.ForEachUnwrittenAt(m_machine.Executed, [this](int cell) {
         Cells().SetText(cell / MemoryGridColumns, cell % MemoryGridColumns, QString());
     });
 }
@@ -119,6 +121,9 @@ void MemoryGrid::CommitCell(int row, int column, const QString& text)
         m_dialogs.Tell(this, QStringLiteral("Ungültige Zahl"), MessageIcon::None);
         value = current;
     }
-    PokeWord(m_machine, address, *value);
+    // The editor shows the typed text already; a cell not yet written gets its first value now.
+    if (!m_firstWrites.Known(row * MemoryGridColumns + column))
+        m_firstWrites.ValueShown(row * MemoryGridColumns + column, true, m_writeCount());
+    m_write(address, *value);
     Cells().SetWord(row, column, *value, m_machine.Options->dolopt);
 }

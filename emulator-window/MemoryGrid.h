@@ -2,12 +2,11 @@
 
 #include "emulator-window/FirstValues.h"
 #include "emulator-window/WordGrid.h"
+#include "emulator/Machine.h"
+
+#include <functional>
 
 #include <cstdint>
-
-namespace q5 {
-struct Machine;
-}  // namespace q5
 
 struct UserDialogs;
 
@@ -28,6 +27,13 @@ public:
 
     void CommitCell(int row, int column, const QString& text);
 
+    // How a committed word reaches the machine (the address and the number typed); by default directly.
+    void SetWriter(std::function<void(q5::Word, q5::Word)> write) { m_write = std::move(write); }
+
+    // The instruction count from which a value shown now holds at the latest, for FirstWrites;
+    // by default the machine's count.
+    void SetWriteCount(std::function<std::uint64_t()> count) { m_writeCount = std::move(count); }
+
     // Back-steps empty a cell again once they undo its first write.
     FirstValues& FirstWrites() { return m_firstWrites; }
     // Between the two, a back-step shows restored values; the end shows unwritten what it
@@ -44,4 +50,6 @@ private:
     UserDialogs& m_dialogs;
     FirstValues m_firstWrites;
     bool m_goingBack = false;
+    std::function<void(q5::Word, q5::Word)> m_write;
+    std::function<std::uint64_t()> m_writeCount;
 };

@@ -28,6 +28,8 @@ RegisterGrid::RegisterGrid(Machine& machine, UserDialogs& dialogs, QWidget* pare
     : WordGrid(RegisterRows, 2, Kind::EditableWithMinus, parent), m_machine(machine), m_dialogs(dialogs),
       m_firstWrites(RegisterRows)
 {
+    m_write = [this](Word row, Word value) { WriteRegisterRow(m_machine, row, value); };
+    m_writeCount = [this] { return m_machine.Executed; };
     setObjectName(QStringLiteral("regis"));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &WordGrid::CellCommitted, this,
@@ -56,14 +58,14 @@ void RegisterGrid::ShowRow(int row)
 {
     if (row >= Cells().rowCount()) return;  // SP without its row
     if (!m_goingBack && !m_firstWrites.Known(row))
-        m_firstWrites.ValueShown(row, Cells().Text(row, 1) == Unknown, m_machine.Journal.Position);
+        m_firstWrites.ValueShown(row, Cells().Text(row, 1) == Unknown, m_writeCount());
     Cells().SetWord(row, 1, RegisterOfRow(m_machine, row), m_machine.Options->dolopt);
 }
 
 void RegisterGrid::EndGoingBack()
 {
     m_goingBack = false;
-    m_firstWrites.ForEachUnwrittenAt(m_machine.Journal.Position, [this](int row) { Cells().SetText(row, 1, Unknown); });
+    m_firstWrites.ForEachUnwrittenAt(m_machine.Executed, [this](int row) { Cells().SetText(row, 1, Unknown); });
 }
 
 void RegisterGrid::ShowPcReset() { Cells().SetText(PcRow, 1, QStringLiteral("0x0000")); }
@@ -76,6 +78,8 @@ void RegisterGrid::CommitRegisterCell(int row, const QString& text)
         m_dialogs.Tell(this, QStringLiteral("Ungültige Zahl"), MessageIcon::None);
         value = current;
     }
-    WriteRegisterRow(m_machine, row, *value);
+    // The editor shows the typed text already; a cell not yet written gets its first value now.
+    if (!m_firstWrites.Known(row)) m_firstWrites.ValueShown(row, true, m_writeCount());
+    m_write(static_cast<Word>(row), *value);
     ShowRow(row);
 }

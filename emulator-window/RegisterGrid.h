@@ -2,10 +2,9 @@
 
 #include "emulator-window/FirstValues.h"
 #include "emulator-window/WordGrid.h"
+#include "emulator/Machine.h"
 
-namespace q5 {
-struct Machine;
-}  // namespace q5
+#include <functional>
 
 struct UserDialogs;
 
@@ -24,6 +23,13 @@ public:
     // cells show the register again.
     void CommitRegisterCell(int row, const QString& text);
 
+    // How a committed word reaches the machine (the row and the number typed); by default directly.
+    void SetWriter(std::function<void(q5::Word, q5::Word)> write) { m_write = std::move(write); }
+
+    // The instruction count from which a value shown now holds at the latest, for FirstWrites;
+    // by default the machine's count.
+    void SetWriteCount(std::function<std::uint64_t()> count) { m_writeCount = std::move(count); }
+
     // Back-steps show a row "XXXX" again once they undo its first write.
     FirstValues& FirstWrites() { return m_firstWrites; }
     // Between the two, a back-step shows restored values; the end shows unwritten what it
@@ -36,4 +42,6 @@ private:
     UserDialogs& m_dialogs;
     FirstValues m_firstWrites;
     bool m_goingBack = false;
+    std::function<void(q5::Word, q5::Word)> m_write;
+    std::function<std::uint64_t()> m_writeCount;
 };

@@ -29,6 +29,12 @@ void ShowWatchMenu(WordGrid& grid, Machine& machine, std::optional<WatchTarget> 
             emit grid.BackgroundsChanged();
         });
     };
+    QAction* whoWrote = menu->addAction(QStringLiteral("Wer hat das geschrieben?"));
+    whoWrote->setEnabled(target.has_value());
+    QObject::connect(whoWrote, &QAction::triggered, &grid, [&grid, cell] { emit grid.WhoWroteRequested(cell); });
+    QObject::connect(menu->addAction(QStringLiteral("Rückwärts bis Haltepunkt")), &QAction::triggered, &grid,
+                     [&grid] { emit grid.BackToBreakpointRequested(); });
+    menu->addSeparator();
     addToggle(QStringLiteral("Beim Schreiben anhalten"), WatchWrite);
     addToggle(QStringLiteral("Beim Lesen anhalten"), WatchRead);
     menu->addSeparator();

@@ -23,7 +23,8 @@ inline const QColor WatchedCellColour(255, 204, 128);
 // The cell's background: WatchedCellColour while its word or register is watched.
 QColor WatchBackground(const q5::Machine& machine, std::optional<q5::WatchTarget> target);
 
-// Opens the menu at globalPosition: "Beim Schreiben anhalten" and "Beim Lesen anhalten" for
+// Opens the menu at globalPosition: "Wer hat das geschrieben?" (off without a target) and
+// "Rückwärts bis Haltepunkt" (through the grid's signals), "Beim Schreiben anhalten" and "Beim Lesen anhalten" for
 // target (reads only for memory; both off without a target), "Watchpoint auf Adresse…" and
 // "Alle Watchpoints…" (through the grid's signals), "Alle Watchpoints entfernen".
 // A change is announced through the grid's BackgroundsChanged.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator-window/GridModel.h"
+#include "emulator/Watchpoints.h"
 
 #include <QColor>
 #include <QTableView>
@@ -41,6 +42,9 @@ signals:
     // The menu's "Watchpoint auf Adresse…" and "Alle Watchpoints…": the window's dialogs.
     void WatchByAddressRequested();
     void WatchListRequested();
+    // The menu's "Wer hat das geschrieben?" on a cell and "Rückwärts bis Haltepunkt".
+    void WhoWroteRequested(q5::WatchTarget target);
+    void BackToBreakpointRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

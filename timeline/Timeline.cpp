@@ -5,8 +5,10 @@
 #include "emulator/Execute.h"
 #include "emulator/GatheredView.h"
 #include "emulator/RunControl.h"
+#include "emulator/Watchpoints.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace q5 {
@@ -124,10 +126,89 @@ const Timeline::Kept& Timeline::NearestSnapshotAtOrBefore(std::uint64_t target) 
 
 void Timeline::Seek(std::uint64_t target)
 {
-    Machine& machine = m_machine;
-    target = std::clamp(target, m_start, m_end);
-    const MachineSnapshot& nearest = *NearestSnapshotAtOrBefore(target).Snapshot;
+    Travel([&] { MoveTo(std::clamp(target, m_start, m_end)); });
+}
 
+std::optional<std::uint64_t> Timeline::LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo)
+{
+    from = std::clamp(from, m_start, m_end);
+    to = std::clamp(to, from, m_end);
+    // From the newest snapshot interval back, so that a stop near the present is found
+    // without running the whole session again.
+    std::uint64_t high = to;
+    bool withHigh = withTo;
+    while (high > from) {
+        const std::uint64_t low = std::max(from, NearestSnapshotAtOrBefore(high - 1).Snapshot->Executed);
+        if (const std::optional<std::uint64_t> found = StopWithin(low, high, withHigh)) return *found;
+        high = low;
+        withHigh = true;
+    }
+    if (m_machine.Executed != to) Seek(to);
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> Timeline::StopWithin(std::uint64_t low, std::uint64_t high, bool withHigh)
+{
+    Machine& machine = m_machine;
+    std::optional<std::uint64_t> found;
+    Travel([&] {
+        MoveTo(low);
+        const bool journal = machine.Journal.On;
+        const std::optional<WatchHit> hit = machine.Watches.Hit;
+        machine.Journal.On = false;
+        machine.Watches.Hit.reset();
+        // A batch ends where PC reaches a breakpoint line and after a watched access, so
+        // each such moment is the end of one.
+        RunForwardTo(high, [&] {
+            std::uint64_t moment = machine.Executed;
+            // A watched access by an instruction: the moment before it, so that a step makes
+            // the access again; a request's comes between two instructions.
+            if (machine.Watches.Hit && machine.Watches.Hit->Source != WatchSource::Request) --moment;
+            const bool inRange = moment < high || (withHigh && moment == high);
+            if (inRange && (OnBreakpointLine(machine) || machine.Watches.Hit)) found = moment;
+            machine.Watches.Hit.reset();
+        });
+        machine.Watches.Hit = hit;
+        machine.Journal.On = journal;
+        ForgetJournal(machine);
+    });
+    return found;
+}
+
+void Timeline::MoveTo(std::uint64_t target)
+{
+    Machine& machine = m_machine;
+    const MachineSnapshot& nearest = *NearestSnapshotAtOrBefore(target).Snapshot;
+    if (BackByJournalPays(target, nearest.Executed)) {
+        while (machine.Executed > target) StepBack(machine);
+        // The journal undid the requests at the target count too; the timeline, not the
+        // journal, delivers them again and replays what follows.
+        machine.Journal.DiscardReplay();
+        SetNextEventFrom(target);
+        ReplayEventsDue();
+        return;
+    }
+    const bool journal = machine.Journal.On;
+    machine.Journal.On = false;  // the journal starts anew shortly before the jump's end
+    // From where the machine stands when that is nearer than the snapshot.
+    if (machine.Executed > target || machine.Executed < nearest.Executed) {
+        RestoreSnapshot(machine, nearest, *machine.View);
+        SetNextEventFrom(nearest.Executed);
+    }
+    if (journal) {
+        // The last instructions before the target with the journal on, so that the history
+        // shows them and the first back-steps from there are cheap.
+        RunForwardTo(target - std::min(target - machine.Executed, m_policy.JournalBeforeJump), [] {});
+        machine.Journal.On = true;
+        ForgetJournal(machine);
+    }
+    RunForwardTo(target, [] {});
+    machine.Journal.On = journal;
+}
+
+void Timeline::Travel(const std::function<void()>& move)
+{
+    Machine& machine = m_machine;
     EmulatorView* view = machine.View;
     SourceLineMarks* editor = machine.Editor;
     TravelView travel(*view);
@@ -136,25 +217,7 @@ void Timeline::Seek(std::uint64_t target)
     machine.Editor = &quiet;
     const bool lineShown = machine.ShownLine != NoEditorLine;
     const bool journal = machine.Journal.On;
-    if (BackByJournalPays(target, nearest.Executed)) {
-        while (machine.Executed > target) StepBack(machine);
-        // The journal undid the requests at the target count too; the timeline, not the
-        // journal, delivers them again and replays what follows.
-        machine.Journal.DiscardReplay();
-        SetNextEventFrom(target);
-        ReplayEventsDue();
-    } else {
-        machine.Journal.On = false;  // the journal starts anew at the jump's end
-        // From where the machine stands when that is nearer than the snapshot.
-        if (machine.Executed > target || machine.Executed < nearest.Executed) {
-            RestoreSnapshot(machine, nearest, travel);
-            SetNextEventFrom(nearest.Executed);
-        }
-        RunForwardTo(target);
-        machine.Journal.On = journal;
-        ForgetJournal(machine);
-    }
-
+    move();
     machine.View = view;
     machine.Editor = editor;
     travel.ShowRegister(PcRow);
@@ -184,7 +247,7 @@ void Timeline::SetNextEventFrom(std::uint64_t count)
     m_nextEvent = static_cast<std::size_t>(first - m_events.begin());
 }
 
-void Timeline::RunForwardTo(std::uint64_t target)
+void Timeline::RunForwardTo(std::uint64_t target, const std::function<void()>& afterBatch)
 {
     Machine& machine = m_machine;
     const bool stopped = machine.Stopped;
@@ -199,6 +262,7 @@ void Timeline::RunForwardTo(std::uint64_t target)
         // a batch starts at was followed already, or set by an event, which marks its own.
         if (executed > 1) FollowLine(machine, machine.InstructionAddress);
         FollowLine(machine, machine.PC);
+        afterBatch();
         ReplayEventsDue();
     }
     machine.Stopped = stopped;

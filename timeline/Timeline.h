@@ -6,7 +6,9 @@
 #include "timeline/TimelineEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace q5 {
@@ -21,6 +23,9 @@ struct TimelinePolicy {
     // What a back-step through the journal costs in instructions run forward: a jump back
     // by the journal when that is the cheaper way. About 18 ns against 3 ns (Release).
     std::uint64_t BackStepCost = 6;
+    // How many instructions before a jump's target run with the journal on: the history
+    // window's rows (it shows 1000).
+    std::uint64_t JournalBeforeJump = 1000;
 };
 
 // The machine's whole history since Begin: snapshots and the inputs and hand edits between
@@ -47,6 +52,12 @@ public:
     // are as after that many instructions, the line of PC marked as after a step.
     void Seek(std::uint64_t target);
 
+    // The last count after from and before to (withTo: or at to) at which the PC stood on a
+    // breakpoint line or an instruction was about to make a watched access, as a run stops
+    // there. It runs the snapshot intervals again from the newest back; the machine then
+    // stands anywhere between, at to when there is none.
+    std::optional<std::uint64_t> LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo = false);
+
     std::uint64_t Start() const { return m_start; }
     std::uint64_t End() const { return m_end; }
     std::uint64_t Now() const { return m_machine.Executed; }
@@ -67,7 +78,12 @@ private:
     void DropFuture();
     bool BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) const;
     void SetNextEventFrom(std::uint64_t count);
-    void RunForwardTo(std::uint64_t target);
+    void RunForwardTo(std::uint64_t target, const std::function<void()>& afterBatch);
+    // Moves the machine to a count, the view gathered and told once at the end.
+    void MoveTo(std::uint64_t target);
+    void Travel(const std::function<void()>& move);
+    // The last stop in (low, high), or (low, high] withHigh; the machine ends at high.
+    std::optional<std::uint64_t> StopWithin(std::uint64_t low, std::uint64_t high, bool withHigh);
     const Kept& NearestSnapshotAtOrBefore(std::uint64_t target) const;
 
     Machine& m_machine;

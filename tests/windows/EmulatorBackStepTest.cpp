@@ -43,6 +43,33 @@ class EmulatorBackStepTest : public QObject, public EmulatorFixture {
         qFatal("no line %s", qPrintable(start));
     }
 
+    void MakeHandEdit(const QString& edit)
+    {
+        if (edit == QStringLiteral("register"))
+            TypeIntoCell("regis", 3, 1, QStringLiteral("7"));
+        else if (edit == QStringLiteral("memory"))
+            TypeIntoCell("RAM", 0, 1, QStringLiteral("7"));
+        else if (edit == QStringLiteral("carry"))
+            QTest::mouseClick(Control<QLabel>("Label1"), Qt::LeftButton);
+        else
+            Click(qPrintable(edit));
+    }
+    // Every grid cell, the carry, the terminal and the display's value, as the user sees them.
+    QStringList Shown(bool emptyAsZero = false)
+    {
+        Settle();
+        QStringList all;
+        for (const char* name : {"regis", "ROM", "RAM", "MMUGrid"}) {
+            const WordGrid* grid = Grid(name);
+            for (int row = 0; row < grid->Cells().rowCount(); ++row)
+                for (int column = 0; column < grid->Cells().columnCount(); ++column)
+                    all << (emptyAsZero && grid->Cells().Text(row, column).isEmpty() ? QStringLiteral("0x0000")
+                                                                                     : grid->Cells().Text(row, column));
+        }
+        all << Control<QLabel>("carrylab")->text() << TerminalText() << QString::number(Cpu().DisplayValue);
+        return all;
+    }
+
 private slots:
     void init() { StartWorkbench(); }
     void cleanup() { StopWorkbench(); }
@@ -192,25 +219,43 @@ private slots:
         QVERIFY(offDuringTheRun);
         QVERIFY(BackButtonsOn());
 
-        if (edit == QStringLiteral("register"))
-            TypeIntoCell("regis", 3, 1, QStringLiteral("7"));
-        else if (edit == QStringLiteral("memory"))
-            TypeIntoCell("RAM", 0, 1, QStringLiteral("7"));
-        else if (edit == QStringLiteral("carry"))
-            QTest::mouseClick(Control<QLabel>("Label1"), Qt::LeftButton);
-        else
-            Click(qPrintable(edit));
-        QVERIFY(BackButtonsOff());
-        // Why they went grey: in the status bar at once, in the buttons' tooltips for later.
-        QCOMPARE(StatusText(),
-                 QStringLiteral(
-                     "Handeingaben werden nicht zurückgenommen: die Aufzeichnung der Schritte beginnt hier neu."));
-        QVERIFY(BackButton()->toolTip().contains(QStringLiteral("Handeingabe")));
-        QCOMPARE(BackToStopButton()->toolTip(), BackButton()->toolTip());
-        Press(Qt::Key_F6);  // nothing to take back: nothing happens
-        QVERIFY(BackButtonsOff());
-        Click("Button2");
+        MakeHandEdit(edit);
+        QVERIFY(BackButtonsOn());  // a hand edit is a point on the timeline, no end of it
         QCOMPARE(BackButton()->toolTip(), QStringLiteral("Den zuletzt ausgeführten Befehl zurücknehmen (F6)"));
+    }
+
+    // A step back over a hand edit shows the machine as before it, a step forward makes it
+    // again; the steps before it stay within reach.
+    void AStepBackOverAHandEditRestoresTheValueBeforeIt_data()
+    {
+        TheBackButtonsAreOnOnlyWhileThereIsAStepToTakeBack_data();
+    }
+    void AStepBackOverAHandEditRestoresTheValueBeforeIt()
+    {
+        QFETCH(QString, edit);
+        Options().MMUopt = edit == QStringLiteral("MMUBut");
+        OpenEmulatorOn({"MOVI R2, 8", "LSLI R2, 12", "loop: ADDI R1, 1", "STW R1, 0(R2)", "BR loop"});
+        m_pump.After(100, [&] { Click("Button4"); });
+        Click("goBut");
+        Click("BackBut");
+        const QStringList beforeLast = Shown();
+        Click("Button2");
+        const QStringList beforeEdit = Shown();
+        MakeHandEdit(edit);
+        // Travelling to after "Clear RAM" shows the cleared words as 0 rather than empty.
+        const QStringList afterEdit = Shown(edit == QStringLiteral("RAM_but"));
+        Click("Button2");
+        Click("BackBut");
+        QCOMPARE(Shown(edit == QStringLiteral("RAM_but")), afterEdit);
+        Click("BackBut");  // over the edit and the instruction before it
+        QCOMPARE(Shown(), beforeLast);
+        Click("Button2");  // the edit comes again after the instruction
+        QCOMPARE(Shown(edit == QStringLiteral("RAM_but")), afterEdit);
+        QVERIFY(edit == QStringLiteral("Button5") || edit == QStringLiteral("MMUBut") || afterEdit != beforeEdit);
+        Click("BackStopBut");
+        Click("BackStopBut");  // back to where Go began, past the edit
+        QCOMPARE(Cpu().PC, Word{0});
+        QVERIFY(BackButtonsOff());
     }
 
     // A key typed during Go reaches the program through an interrupt; back over the handler,
@@ -276,6 +321,32 @@ private slots:
         Press(Qt::Key_F6, Qt::ShiftModifier);
         QCOMPARE(Cpu().PC, Word{0});
         QVERIFY(BackButtonsOff());
+    }
+
+    // A Go far longer than the journal holds, with an Interrupt click on the way: "Back to
+    // stop" still reaches where it began, and Go again brings the click at its instruction.
+    void BackToStopReachesTheStartOfAGoLongerThanTheJournal()
+    {
+        Options().InterOPT = true;
+        OpenEmulatorOn({"loop: ADDI R1, 1", "BR loop", ".ORG $100", "ADDI R5, 1", "RFI"});
+        constexpr std::uint64_t RunLength = 16'000'000;
+        m_pump.AllowSteps(3 * RunLength);
+        m_pump.After(RunLength / 2, [this] { Click("IntBut"); });
+        m_pump.After(RunLength, [this] { Click("Button4"); });
+        Click("goBut");
+        QVERIFY(Cpu().Journal.Truncated());  // the journal alone no longer reaches the start
+        const QStringList atStop = {Cell("regis", 1, 1), Cell("regis", 5, 1)};
+        QCOMPARE(atStop[1], QStringLiteral("0x0001"));
+
+        Click("BackStopBut");
+        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Cpu().R[1], Word{0});
+        QCOMPARE(Cpu().R[5], Word{0});
+        QVERIFY(BackButtonsOff());
+
+        m_pump.After(RunLength, [this] { Click("Button4"); });
+        Click("goBut");
+        QCOMPARE(QStringList({Cell("regis", 1, 1), Cell("regis", 5, 1)}), atStop);
     }
 };
 

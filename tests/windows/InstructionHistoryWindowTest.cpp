@@ -103,11 +103,12 @@ private slots:
         QCOMPARE(LastRow(), QStringLiteral("2|0x0002|SUBI R1, 1|R1: 0x0002 -> 0x0001"));
         QTest::keyClick(&Emu(), Qt::Key_F6);
         QCOMPARE(Table()->rowCount(), 1);
-        // "PC = 0" starts the journal anew: nothing to show until the next step.
+        // "PC = 0" starts the journal anew: nothing to show until the next step, whose number
+        // counts from the opening.
         Click("Button3");
         QCOMPARE(Table()->rowCount(), 0);
         Click("Button2");
-        QCOMPARE(LastRow(), QStringLiteral("1|0x0000|MOVI R1, 2|"));  // R1 holds 2 already
+        QCOMPARE(LastRow(), QStringLiteral("2|0x0000|MOVI R1, 2|"));  // R1 holds 2 already
     }
 
     void ClickingARowMarksItsLine()
@@ -144,6 +145,30 @@ private slots:
         OpenEmulatorOn(Looping);
         Click("HistBut");
         QCOMPARE(Table()->rowCount(), 0);
+    }
+
+    // A double click on a row travels to just before its instruction; the history then shows
+    // the instructions before that point, also where the journal had not reached before.
+    void ADoubleClickOnARowTravelsToItsInstruction()
+    {
+        OpenEmulatorOn({"MOVI R1, 0", "loop: ADDI R1, 1", "ADDI R2, 3", "BR loop"});
+        m_pump.After(3000, [this] { Click("Button4"); });
+        Click("goBut");
+        Click("HistBut");
+        QCOMPARE(Table()->rowCount(), int(InstructionHistoryWindow::MostRows));
+        for (const int row : {10, 0}) {
+            const QString address = Text(row, 1);
+            const QString line = Text(row, 4);
+            const QString before = Row(row - 1 >= 0 ? row - 1 : 0);
+            const QRect cell = Table()->visualItemRect(Table()->item(row, 3));
+            QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                              cell.center());  // the press a double click starts with
+            QTest::mouseDClick(Table()->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(Cell("regis", PcRow, 1), address);
+            QCOMPARE(QString::number(Window().ActiveLine()), line);
+            QCOMPARE(Table()->rowCount(), int(InstructionHistoryWindow::MostRows));
+            if (row > 0) QCOMPARE(LastRow(), before);
+        }
     }
 };
 

@@ -1,6 +1,7 @@
 #include "EmulatorFixture.h"
 
 #include "emulator-window/WatchMenu.h"
+#include "emulator/Memory.h"
 #include "emulator/MemoryGridCells.h"
 #include "emulator/Watchpoints.h"
 
@@ -189,6 +190,75 @@ private slots:
         QCOMPARE(PaintedBackground("regis", 1, 1), QColor(Qt::white));
         Click("goBut");
         QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 7"));
+    }
+
+    // "Wer hat das geschrieben?" travels to just before the instruction that last wrote the
+    // cell's value, its line marked; a value typed by hand or never written says so instead.
+    void WhoWroteItTravelsToTheWritingInstruction_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("pc");    // -1: the machine stays where it stood
+        QTest::addColumn<int>("line");  // marked in the editor
+        QTest::addColumn<QString>("status");
+        const GridCell word = RamCellOf(0x8002);
+        QTest::newRow("a RAM word") << "RAM" << word.Row << word.Column << 6 << 4
+                                    << "Geschrieben von der Instruktion bei 0x0006 (Zeile 4)";
+        QTest::newRow("a register") << "regis" << 1 << 1 << 4 << 3
+                                    << "Geschrieben von der Instruktion bei 0x0004 (Zeile 3)";
+        QTest::newRow("the last of many writes")
+            << "regis" << 3 << 1 << 8 << 5 << "Geschrieben von der Instruktion bei 0x0008 (Zeile 5)";
+        QTest::newRow("typed by hand") << "regis" << 4 << 1 << -1 << 0 << "Dieser Wert wurde von Hand eingegeben.";
+        QTest::newRow("never written") << "regis" << 5 << 1 << -1 << 0
+                                       << "Diesen Wert hat seit dem Öffnen keine Instruktion geschrieben.";
+    }
+    void WhoWroteItTravelsToTheWritingInstruction()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(int, pc);
+        QFETCH(int, line);
+        QFETCH(QString, status);
+        OpenEmulatorOn({"MOVI R2, 8", "LSLI R2, 12", "MOVI R1, 7", "STW R1, 2(R2)", "loop: ADDI R3, 1", "BR loop"});
+        m_pump.After(300, [&] { Click("Button4"); });
+        Click("goBut");
+        TypeIntoCell("regis", 4, 1, QStringLiteral("9"));
+        const Word stoppedAt = Cpu().PC;
+        const QString r3 = Cell("regis", 3, 1);
+        PickFromCellMenu(qPrintable(grid), row, column, QStringLiteral("Wer hat das geschrieben?"));
+        QCOMPARE(StatusText(), status);
+        if (pc < 0) {
+            QCOMPARE(Cpu().PC, stoppedAt);
+            QCOMPARE(Cell("regis", 3, 1), r3);
+            return;
+        }
+        QCOMPARE(int(Cpu().PC), pc);
+        QCOMPARE(Window().ActiveLine(), line);
+        if (grid == QStringLiteral("RAM")) {
+            QCOMPARE(PeekWord(Cpu(), 0x8002), Word{0});  // before the write
+            Click("Button2");
+            QCOMPARE(Cell("RAM", row, column), QStringLiteral("0x0007"));
+        }
+    }
+
+    // "Rückwärts bis Haltepunkt" goes back to the last time the PC stood on the breakpoint
+    // line, and again to the time before.
+    void BackToBreakpointGoesToTheLastArrivalOnTheLine()
+    {
+        OpenEmulatorOn({"loop: ADDI R3, 1", "ADDI R4, 1", "BR loop"});
+        m_pump.After(300, [&] { Click("Button4"); });
+        Click("goBut");
+        ClickLine(2);
+        const int r4 = Cpu().R[4];
+        PickFromCellMenu("regis", 1, 1, QStringLiteral("Rückwärts bis Haltepunkt"));
+        QCOMPARE(Cpu().PC, Word{2});
+        const int r4AtLine = Cpu().R[4];
+        QVERIFY(r4AtLine <= r4 && r4AtLine >= r4 - 1);
+        PickFromCellMenu("regis", 1, 1, QStringLiteral("Rückwärts bis Haltepunkt"));
+        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(int(Cpu().R[4]), r4AtLine - 1);
     }
 };
 
