@@ -1,0 +1,327 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dap/DapAdapter.h"
+
+#include "dap/DapVariables.h"
+#include "emulator/FormatWord.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+using namespace q5;
+
+namespace {
+
+constexpr int ThreadId = 1;  // the one processor
+constexpr int FrameId = 1;   // the one frame: where the PC stands
+
+QString Command(const QJsonObject& request) { return request.value(QLatin1String("command")).toString(); }
+QJsonObject Arguments(const QJsonObject& request) { return request.value(QLatin1String("arguments")).toObject(); }
+
+bool StopsMotion(const QString& command)
+{
+    return command == QLatin1String("pause") || command == QLatin1String("terminate") ||
+        command == QLatin1String("disconnect");
+}
+
+}  // namespace
+
+DapAdapter::DapAdapter(Send send, std::ostream& err) : m_send(std::move(send)), m_err(err) {}
+
+void DapAdapter::Handle(const LspMessageReader::Message& message)
+{
+    if (!message.Error.isEmpty()) {
+        m_err << "q5 dap: " << message.Error.toStdString() << '\n';
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(message.Body, &error);
+    if (!document.isObject()) {
+        m_err << "q5 dap: no JSON object: " << error.errorString().toStdString() << '\n';
+        return;
+    }
+    const QJsonObject request = document.object();
+    // Answers to requests of ours and events have no place here: the adapter sends neither.
+    if (request.value(QLatin1String("type")).toString() != QLatin1String("request")) return;
+    if (m_moving) {
+        if (StopsMotion(Command(request))) m_stopWanted = true;
+        m_waiting.push_back(request);
+        return;
+    }
+    Dispatch(request);
+    DrainWaiting();
+}
+
+void DapAdapter::DrainWaiting()
+{
+    while (!m_waiting.empty() && !m_moving) {
+        const QJsonObject request = m_waiting.front();
+        m_waiting.pop_front();
+        Dispatch(request);
+    }
+}
+
+void DapAdapter::Dispatch(const QJsonObject& request)
+{
+    const QString command = Command(request);
+    if (!request.value(QLatin1String("seq")).isDouble() || command.isEmpty()) {
+        m_err << "q5 dap: a request without seq or command\n";
+        return;
+    }
+    if (command == QLatin1String("initialize")) return Initialize(request);
+    if (command == QLatin1String("disconnect")) return Disconnect(request);
+    if (m_state == State::New) return Fail(request, QStringLiteral("initialize fehlt"));
+    if (command == QLatin1String("launch")) return Launch(request, false);
+    if (command == QLatin1String("threads")) {
+        return Respond(request,
+                       {{QStringLiteral("threads"),
+                         QJsonArray{QJsonObject{{QStringLiteral("id"), ThreadId},
+                                                {QStringLiteral("name"), QStringLiteral("Q5")}}}}});
+    }
+    if (command == QLatin1String("terminate")) {
+        Respond(request);
+        if (m_state != State::Ended) End();
+        return;
+    }
+    if (m_state == State::Initialized) return Fail(request, QStringLiteral("launch fehlt"));
+    if (m_state == State::Ended) return Fail(request, QStringLiteral("Das Programm ist beendet"));
+    if (command == QLatin1String("restart")) return Launch(request, true);
+    if (command == QLatin1String("setBreakpoints")) return SetBreakpoints(request);
+    if (command == QLatin1String("configurationDone")) return ConfigurationDone(request);
+    if (command == QLatin1String("stackTrace")) return StackTrace(request);
+    if (command == QLatin1String("scopes")) return Respond(request, {{QStringLiteral("scopes"), DapScopes()}});
+    if (command == QLatin1String("variables")) return Variables(request);
+    if (command == QLatin1String("pause")) return Pause(request);
+    if (m_state == State::Launched) return Fail(request, QStringLiteral("configurationDone fehlt"));
+    if (command == QLatin1String("continue")) return Move(request, &DapTarget::Continue);
+    if (command == QLatin1String("next")) return Move(request, &DapTarget::StepOver);
+    if (command == QLatin1String("stepIn")) return Move(request, &DapTarget::StepIn);
+    if (command == QLatin1String("stepOut")) return Move(request, &DapTarget::StepOut);
+    if (command == QLatin1String("stepBack")) return Move(request, &DapTarget::StepBack);
+    if (command == QLatin1String("reverseContinue")) return Move(request, &DapTarget::ReverseContinue);
+    Fail(request, QStringLiteral("unbekannte Anfrage: ") + command);
+}
+
+void DapAdapter::Initialize(const QJsonObject& request)
+{
+    if (m_state != State::New) return Fail(request, QStringLiteral("initialize kam schon"));
+    m_linesStartAt1 = Arguments(request).value(QLatin1String("linesStartAt1")).toBool(true);
+    m_state = State::Initialized;
+    Respond(request,
+            {{QStringLiteral("supportsConfigurationDoneRequest"), true},
+             {QStringLiteral("supportsStepBack"), true},
+             {QStringLiteral("supportsRestartRequest"), true},
+             {QStringLiteral("supportsTerminateRequest"), true}});
+}
+
+void DapAdapter::Launch(const QJsonObject& request, bool restart)
+{
+    if (!restart && m_state != State::Initialized) return Fail(request, QStringLiteral("launch kam schon"));
+    DapLaunchSettings settings = restart ? m_settings : DapLaunchSettings{};
+    // A restart may bring the launch configuration anew.
+    const QJsonObject arguments =
+        restart ? Arguments(request).value(QLatin1String("arguments")).toObject() : Arguments(request);
+    if (!restart || !arguments.isEmpty()) {
+        settings = {};
+        if (const auto error = ReadLaunchSettings(arguments, settings)) return Fail(request, *error);
+    }
+    m_settings = settings;
+    m_target.reset();
+    m_target = std::make_unique<DapTarget>(
+        settings,
+        DapTarget::Hooks{[this](const QString& text, bool isError) { Output(text, isError); },
+                         [this] { return StopWanted(); }});
+    const QStringList errors = m_target->Open();
+    if (!errors.isEmpty()) {
+        for (const QString& line : errors) Output(line + u'\n', true);
+        m_target.reset();
+        Fail(request, errors.join(u'\n'));
+        End();
+        return;
+    }
+    Respond(request);
+    if (restart) {
+        ApplyBreakpoints();
+        StartOrStop();
+        return;
+    }
+    m_state = State::Launched;
+    SendEvent(QStringLiteral("initialized"));
+}
+
+std::vector<int> DapAdapter::ApplyBreakpoints() { return m_target->SetBreakpointLines(m_breakpointLines); }
+
+void DapAdapter::SetBreakpoints(const QJsonObject& request)
+{
+    const QJsonObject arguments = Arguments(request);
+    const QString path = arguments.value(QLatin1String("source")).toObject().value(QLatin1String("path")).toString();
+    const QString program = QFileInfo(m_settings.Program).canonicalFilePath();
+    const bool ours = !program.isEmpty() && QFileInfo(path).canonicalFilePath() == program;
+    const int base = m_linesStartAt1 ? 0 : 1;
+
+    std::vector<int> requested;
+    for (const QJsonValue breakpoint : arguments.value(QLatin1String("breakpoints")).toArray())
+        requested.push_back(breakpoint.toObject().value(QLatin1String("line")).toInt(0) + base);
+    if (ours) m_breakpointLines = requested;
+    const std::vector<int> verified = ours ? ApplyBreakpoints() : std::vector<int>(requested.size(), 0);
+
+    QJsonArray answers;
+    for (std::size_t i = 0; i < requested.size(); ++i) {
+        QJsonObject answer{{QStringLiteral("verified"), verified[i] > 0}};
+        if (verified[i] > 0)
+            answer.insert(QStringLiteral("line"), verified[i] - base);
+        else
+            answer.insert(QStringLiteral("message"),
+                          ours ? QStringLiteral("Keine Befehle ab dieser Zeile")
+                               : QStringLiteral("nicht das gestartete Programm"));
+        answers.append(answer);
+    }
+    Respond(request, {{QStringLiteral("breakpoints"), answers}});
+}
+
+void DapAdapter::ConfigurationDone(const QJsonObject& request)
+{
+    if (m_state != State::Launched) return Fail(request, QStringLiteral("configurationDone kam schon"));
+    Respond(request);
+    StartOrStop();
+}
+
+void DapAdapter::StartOrStop()
+{
+    m_state = State::Running;
+    if (m_settings.StopOnEntry) {
+        SendEvent(QStringLiteral("stopped"),
+                  {{QStringLiteral("reason"), QStringLiteral("entry")},
+                   {QStringLiteral("threadId"), ThreadId},
+                   {QStringLiteral("allThreadsStopped"), true}});
+        return;
+    }
+    m_moving = true;
+    const DapStop stop = m_target->Continue();
+    m_moving = false;
+    ReportStop(stop);
+}
+
+void DapAdapter::Move(const QJsonObject& request, DapStop (DapTarget::*motion)())
+{
+    Respond(request,
+            Command(request) == QLatin1String("continue") ? QJsonObject{{QStringLiteral("allThreadsContinued"), true}}
+                                                          : QJsonObject{});
+    m_moving = true;
+    const DapStop stop = ((*m_target).*motion)();
+    m_moving = false;
+    ReportStop(stop);
+}
+
+bool DapAdapter::StopWanted()
+{
+    if (m_listen) m_listen();
+    return m_stopWanted;
+}
+
+void DapAdapter::ReportStop(const DapStop& stop)
+{
+    m_stopWanted = false;
+    if (stop.Ended) {
+        End();
+        return;
+    }
+    QJsonObject body{{QStringLiteral("reason"), stop.Reason},
+                     {QStringLiteral("threadId"), ThreadId},
+                     {QStringLiteral("allThreadsStopped"), true}};
+    if (!stop.Text.isEmpty()) {
+        body.insert(QStringLiteral("description"), stop.Text);
+        body.insert(QStringLiteral("text"), stop.Text);
+    }
+    SendEvent(QStringLiteral("stopped"), body);
+}
+
+void DapAdapter::End()
+{
+    if (m_target) m_target->FlushOutput();
+    const bool launched = m_target != nullptr;
+    m_state = State::Ended;
+    if (launched) SendEvent(QStringLiteral("exited"), {{QStringLiteral("exitCode"), 0}});
+    SendEvent(QStringLiteral("terminated"));
+}
+
+void DapAdapter::Pause(const QJsonObject& request)
+{
+    // A run the pause stopped has reported its stop already; a stopped machine stays as it is.
+    Respond(request);
+}
+
+void DapAdapter::StackTrace(const QJsonObject& request)
+{
+    const q5::Machine& machine = m_target->Machine();
+    QJsonObject frame{{QStringLiteral("id"), FrameId},
+                      {QStringLiteral("name"), FormatWord(*machine.Options, machine.PC)},
+                      {QStringLiteral("column"), m_linesStartAt1 ? 1 : 0},
+                      {QStringLiteral("line"), 0}};
+    if (const int line = m_target->LineOfPc(); line > 0) {
+        const QFileInfo file(m_settings.Program);
+        frame.insert(QStringLiteral("line"), m_linesStartAt1 ? line : line - 1);
+        frame.insert(
+            QStringLiteral("source"),
+            QJsonObject{{QStringLiteral("name"), file.fileName()}, {QStringLiteral("path"), file.absoluteFilePath()}});
+    }
+    Respond(request, {{QStringLiteral("stackFrames"), QJsonArray{frame}}, {QStringLiteral("totalFrames"), 1}});
+}
+
+void DapAdapter::Variables(const QJsonObject& request)
+{
+    const int reference = Arguments(request).value(QLatin1String("variablesReference")).toInt();
+    Respond(request,
+            {{QStringLiteral("variables"), DapVariables(m_target->Machine(), m_target->Assembly(), reference)}});
+}
+
+void DapAdapter::Disconnect(const QJsonObject& request)
+{
+    Respond(request);
+    m_finished = true;
+}
+
+void DapAdapter::Respond(const QJsonObject& request, const QJsonObject& body)
+{
+    QJsonObject message{{QStringLiteral("type"), QStringLiteral("response")},
+                        {QStringLiteral("request_seq"), request.value(QLatin1String("seq"))},
+                        {QStringLiteral("command"), Command(request)},
+                        {QStringLiteral("success"), true}};
+    if (!body.isEmpty()) message.insert(QStringLiteral("body"), body);
+    SendMessage(message);
+}
+
+void DapAdapter::Fail(const QJsonObject& request, const QString& text)
+{
+    SendMessage({{QStringLiteral("type"), QStringLiteral("response")},
+                 {QStringLiteral("request_seq"), request.value(QLatin1String("seq"))},
+                 {QStringLiteral("command"), Command(request)},
+                 {QStringLiteral("success"), false},
+                 {QStringLiteral("message"), text},
+                 {QStringLiteral("body"),
+                  QJsonObject{{QStringLiteral("error"),
+                               QJsonObject{{QStringLiteral("id"), 1},
+                                           {QStringLiteral("format"), text},
+                                           {QStringLiteral("showUser"), true}}}}}});
+}
+
+void DapAdapter::SendEvent(const QString& event, const QJsonObject& body)
+{
+    QJsonObject message{{QStringLiteral("type"), QStringLiteral("event")}, {QStringLiteral("event"), event}};
+    if (!body.isEmpty()) message.insert(QStringLiteral("body"), body);
+    SendMessage(message);
+}
+
+void DapAdapter::Output(const QString& text, bool isError)
+{
+    SendEvent(QStringLiteral("output"),
+              {{QStringLiteral("category"), isError ? QStringLiteral("stderr") : QStringLiteral("stdout")},
+               {QStringLiteral("output"), text}});
+}
+
+void DapAdapter::SendMessage(QJsonObject message)
+{
+    message.insert(QStringLiteral("seq"), static_cast<qint64>(++m_seq));
+    m_send(QJsonDocument(message).toJson(QJsonDocument::Compact));
+}

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "assembler/Assembler.h"
+#include "dap/DapLaunch.h"
+#include "dap/DapRunPump.h"
+#include "dap/DapTerminalOutput.h"
+#include "emulator/EmulatorView.h"
+#include "emulator/Machine.h"
+#include "timeline/RecordingPump.h"
+#include "timeline/Timeline.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+// Where a motion left the machine, in the protocol's words.
+struct DapStop {
+    QString Reason;      // "breakpoint", "data breakpoint", "step", "pause", "exception"; empty: ended
+    QString Text;        // the German text the window would show, if any
+    bool Ended = false;  // HALT: the program is done
+};
+
+// The debugged program: assembled as the workbench assembles, opened as the emulator window
+// opens it, and run on a timeline, so that every motion forward can be taken back.
+class DapTarget {
+public:
+    struct Hooks {
+        std::function<void(const QString& text, bool isError)> Output;
+        std::function<bool()> StopWanted;  // asked between batches of a run: pause or disconnect came
+    };
+
+    DapTarget(DapLaunchSettings settings, Hooks hooks);
+    ~DapTarget();
+    DapTarget(const DapTarget&) = delete;
+    DapTarget& operator=(const DapTarget&) = delete;
+
+    // Reads and assembles the program; the error lines ("FILE:LINE: TEXT"), empty when it
+    // may run. Then the machine is open at address 0.
+    QStringList Open();
+
+    // The lines of the requested ones that stop a run: each moved to the next line with
+    // code, 0 where none follows.
+    std::vector<int> SetBreakpointLines(const std::vector<int>& requested);
+
+    DapStop Continue();
+    DapStop StepIn();
+    DapStop StepOver();
+    DapStop StepOut();
+    DapStop StepBack();
+    DapStop ReverseContinue();
+
+    // Sends the terminal's new text as output.
+    void FlushOutput();
+
+    const q5::Machine& Machine() const { return *m_machine; }
+    const q5::Assembler& Assembly() const { return m_assembler; }
+    const DapLaunchSettings& Settings() const { return m_settings; }
+    int LineOfPc() const;  // 0 where the PC's word came from no line
+
+private:
+    class View;
+
+    DapStop StopOfRun();
+    DapStop Forward(const std::function<void()>& motion);
+    void SeekQuietly(std::uint64_t target);
+    std::optional<std::uint64_t> LastStopBetween(std::uint64_t from, std::uint64_t to);
+
+    DapLaunchSettings m_settings;
+    Hooks m_hooks;
+    q5::Assembler m_assembler;
+    std::unique_ptr<q5::Machine> m_machine;
+    std::unique_ptr<DapTerminalOutput> m_terminal;
+    std::unique_ptr<View> m_view;
+    std::unique_ptr<q5::Timeline> m_timeline;
+    std::unique_ptr<DapRunPump> m_pump;
+    std::unique_ptr<q5::RecordingPump> m_recording;
+    std::set<int> m_codeLines;  // lines some loaded word came from
+};
