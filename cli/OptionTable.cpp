@@ -281,7 +281,9 @@ const std::vector<CommandRow>& Commands()
           "\"clock\" (a tick every N instructions), \"breakOnError\", \"input\", and the\n"
           "assembler's \"trap\" and \"wordOffset\"; \"stopOnEntry\" stops before the first\n"
           "instruction. Breakpoints on lines, continue, step over, step in, step out, pause,\n"
-          "and back in time: step back, reverse continue; restart assembles anew.\n"
+          "and back in time: step back, reverse continue; restart assembles anew. Conditions\n"
+          "such as R3 == 5 or [0x8000] > 2, hit counts, labels as function breakpoints; the\n"
+          "debug console evaluates the same expressions, and \":type TEXT\" types TEXT.\n"
           "Exit status: 0 after disconnect, 1 when the input ended without it.\n"},
          {},
          {}},

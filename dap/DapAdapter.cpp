@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dap/DapAdapter.h"
 
+#include "dap/DapExpression.h"
 #include "dap/DapVariables.h"
 #include "emulator/FormatWord.h"
 
@@ -88,6 +89,8 @@ void DapAdapter::Dispatch(const QJsonObject& request)
     if (m_state == State::Ended) return Fail(request, QStringLiteral("Das Programm ist beendet"));
     if (command == QLatin1String("restart")) return Launch(request, true);
     if (command == QLatin1String("setBreakpoints")) return SetBreakpoints(request);
+    if (command == QLatin1String("setFunctionBreakpoints")) return SetFunctionBreakpoints(request);
+    if (command == QLatin1String("evaluate")) return Evaluate(request);
     if (command == QLatin1String("configurationDone")) return ConfigurationDone(request);
     if (command == QLatin1String("stackTrace")) return StackTrace(request);
     if (command == QLatin1String("scopes")) return Respond(request, {{QStringLiteral("scopes"), DapScopes()}});
@@ -112,7 +115,11 @@ void DapAdapter::Initialize(const QJsonObject& request)
             {{QStringLiteral("supportsConfigurationDoneRequest"), true},
              {QStringLiteral("supportsStepBack"), true},
              {QStringLiteral("supportsRestartRequest"), true},
-             {QStringLiteral("supportsTerminateRequest"), true}});
+             {QStringLiteral("supportsTerminateRequest"), true},
+             {QStringLiteral("supportsConditionalBreakpoints"), true},
+             {QStringLiteral("supportsHitConditionalBreakpoints"), true},
+             {QStringLiteral("supportsFunctionBreakpoints"), true},
+             {QStringLiteral("supportsEvaluateForHovers"), true}});
 }
 
 void DapAdapter::Launch(const QJsonObject& request, bool restart)
@@ -150,7 +157,11 @@ void DapAdapter::Launch(const QJsonObject& request, bool restart)
     SendEvent(QStringLiteral("initialized"));
 }
 
-std::vector<int> DapAdapter::ApplyBreakpoints() { return m_target->SetBreakpointLines(m_breakpointLines); }
+void DapAdapter::ApplyBreakpoints()
+{
+    m_target->SetBreakpoints(m_breakpoints);
+    m_target->SetFunctionBreakpoints(m_functionBreakpoints);
+}
 
 void DapAdapter::SetBreakpoints(const QJsonObject& request)
 {
@@ -160,17 +171,40 @@ void DapAdapter::SetBreakpoints(const QJsonObject& request)
     const bool ours = !program.isEmpty() && QFileInfo(path).canonicalFilePath() == program;
     const int base = m_linesStartAt1 ? 0 : 1;
 
-    std::vector<int> requested;
-    for (const QJsonValue breakpoint : arguments.value(QLatin1String("breakpoints")).toArray())
-        requested.push_back(breakpoint.toObject().value(QLatin1String("line")).toInt(0) + base);
-    if (ours) m_breakpointLines = requested;
-    const std::vector<int> verified = ours ? ApplyBreakpoints() : std::vector<int>(requested.size(), 0);
+    std::vector<DapLineBreakpoint> requested;
+    std::vector<QString> refusals;  // why a breakpoint cannot stop; empty when it can
+    for (const QJsonValue value : arguments.value(QLatin1String("breakpoints")).toArray()) {
+        const QJsonObject breakpoint = value.toObject();
+        DapLineBreakpoint asked;
+        asked.Line = breakpoint.value(QLatin1String("line")).toInt(0) + base;
+        asked.Condition = breakpoint.value(QLatin1String("condition")).toString().trimmed();
+        QString refusal;
+        if (!asked.Condition.isEmpty()) {
+            refusal = EvaluateExpression(asked.Condition, m_target->Machine(), m_target->Assembly().Symbols).Error;
+        }
+        const QString hits = breakpoint.value(QLatin1String("hitCondition")).toString().trimmed();
+        if (!hits.isEmpty()) {
+            bool number = false;
+            const qulonglong count = QString(hits).remove(QLatin1String(">=")).trimmed().toULongLong(&number);
+            if (number && count > 0)
+                asked.StopFromHit = count;
+            else
+                refusal = QStringLiteral("Trefferzahl ist keine Zahl ab 1: ") + hits;
+        }
+        refusals.push_back(refusal);
+        requested.push_back(refusal.isEmpty() ? asked : DapLineBreakpoint{});
+    }
+    if (ours) m_breakpoints = requested;
+    const std::vector<int> verified =
+        ours ? m_target->SetBreakpoints(m_breakpoints) : std::vector<int>(requested.size(), 0);
 
     QJsonArray answers;
     for (std::size_t i = 0; i < requested.size(); ++i) {
         QJsonObject answer{{QStringLiteral("verified"), verified[i] > 0}};
         if (verified[i] > 0)
             answer.insert(QStringLiteral("line"), verified[i] - base);
+        else if (!refusals[i].isEmpty())
+            answer.insert(QStringLiteral("message"), refusals[i]);
         else
             answer.insert(QStringLiteral("message"),
                           ours ? QStringLiteral("Keine Befehle ab dieser Zeile")
@@ -178,6 +212,55 @@ void DapAdapter::SetBreakpoints(const QJsonObject& request)
         answers.append(answer);
     }
     Respond(request, {{QStringLiteral("breakpoints"), answers}});
+}
+
+void DapAdapter::SetFunctionBreakpoints(const QJsonObject& request)
+{
+    m_functionBreakpoints.clear();
+    for (const QJsonValue value : Arguments(request).value(QLatin1String("breakpoints")).toArray())
+        m_functionBreakpoints << value.toObject().value(QLatin1String("name")).toString();
+    const std::vector<int> lines = m_target->SetFunctionBreakpoints(m_functionBreakpoints);
+    const int base = m_linesStartAt1 ? 0 : 1;
+    QJsonArray answers;
+    for (const int line : lines) {
+        QJsonObject answer{{QStringLiteral("verified"), line > 0}};
+        if (line > 0)
+            answer.insert(QStringLiteral("line"), line - base);
+        else
+            answer.insert(QStringLiteral("message"), QStringLiteral("kein Label mit Code"));
+        answers.append(answer);
+    }
+    Respond(request, {{QStringLiteral("breakpoints"), answers}});
+}
+
+// In the debug console, ":type TEXT" types TEXT into the terminal (\n in it, or a line feed,
+// is Enter); the keys go in as the launch's input does, when the program runs on.
+static const QString TypeCommand = QStringLiteral(":type ");
+
+void DapAdapter::Evaluate(const QJsonObject& request)
+{
+    const QJsonObject arguments = Arguments(request);
+    const QString expression = arguments.value(QLatin1String("expression")).toString();
+    if (arguments.value(QLatin1String("context")).toString() == QLatin1String("repl") &&
+        expression.startsWith(TypeCommand)) {
+        const auto keys =
+            KeyCodesOfText(expression.mid(TypeCommand.size()).replace(QLatin1String("\\n"), QLatin1String("\n")));
+        if (!keys) return Fail(request, QStringLiteral("Zeichen über U+00FF tippt keine Taste"));
+        m_target->Type(*keys);
+        return Respond(request,
+                       {{QStringLiteral("result"), QStringLiteral("%1 Tasten").arg(keys->size())},
+                        {QStringLiteral("variablesReference"), 0}});
+    }
+    const DapValue value = EvaluateExpression(expression, m_target->Machine(), m_target->Assembly().Symbols);
+    if (!value.Value) return Fail(request, value.Error);
+    const Word word = *value.Value;
+    Respond(request,
+            {{QStringLiteral("result"),
+              QStringLiteral("%1 (%2, %3)")
+                  .arg(FormatWord(*m_target->Machine().Options, word))
+                  .arg(word)
+                  .arg(static_cast<std::int16_t>(word))},
+             {QStringLiteral("variablesReference"), 0}});
 }
 
 void DapAdapter::ConfigurationDone(const QJsonObject& request)

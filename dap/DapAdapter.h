@@ -40,6 +40,8 @@ private:
     void Initialize(const QJsonObject& request);
     void Launch(const QJsonObject& request, bool restart);
     void SetBreakpoints(const QJsonObject& request);
+    void SetFunctionBreakpoints(const QJsonObject& request);
+    void Evaluate(const QJsonObject& request);
     void ConfigurationDone(const QJsonObject& request);
     void Move(const QJsonObject& request, DapStop (DapTarget::*motion)());
     void Pause(const QJsonObject& request);
@@ -50,7 +52,7 @@ private:
     void StartOrStop();
     void ReportStop(const DapStop& stop);
     void End();
-    std::vector<int> ApplyBreakpoints();
+    void ApplyBreakpoints();
     bool StopWanted();
 
     void Respond(const QJsonObject& request, const QJsonObject& body = {});
@@ -71,5 +73,6 @@ private:
     std::deque<QJsonObject> m_waiting;
     DapLaunchSettings m_settings;
     std::unique_ptr<DapTarget> m_target;
-    std::vector<int> m_breakpointLines;  // as the client asked, 1-based
+    std::vector<DapLineBreakpoint> m_breakpoints;  // as the client asked, 1-based
+    QStringList m_functionBreakpoints;             // label names
 };

@@ -29,6 +29,8 @@ public:
     // A run that reaches this count of Machine::Executed stops; nullopt: none.
     void SetEnd(std::optional<std::uint64_t> end) { m_end = end; }
     bool EndReached() const { return m_endReached; }
+    // Keys typed after the launch's input, delivered as it is.
+    void Type(const std::vector<std::uint8_t>& keys) { m_keys.insert(m_keys.end(), keys.begin(), keys.end()); }
     void StartRun() { m_endReached = false; }
 
 private:
@@ -38,7 +40,7 @@ private:
     q5::Machine& m_machine;
     q5::Timeline& m_timeline;
     const std::optional<std::uint64_t> m_clockEvery;
-    const std::vector<std::uint8_t> m_keys;
+    std::vector<std::uint8_t> m_keys;
     std::function<bool()> m_stopWanted;
     std::size_t m_keysTyped = 0;
     std::uint64_t m_lastListen = 0;

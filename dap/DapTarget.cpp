@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dap/DapTarget.h"
 
+#include "dap/DapExpression.h"
+
 #include "assembler/AssembleCommand.h"
 #include "assembler/ErrorList.h"
 #include "assembler/SourceReader.h"
@@ -97,18 +99,65 @@ QStringList DapTarget::Open()
     return {};
 }
 
-std::vector<int> DapTarget::SetBreakpointLines(const std::vector<int>& requested)
+int DapTarget::NextCodeLine(int line) const
+{
+    const auto next = m_codeLines.lower_bound(line);
+    return line >= 1 && next != m_codeLines.end() ? *next : 0;
+}
+
+std::vector<int> DapTarget::SetBreakpoints(std::vector<DapLineBreakpoint> requested)
 {
     std::vector<int> verified;
-    for (const int line : requested) {
-        const auto next = m_codeLines.lower_bound(line);
-        verified.push_back(line >= 1 && next != m_codeLines.end() ? *next : 0);
+    m_lineBreakpoints.clear();
+    for (DapLineBreakpoint& breakpoint : requested) {
+        verified.push_back(NextCodeLine(breakpoint.Line));
+        if (verified.back() == 0) continue;
+        breakpoint.Line = verified.back();
+        m_lineBreakpoints.push_back(std::move(breakpoint));
     }
-    std::vector<std::int32_t> lines;
-    for (const int line : verified)
-        if (line > 0) lines.push_back(line);
-    m_machine->ExtraBreakpoints.SetLines(lines);
+    ArmBreakpoints();
     return verified;
+}
+
+std::vector<int> DapTarget::SetFunctionBreakpoints(const QStringList& labels)
+{
+    std::vector<int> lines;
+    m_functionLines.clear();
+    for (const QString& label : labels) {
+        const int index = m_assembler.Symbols.Find(label.trimmed().toUpper(), LocalBlockState{});
+        const Word line = index == SymbolTable::NotFound
+            ? NoLine
+            : m_machine->AddressLines[static_cast<Word>(m_assembler.Symbols[index].Value)];
+        lines.push_back(line == NoLine ? 0 : line);
+        if (lines.back() > 0) m_functionLines.push_back(lines.back());
+    }
+    ArmBreakpoints();
+    return lines;
+}
+
+void DapTarget::ArmBreakpoints()
+{
+    std::vector<std::int32_t> lines(m_functionLines.begin(), m_functionLines.end());
+    for (const DapLineBreakpoint& breakpoint : m_lineBreakpoints) lines.push_back(breakpoint.Line);
+    m_machine->ExtraBreakpoints.SetLines(lines);
+}
+
+bool DapTarget::BreakpointHolds(bool countHit)
+{
+    const int line = LineOfPc();
+    if (std::find(m_functionLines.begin(), m_functionLines.end(), line) != m_functionLines.end()) return true;
+    bool holds = false;
+    for (DapLineBreakpoint& breakpoint : m_lineBreakpoints) {
+        if (breakpoint.Line != line) continue;
+        // A condition that cannot be evaluated stops, so the user sees why.
+        const bool condition = breakpoint.Condition.isEmpty() ||
+            EvaluateExpression(breakpoint.Condition, *m_machine, m_assembler.Symbols).Value.value_or(1) != 0;
+        if (!condition) continue;
+        // Travelling back counts no hits: hit counts belong to the run forward.
+        if (countHit) ++breakpoint.Hits;
+        if (!countHit || breakpoint.Hits >= breakpoint.StopFromHit) holds = true;
+    }
+    return holds;
 }
 
 int DapTarget::LineOfPc() const
@@ -161,7 +210,13 @@ DapStop DapTarget::StopOfRun()
 
 DapStop DapTarget::Continue()
 {
-    return Forward([this] { Run(*m_machine); });
+    return Forward([this] {
+        // A breakpoint whose condition or hit count says no lets the run go on.
+        do {
+            Run(*m_machine);
+            m_timeline->Work();
+        } while (m_machine->LastStop == StopCause::Breakpoint && !BreakpointHolds(true));
+    });
 }
 
 DapStop DapTarget::StepIn()
@@ -223,7 +278,7 @@ std::optional<std::uint64_t> DapTarget::LastStopBetween(std::uint64_t from, std:
     // Runs the history from `from` to `to` again, without output, noting where it stopped.
     SeekQuietly(from);
     std::optional<std::uint64_t> last;
-    if (OnBreakpointLine(*m_machine)) last = from;
+    if (OnBreakpointLine(*m_machine) && BreakpointHolds(false)) last = from;
     m_view->Quiet = true;
     m_pump->SetEnd(to);
     m_pump->StartRun();
@@ -234,7 +289,8 @@ std::optional<std::uint64_t> DapTarget::LastStopBetween(std::uint64_t from, std:
         Run(*m_machine);
         m_timeline->Work();
         if (m_pump->EndReached() || m_machine->LastStop == StopCause::StopRequest) break;
-        if (m_machine->Executed < to) last = m_machine->Executed;
+        const bool holds = m_machine->LastStop != StopCause::Breakpoint || BreakpointHolds(false);
+        if (m_machine->Executed < to && holds) last = m_machine->Executed;
     }
     m_pump->SetEnd(std::nullopt);
     m_view->Quiet = false;

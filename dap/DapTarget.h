@@ -18,6 +18,15 @@
 #include <set>
 #include <vector>
 
+// A breakpoint on a source line as the client sets it: a run stops there when the condition
+// (an expression, DapExpression.h) holds, and from the hit of that count on.
+struct DapLineBreakpoint {
+    int Line = 0;                   // as asked, 1-based; moved to the next line with code
+    QString Condition;              // empty: always
+    std::uint64_t StopFromHit = 0;  // 0: every hit
+    std::uint64_t Hits = 0;         // of the condition holding, since set
+};
+
 // Where a motion left the machine, in the protocol's words.
 struct DapStop {
     QString Reason;      // "breakpoint", "data breakpoint", "step", "pause", "exception"; empty: ended
@@ -45,7 +54,9 @@ public:
 
     // The lines of the requested ones that stop a run: each moved to the next line with
     // code, 0 where none follows.
-    std::vector<int> SetBreakpointLines(const std::vector<int>& requested);
+    std::vector<int> SetBreakpoints(std::vector<DapLineBreakpoint> requested);
+    // The lines of the labels' addresses, 0 for a name that is no label or has no code.
+    std::vector<int> SetFunctionBreakpoints(const QStringList& labels);
 
     DapStop Continue();
     DapStop StepIn();
@@ -53,6 +64,8 @@ public:
     DapStop StepOut();
     DapStop StepBack();
     DapStop ReverseContinue();
+
+    void Type(const std::vector<std::uint8_t>& keys) { m_pump->Type(keys); }
 
     // Sends the terminal's new text as output.
     void FlushOutput();
@@ -66,6 +79,9 @@ private:
     class View;
 
     DapStop StopOfRun();
+    int NextCodeLine(int line) const;
+    void ArmBreakpoints();
+    bool BreakpointHolds(bool countHit);
     DapStop Forward(const std::function<void()>& motion);
     void SeekQuietly(std::uint64_t target);
     std::optional<std::uint64_t> LastStopBetween(std::uint64_t from, std::uint64_t to);
@@ -79,5 +95,7 @@ private:
     std::unique_ptr<q5::Timeline> m_timeline;
     std::unique_ptr<DapRunPump> m_pump;
     std::unique_ptr<q5::RecordingPump> m_recording;
-    std::set<int> m_codeLines;  // lines some loaded word came from
+    std::set<int> m_codeLines;                         // lines some loaded word came from
+    std::vector<DapLineBreakpoint> m_lineBreakpoints;  // Line: the line with code
+    std::vector<int> m_functionLines;
 };

@@ -97,3 +97,13 @@ test('a source with errors ends the launch with the German text and line', async
     await dc.initializeRequest();
     await assert.rejects(dc.launchRequest({ program: broken }), /errors\.asm:2: , erwartet/);
 });
+
+test('a conditional breakpoint stops only where its condition holds, and evaluate agrees', async () => {
+    await Promise.all([dc.waitForEvent('initialized'), dc.launch({ program: hello })]);
+    await dc.setBreakpointsRequest({ source: { path: hello }, breakpoints: [{ line: 34, condition: 'R4 == 3' }] });
+    await Promise.all([dc.configurationDoneRequest(), dc.assertStoppedLocation('breakpoint', { line: 34 })]);
+    const value = await dc.evaluateRequest({ expression: 'R4', context: 'watch' });
+    assert.strictEqual(value.body.result, '0x0003 (3, 3)');
+    const sum = await dc.evaluateRequest({ expression: 'R2 == 49', context: 'repl' });
+    assert.strictEqual(sum.body.result, '0x0001 (1, 1)');  // 10 + 9 + ... + 4
+});
