@@ -4,6 +4,8 @@
 #include "dap/DapExpression.h"
 #include "dap/DapVariables.h"
 #include "emulator/FormatWord.h"
+#include "emulator/RegisterRows.h"
+#include "emulator/Watchpoints.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -91,6 +93,8 @@ void DapAdapter::Dispatch(const QJsonObject& request)
     if (command == QLatin1String("setBreakpoints")) return SetBreakpoints(request);
     if (command == QLatin1String("setFunctionBreakpoints")) return SetFunctionBreakpoints(request);
     if (command == QLatin1String("evaluate")) return Evaluate(request);
+    if (command == QLatin1String("dataBreakpointInfo")) return DataBreakpointInfo(request);
+    if (command == QLatin1String("setDataBreakpoints")) return SetDataBreakpoints(request);
     if (command == QLatin1String("configurationDone")) return ConfigurationDone(request);
     if (command == QLatin1String("stackTrace")) return StackTrace(request);
     if (command == QLatin1String("scopes")) return Respond(request, {{QStringLiteral("scopes"), DapScopes()}});
@@ -119,7 +123,8 @@ void DapAdapter::Initialize(const QJsonObject& request)
              {QStringLiteral("supportsConditionalBreakpoints"), true},
              {QStringLiteral("supportsHitConditionalBreakpoints"), true},
              {QStringLiteral("supportsFunctionBreakpoints"), true},
-             {QStringLiteral("supportsEvaluateForHovers"), true}});
+             {QStringLiteral("supportsEvaluateForHovers"), true},
+             {QStringLiteral("supportsDataBreakpoints"), true}});
 }
 
 void DapAdapter::Launch(const QJsonObject& request, bool restart)
@@ -161,6 +166,53 @@ void DapAdapter::ApplyBreakpoints()
 {
     m_target->SetBreakpoints(m_breakpoints);
     m_target->SetFunctionBreakpoints(m_functionBreakpoints);
+    m_target->SetDataBreakpoints(m_dataBreakpoints);
+}
+
+void DapAdapter::DataBreakpointInfo(const QJsonObject& request)
+{
+    const QJsonObject arguments = Arguments(request);
+    const QString name = arguments.value(QLatin1String("name")).toString().trimmed();
+    const int reference = arguments.value(QLatin1String("variablesReference")).toInt(0);
+    QJsonObject body{{QStringLiteral("dataId"), QJsonValue::Null},
+                     {QStringLiteral("description"), QStringLiteral("nicht überwachbar: ") + name}};
+    // A register of the register scope, or any expression whose value is an address: a
+    // label of the label scope, [ADDRESS] or a number typed in the console.
+    const QString upper = name.toUpper();
+    bool isRegister = false;
+    for (int row = 0; row < RegisterRows; ++row)
+        if (RegisterRowWatchable(row) && upper == RegisterRowName(row)) isRegister = true;
+    if (isRegister && reference != LabelsScope) {
+        body = {{QStringLiteral("dataId"), upper},
+                {QStringLiteral("description"), upper},
+                {QStringLiteral("accessTypes"), QJsonArray{QStringLiteral("write")}}};
+    } else if (reference != RegistersScope) {
+        const QString address = name.startsWith(u'[') && name.endsWith(u']') ? name.mid(1, name.size() - 2) : name;
+        const DapValue value = EvaluateExpression(address, m_target->Machine(), m_target->Assembly().Symbols);
+        if (value.Value) {
+            const QString hex = QString::number(*value.Value & 0xFFFE, 16).toUpper().rightJustified(4, u'0');
+            const QString dataId = QStringLiteral("[0x") + hex + u']';
+            body = {{QStringLiteral("dataId"), dataId},
+                    {QStringLiteral("description"), dataId},
+                    {QStringLiteral("accessTypes"),
+                     QJsonArray{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("readWrite")}}};
+        }
+    }
+    Respond(request, body);
+}
+
+void DapAdapter::SetDataBreakpoints(const QJsonObject& request)
+{
+    m_dataBreakpoints.clear();
+    for (const QJsonValue value : Arguments(request).value(QLatin1String("breakpoints")).toArray()) {
+        const QJsonObject breakpoint = value.toObject();
+        m_dataBreakpoints.emplace_back(breakpoint.value(QLatin1String("dataId")).toString(),
+                                       breakpoint.value(QLatin1String("accessType")).toString());
+    }
+    QJsonArray answers;
+    for (const bool set : m_target->SetDataBreakpoints(m_dataBreakpoints))
+        answers.append(QJsonObject{{QStringLiteral("verified"), set}});
+    Respond(request, {{QStringLiteral("breakpoints"), answers}});
 }
 
 void DapAdapter::SetBreakpoints(const QJsonObject& request)

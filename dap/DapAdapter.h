@@ -42,6 +42,8 @@ private:
     void SetBreakpoints(const QJsonObject& request);
     void SetFunctionBreakpoints(const QJsonObject& request);
     void Evaluate(const QJsonObject& request);
+    void DataBreakpointInfo(const QJsonObject& request);
+    void SetDataBreakpoints(const QJsonObject& request);
     void ConfigurationDone(const QJsonObject& request);
     void Move(const QJsonObject& request, DapStop (DapTarget::*motion)());
     void Pause(const QJsonObject& request);
@@ -73,6 +75,7 @@ private:
     std::deque<QJsonObject> m_waiting;
     DapLaunchSettings m_settings;
     std::unique_ptr<DapTarget> m_target;
-    std::vector<DapLineBreakpoint> m_breakpoints;  // as the client asked, 1-based
-    QStringList m_functionBreakpoints;             // label names
+    std::vector<DapLineBreakpoint> m_breakpoints;                // as the client asked, 1-based
+    QStringList m_functionBreakpoints;                           // label names
+    std::vector<std::pair<QString, QString>> m_dataBreakpoints;  // dataId, accessType
 };

@@ -135,6 +135,28 @@ std::vector<int> DapTarget::SetFunctionBreakpoints(const QStringList& labels)
     return lines;
 }
 
+std::vector<bool> DapTarget::SetDataBreakpoints(const std::vector<std::pair<QString, QString>>& watches)
+{
+    ClearWatches(*m_machine);
+    std::vector<bool> set;
+    for (const auto& [dataId, access] : watches) {
+        const std::uint8_t bits = access == QLatin1String("read") ? WatchRead
+            : access == QLatin1String("readWrite")                ? WatchRead | WatchWrite
+                                                                  : WatchWrite;
+        std::optional<WatchTarget> target;
+        for (int row = 0; row < RegisterRows; ++row)
+            if (RegisterRowWatchable(row) && dataId == RegisterRowName(row)) target = RegisterWatch(row);
+        bool isAddress = false;
+        const Word address = static_cast<Word>(dataId.mid(1, dataId.size() - 2).toUShort(&isAddress, 16));
+        if (!target && dataId.startsWith(u'[') && dataId.endsWith(u']') && isAddress) target = MemoryWatch(address);
+        // Registers are watched for writes only.
+        const bool fits = target && (!target->IsRegister || bits == WatchWrite);
+        if (fits) SetWatch(*m_machine, *target, bits);
+        set.push_back(fits);
+    }
+    return set;
+}
+
 void DapTarget::ArmBreakpoints()
 {
     std::vector<std::int32_t> lines(m_functionLines.begin(), m_functionLines.end());
@@ -273,12 +295,15 @@ DapStop DapTarget::StepBack()
     return {QStringLiteral("step"), {}};
 }
 
-std::optional<std::uint64_t> DapTarget::LastStopBetween(std::uint64_t from, std::uint64_t to)
+std::optional<DapTarget::PastStop> DapTarget::LastStopBetween(std::uint64_t from, std::uint64_t to)
 {
     // Runs the history from `from` to `to` again, without output, noting where it stopped.
     SeekQuietly(from);
-    std::optional<std::uint64_t> last;
-    if (OnBreakpointLine(*m_machine) && BreakpointHolds(false)) last = from;
+    std::optional<PastStop> last;
+    if (OnBreakpointLine(*m_machine) && BreakpointHolds(false)) {
+        last = PastStop{from,
+                        {QStringLiteral("breakpoint"), QStringLiteral("Haltepunkt Zeile %1 erreicht").arg(LineOfPc())}};
+    }
     m_view->Quiet = true;
     m_pump->SetEnd(to);
     m_pump->StartRun();
@@ -290,7 +315,7 @@ std::optional<std::uint64_t> DapTarget::LastStopBetween(std::uint64_t from, std:
         m_timeline->Work();
         if (m_pump->EndReached() || m_machine->LastStop == StopCause::StopRequest) break;
         const bool holds = m_machine->LastStop != StopCause::Breakpoint || BreakpointHolds(false);
-        if (m_machine->Executed < to && holds) last = m_machine->Executed;
+        if (m_machine->Executed < to && holds) last = PastStop{m_machine->Executed, StopOfRun()};
     }
     m_pump->SetEnd(std::nullopt);
     m_view->Quiet = false;
@@ -303,12 +328,10 @@ DapStop DapTarget::ReverseContinue()
     std::uint64_t to = now;
     for (std::uint64_t lookBack = FirstLookBack; to > m_timeline->Start(); lookBack *= 2) {
         const std::uint64_t from = to - std::min(lookBack, to - m_timeline->Start());
-        const std::optional<std::uint64_t> stop = LastStopBetween(from, to);
+        const std::optional<PastStop> stop = LastStopBetween(from, to);
         if (stop) {
-            SeekQuietly(*stop);
-            const bool onBreakpoint = OnBreakpointLine(*m_machine);
-            return {onBreakpoint ? QStringLiteral("breakpoint") : QStringLiteral("step"),
-                    onBreakpoint ? QStringLiteral("Haltepunkt Zeile %1 erreicht").arg(LineOfPc()) : QString()};
+            SeekQuietly(stop->At);
+            return stop->Stop;
         }
         to = from;
     }

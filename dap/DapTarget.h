@@ -65,6 +65,11 @@ public:
     DapStop StepBack();
     DapStop ReverseContinue();
 
+    // Watches as the window's watchpoints: dataId "R3" (a register, write) or "[0x8000]" (a
+    // memory word, its byte address in hex), access "read", "write" or "readWrite". Whether
+    // each was set.
+    std::vector<bool> SetDataBreakpoints(const std::vector<std::pair<QString, QString>>& watches);
+
     void Type(const std::vector<std::uint8_t>& keys) { m_pump->Type(keys); }
 
     // Sends the terminal's new text as output.
@@ -84,7 +89,11 @@ private:
     bool BreakpointHolds(bool countHit);
     DapStop Forward(const std::function<void()>& motion);
     void SeekQuietly(std::uint64_t target);
-    std::optional<std::uint64_t> LastStopBetween(std::uint64_t from, std::uint64_t to);
+    struct PastStop {
+        std::uint64_t At;
+        DapStop Stop;
+    };
+    std::optional<PastStop> LastStopBetween(std::uint64_t from, std::uint64_t to);
 
     DapLaunchSettings m_settings;
     Hooks m_hooks;
