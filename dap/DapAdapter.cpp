@@ -2,6 +2,7 @@
 #include "dap/DapAdapter.h"
 
 #include "dap/DapExpression.h"
+#include "dap/DapMemory.h"
 #include "dap/DapVariables.h"
 #include "emulator/FormatWord.h"
 #include "emulator/RegisterRows.h"
@@ -93,6 +94,14 @@ void DapAdapter::Dispatch(const QJsonObject& request)
     if (command == QLatin1String("setBreakpoints")) return SetBreakpoints(request);
     if (command == QLatin1String("setFunctionBreakpoints")) return SetFunctionBreakpoints(request);
     if (command == QLatin1String("evaluate")) return Evaluate(request);
+    if (command == QLatin1String("readMemory") || command == QLatin1String("disassemble")) {
+        const QJsonObject body = command == QLatin1String("readMemory")
+            ? ReadMemoryBody(m_target->Machine(), m_target->Assembly(), Arguments(request))
+            : DisassembleBody(m_target->Machine(), m_target->Assembly(), Arguments(request), Source());
+        if (body.isEmpty()) return Fail(request, QStringLiteral("keine Adresse: memoryReference"));
+        return Respond(request, body);
+    }
+    if (command == QLatin1String("writeMemory")) return WriteMemory(request);
     if (command == QLatin1String("dataBreakpointInfo")) return DataBreakpointInfo(request);
     if (command == QLatin1String("setDataBreakpoints")) return SetDataBreakpoints(request);
     if (command == QLatin1String("configurationDone")) return ConfigurationDone(request);
@@ -124,7 +133,10 @@ void DapAdapter::Initialize(const QJsonObject& request)
              {QStringLiteral("supportsHitConditionalBreakpoints"), true},
              {QStringLiteral("supportsFunctionBreakpoints"), true},
              {QStringLiteral("supportsEvaluateForHovers"), true},
-             {QStringLiteral("supportsDataBreakpoints"), true}});
+             {QStringLiteral("supportsDataBreakpoints"), true},
+             {QStringLiteral("supportsReadMemoryRequest"), true},
+             {QStringLiteral("supportsWriteMemoryRequest"), true},
+             {QStringLiteral("supportsDisassembleRequest"), true}});
 }
 
 void DapAdapter::Launch(const QJsonObject& request, bool restart)
@@ -167,6 +179,26 @@ void DapAdapter::ApplyBreakpoints()
     m_target->SetBreakpoints(m_breakpoints);
     m_target->SetFunctionBreakpoints(m_functionBreakpoints);
     m_target->SetDataBreakpoints(m_dataBreakpoints);
+}
+
+QJsonObject DapAdapter::Source() const
+{
+    const QFileInfo file(m_settings.Program);
+    return {{QStringLiteral("name"), file.fileName()}, {QStringLiteral("path"), file.absoluteFilePath()}};
+}
+
+void DapAdapter::WriteMemory(const QJsonObject& request)
+{
+    const QJsonObject arguments = Arguments(request);
+    const DapValue reference = EvaluateExpression(arguments.value(QLatin1String("memoryReference")).toString(),
+                                                  m_target->Machine(), m_target->Assembly().Symbols);
+    if (!reference.Value) return Fail(request, QStringLiteral("keine Adresse: memoryReference"));
+    const auto data = QByteArray::fromBase64Encoding(arguments.value(QLatin1String("data")).toString().toLatin1(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+    if (!data) return Fail(request, QStringLiteral("data ist kein Base64"));
+    const std::int64_t written = m_target->WriteMemory(
+        std::int64_t{*reference.Value} + arguments.value(QLatin1String("offset")).toInteger(0), *data);
+    Respond(request, {{QStringLiteral("bytesWritten"), static_cast<qint64>(written)}});
 }
 
 void DapAdapter::DataBreakpointInfo(const QJsonObject& request)
@@ -394,12 +426,11 @@ void DapAdapter::StackTrace(const QJsonObject& request)
                       {QStringLiteral("name"), FormatWord(*machine.Options, machine.PC)},
                       {QStringLiteral("column"), m_linesStartAt1 ? 1 : 0},
                       {QStringLiteral("line"), 0}};
+    frame.insert(QStringLiteral("instructionPointerReference"),
+                 QStringLiteral("0x%1").arg(machine.PC, 4, 16, QLatin1Char('0')));
     if (const int line = m_target->LineOfPc(); line > 0) {
-        const QFileInfo file(m_settings.Program);
         frame.insert(QStringLiteral("line"), m_linesStartAt1 ? line : line - 1);
-        frame.insert(
-            QStringLiteral("source"),
-            QJsonObject{{QStringLiteral("name"), file.fileName()}, {QStringLiteral("path"), file.absoluteFilePath()}});
+        frame.insert(QStringLiteral("source"), Source());
     }
     Respond(request, {{QStringLiteral("stackFrames"), QJsonArray{frame}}, {QStringLiteral("totalFrames"), 1}});
 }

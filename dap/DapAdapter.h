@@ -44,6 +44,8 @@ private:
     void Evaluate(const QJsonObject& request);
     void DataBreakpointInfo(const QJsonObject& request);
     void SetDataBreakpoints(const QJsonObject& request);
+    void WriteMemory(const QJsonObject& request);
+    QJsonObject Source() const;
     void ConfigurationDone(const QJsonObject& request);
     void Move(const QJsonObject& request, DapStop (DapTarget::*motion)());
     void Pause(const QJsonObject& request);

@@ -6,6 +6,7 @@
 #include "assembler/AssembleCommand.h"
 #include "assembler/ErrorList.h"
 #include "assembler/SourceReader.h"
+#include "emulator/Memory.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
 #include "emulator/Watchpoints.h"
@@ -155,6 +156,21 @@ std::vector<bool> DapTarget::SetDataBreakpoints(const std::vector<std::pair<QStr
         set.push_back(fits);
     }
     return set;
+}
+
+std::int64_t DapTarget::WriteMemory(std::int64_t address, const QByteArray& bytes)
+{
+    std::int64_t written = 0;
+    for (; written < bytes.size() && address + written < 0x10000; ++written) {
+        const std::int64_t at = address + written;
+        if (at < 0) continue;
+        const auto even = static_cast<Word>(at & ~std::int64_t{1});
+        const Word old = PeekWord(*m_machine, even);
+        const auto byte = static_cast<std::uint8_t>(bytes.at(static_cast<qsizetype>(written)));
+        const Word value = at % 2 == 0 ? Word((byte << 8) | (old & 0xFF)) : Word((old & 0xFF00) | byte);
+        m_timeline->Record(TimelineEventKind::MemoryWord, even, value);
+    }
+    return written;
 }
 
 void DapTarget::ArmBreakpoints()

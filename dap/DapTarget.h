@@ -70,6 +70,10 @@ public:
     // each was set.
     std::vector<bool> SetDataBreakpoints(const std::vector<std::pair<QString, QString>>& watches);
 
+    // Bytes from a byte address on, each word a hand edit in the memory grid (high byte
+    // first); bytes past the address space are left out. The bytes written.
+    std::int64_t WriteMemory(std::int64_t address, const QByteArray& bytes);
+
     void Type(const std::vector<std::uint8_t>& keys) { m_pump->Type(keys); }
 
     // Sends the terminal's new text as output.
