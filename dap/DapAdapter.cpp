@@ -102,6 +102,15 @@ void DapAdapter::Dispatch(const QJsonObject& request)
         return Respond(request, body);
     }
     if (command == QLatin1String("writeMemory")) return WriteMemory(request);
+    if (command == QLatin1String("setVariable")) return SetVariable(request);
+    if (command == QLatin1String("gotoTargets")) return GotoTargets(request);
+    if (command == QLatin1String("goto")) return Goto(request);
+    // The window's buttons that are no part of the protocol.
+    if (command == QLatin1String("q5/clockTick") || command == QLatin1String("q5/interrupt")) {
+        m_target->Press(command == QLatin1String("q5/clockTick") ? TimelineEventKind::ClockTick
+                                                                 : TimelineEventKind::InterruptButton);
+        return Respond(request);
+    }
     if (command == QLatin1String("dataBreakpointInfo")) return DataBreakpointInfo(request);
     if (command == QLatin1String("setDataBreakpoints")) return SetDataBreakpoints(request);
     if (command == QLatin1String("configurationDone")) return ConfigurationDone(request);
@@ -136,7 +145,9 @@ void DapAdapter::Initialize(const QJsonObject& request)
              {QStringLiteral("supportsDataBreakpoints"), true},
              {QStringLiteral("supportsReadMemoryRequest"), true},
              {QStringLiteral("supportsWriteMemoryRequest"), true},
-             {QStringLiteral("supportsDisassembleRequest"), true}});
+             {QStringLiteral("supportsDisassembleRequest"), true},
+             {QStringLiteral("supportsSetVariable"), true},
+             {QStringLiteral("supportsGotoTargetsRequest"), true}});
 }
 
 void DapAdapter::Launch(const QJsonObject& request, bool restart)
@@ -337,14 +348,47 @@ void DapAdapter::Evaluate(const QJsonObject& request)
     }
     const DapValue value = EvaluateExpression(expression, m_target->Machine(), m_target->Assembly().Symbols);
     if (!value.Value) return Fail(request, value.Error);
-    const Word word = *value.Value;
     Respond(request,
-            {{QStringLiteral("result"),
-              QStringLiteral("%1 (%2, %3)")
-                  .arg(FormatWord(*m_target->Machine().Options, word))
-                  .arg(word)
-                  .arg(static_cast<std::int16_t>(word))},
+            {{QStringLiteral("result"), DapWordText(m_target->Machine(), *value.Value)},
              {QStringLiteral("variablesReference"), 0}});
+}
+
+void DapAdapter::SetVariable(const QJsonObject& request)
+{
+    const QJsonObject arguments = Arguments(request);
+    const QString name = arguments.value(QLatin1String("name")).toString();
+    if (arguments.value(QLatin1String("variablesReference")).toInt() != RegistersScope)
+        return Fail(request, QStringLiteral("nur Register sind hier änderbar"));
+    const DapValue value = EvaluateExpression(arguments.value(QLatin1String("value")).toString(), m_target->Machine(),
+                                              m_target->Assembly().Symbols);
+    if (!value.Value) return Fail(request, value.Error);
+    if (!m_target->SetRegister(name, *value.Value)) return Fail(request, QStringLiteral("nicht änderbar: ") + name);
+    const q5::Machine& machine = m_target->Machine();
+    const QString shown =
+        name == QLatin1String("Carry") ? QString::number(machine.Carry ? 1 : 0) : DapWordText(machine, *value.Value);
+    Respond(request, {{QStringLiteral("value"), shown}});
+}
+
+void DapAdapter::GotoTargets(const QJsonObject& request)
+{
+    const int base = m_linesStartAt1 ? 0 : 1;
+    const int line = Arguments(request).value(QLatin1String("line")).toInt(0) + base;
+    QJsonArray targets;
+    if (const auto address = m_target->AddressOfLine(line)) {
+        const QString label = QStringLiteral("PC := ") + FormatWord(*m_target->Machine().Options, *address);
+        targets.append(QJsonObject{
+            {QStringLiteral("id"), *address}, {QStringLiteral("label"), label}, {QStringLiteral("line"), line - base}});
+    }
+    Respond(request, {{QStringLiteral("targets"), targets}});
+}
+
+void DapAdapter::Goto(const QJsonObject& request)
+{
+    const int target = Arguments(request).value(QLatin1String("targetId")).toInt(-1);
+    if (target < 0 || target > 0xFFFF) return Fail(request, QStringLiteral("kein Sprungziel"));
+    m_target->SetRegister(QStringLiteral("PC"), static_cast<Word>(target));
+    Respond(request);
+    ReportStop({QStringLiteral("goto"), {}, false});
 }
 
 void DapAdapter::ConfigurationDone(const QJsonObject& request)

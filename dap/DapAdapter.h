@@ -45,6 +45,9 @@ private:
     void DataBreakpointInfo(const QJsonObject& request);
     void SetDataBreakpoints(const QJsonObject& request);
     void WriteMemory(const QJsonObject& request);
+    void SetVariable(const QJsonObject& request);
+    void GotoTargets(const QJsonObject& request);
+    void Goto(const QJsonObject& request);
     QJsonObject Source() const;
     void ConfigurationDone(const QJsonObject& request);
     void Move(const QJsonObject& request, DapStop (DapTarget::*motion)());

@@ -173,6 +173,28 @@ std::int64_t DapTarget::WriteMemory(std::int64_t address, const QByteArray& byte
     return written;
 }
 
+bool DapTarget::SetRegister(const QString& name, Word value)
+{
+    if (name == QLatin1String("Carry")) {
+        if (m_machine->Carry != (value != 0)) m_timeline->Record(TimelineEventKind::InvertCarry);
+        return true;
+    }
+    for (int row = 0; row < RegisterRows; ++row) {
+        if (RegisterRowWritable(row) && name == RegisterRowName(row)) {
+            m_timeline->Record(TimelineEventKind::RegisterRow, static_cast<Word>(row), value);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Word> DapTarget::AddressOfLine(int line) const
+{
+    for (std::uint32_t address = 0; address < m_machine->AddressLines.size(); ++address)
+        if (line >= 1 && m_machine->AddressLines[address] == line) return static_cast<Word>(address);
+    return std::nullopt;
+}
+
 void DapTarget::ArmBreakpoints()
 {
     std::vector<std::int32_t> lines(m_functionLines.begin(), m_functionLines.end());

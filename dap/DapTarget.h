@@ -74,6 +74,14 @@ public:
     // first); bytes past the address space are left out. The bytes written.
     std::int64_t WriteMemory(std::int64_t address, const QByteArray& bytes);
 
+    // A register row (R0..R15, PC) or Carry set as the grid's hand edit does; false for
+    // anything else.
+    bool SetRegister(const QString& name, q5::Word value);
+    // A button of the window between two instructions: the clock's tick, the Interrupt button.
+    void Press(q5::TimelineEventKind button) { m_timeline->Record(button); }
+    // The first address whose word came from the line.
+    std::optional<q5::Word> AddressOfLine(int line) const;
+
     void Type(const std::vector<std::uint8_t>& keys) { m_pump->Type(keys); }
 
     // Sends the terminal's new text as output.

@@ -18,14 +18,6 @@ QJsonObject Variable(const QString& name, const QString& value)
         {QStringLiteral("name"), name}, {QStringLiteral("value"), value}, {QStringLiteral("variablesReference"), 0}};
 }
 
-QString WordText(const Machine& machine, Word value)
-{
-    return QStringLiteral("%1 (%2, %3)")
-        .arg(FormatWord(*machine.Options, value))
-        .arg(value)
-        .arg(static_cast<std::int16_t>(value));
-}
-
 QJsonObject Scope(const QString& name, int reference)
 {
     return {{QStringLiteral("name"), name},
@@ -34,6 +26,14 @@ QJsonObject Scope(const QString& name, int reference)
 }
 
 }  // namespace
+
+QString DapWordText(const Machine& machine, Word value)
+{
+    return QStringLiteral("%1 (%2, %3)")
+        .arg(FormatWord(*machine.Options, value))
+        .arg(value)
+        .arg(static_cast<std::int16_t>(value));
+}
 
 QJsonArray DapScopes()
 {
@@ -48,20 +48,20 @@ QJsonArray DapVariables(const Machine& machine, const Assembler& assembly, int r
     case RegistersScope:
         // SP too, with or without .EXTOP, as q5 run --regs lists it.
         for (int row = 0; row < RegisterRows; ++row)
-            variables.append(Variable(RegisterRowName(row), WordText(machine, RegisterOfRow(machine, row))));
+            variables.append(Variable(RegisterRowName(row), DapWordText(machine, RegisterOfRow(machine, row))));
         variables.append(Variable(QStringLiteral("Carry"), machine.Carry ? QStringLiteral("1") : QStringLiteral("0")));
         break;
     case MmuScope:
         for (std::size_t index = 0; index < machine.MmuRegisters.size(); ++index)
             variables.append(
-                Variable(QStringLiteral("MMU%1").arg(index), WordText(machine, machine.MmuRegisters[index])));
+                Variable(QStringLiteral("MMU%1").arg(index), DapWordText(machine, machine.MmuRegisters[index])));
         break;
     case DisplayScope:
-        variables.append(Variable(QStringLiteral("Display"), WordText(machine, machine.DisplayValue)));
+        variables.append(Variable(QStringLiteral("Display"), DapWordText(machine, machine.DisplayValue)));
         break;
     case LabelsScope:
         for (const Symbol& symbol : SortSymbols(assembly.Symbols))
-            variables.append(Variable(symbol.Name, WordText(machine, static_cast<Word>(symbol.Value))));
+            variables.append(Variable(symbol.Name, DapWordText(machine, static_cast<Word>(symbol.Value))));
         break;
     default: break;
     }

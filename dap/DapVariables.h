@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "isa/Word.h"
+
 #include <QJsonArray>
+#include <QString>
 
 namespace q5 {
 struct Assembler;
@@ -14,5 +17,7 @@ struct Machine;
 enum DapScope { RegistersScope = 1, MmuScope, DisplayScope, LabelsScope };
 
 QJsonArray DapScopes();
+// "0xFFFF (65535, -1)": a word in the number style with its unsigned and signed value.
+QString DapWordText(const q5::Machine& machine, q5::Word value);
 // An unknown reference gives no variables.
 QJsonArray DapVariables(const q5::Machine& machine, const q5::Assembler& assembly, int reference);
