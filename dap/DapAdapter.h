@@ -28,6 +28,11 @@ public:
     void SetListen(Listen listen) { m_listen = std::move(listen); }
 
     void Handle(const LspMessageReader::Message& message);
+    // The client is gone: a run stops, since nobody can pause it any more.
+    void InputEnded()
+    {
+        if (m_moving) m_stopWanted = true;
+    }
 
     bool Finished() const { return m_finished; }  // disconnect came
 

@@ -30,6 +30,7 @@ ExitStatus DapSession(const ReadBytes& read, const ReadBytes& readWaiting, std::
     };
     adapter.SetListen([&] {
         const qsizetype count = readWaiting(chunk.data(), qsizetype(chunk.size()));
+        if (count < 0) adapter.InputEnded();
         if (count <= 0) return;
         reader.Feed(chunk.data(), count);
         handleComplete();
@@ -56,7 +57,8 @@ ExitStatus DapCommand(std::ostream& out, std::ostream& err)
     const ReadBytes readWaiting = [&readStdin](char* data, qsizetype size) -> qsizetype {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         if (::poll(&input, 1, 0) <= 0 || (input.revents & (POLLIN | POLLHUP)) == 0) return 0;
-        return readStdin(data, size);
+        const qsizetype count = readStdin(data, size);
+        return count == 0 ? -1 : count;
     };
     return DapSession(readStdin, readWaiting, out, err);
 }

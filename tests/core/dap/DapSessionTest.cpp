@@ -128,6 +128,26 @@ TEST(DapPause, StopsARunningProgram)
     EXPECT_EQ(result.Status, ExitStatus::Success);
 }
 
+// A client that goes away while the program runs endlessly ends the run and the session.
+TEST(DapPause, TheEndOfTheInputStopsARun)
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})");
+    std::size_t at = 0;
+    const ReadBytes read = [&](char* data, qsizetype size) -> qsizetype {
+        const std::size_t count = std::min(std::size_t(size), input.size() - at);
+        std::memcpy(data, input.data() + at, count);
+        at += count;
+        return qsizetype(count);
+    };
+    const ReadBytes ended = [](char*, qsizetype) -> qsizetype { return -1; };
+    std::ostringstream out, err;
+    EXPECT_EQ(DapSession(read, ended, out, err), ExitStatus::NoShutdown);
+    EXPECT_NE(out.str().find(R"("reason":"pause")"), std::string::npos);
+}
+
 TEST(DapCommandLine, TakesNoArgumentsButHelp)
 {
     std::ostringstream out, err;
