@@ -16,6 +16,7 @@ FUZZ_SEEDS_lsp = fuzz/seeds/lsp
 FUZZ_DICT_cli = -dict=fuzz/cli.dict
 FUZZ_DICT_testfile = -dict=fuzz/testfile.dict
 FUZZ_DICT_lsp = -dict=fuzz/lsp.dict
+FUZZ_DICT_dap = -dict=fuzz/dap.dict
 # Inputs up to 1 MB from the start (no slow length ramp), so growth problems show; an image
 # covers at most the 64 KB address space.
 FUZZ_MAX_LEN = 1048576

@@ -38,7 +38,7 @@ struct TestSettings {
     bool Verbose = false;                  // every failed case's reasons, also for many submissions
 };
 
-enum class Subcommand { Asm, Run, Test, Lsp };
+enum class Subcommand { Asm, Run, Test, Lsp, Dap };
 
 struct CommandLine {
     Subcommand Command = Subcommand::Asm;

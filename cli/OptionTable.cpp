@@ -276,6 +276,21 @@ const std::vector<CommandRow>& Commands()
           "Exit status: 0 after shutdown and exit, 1 when the input ended without them.\n"},
          {},
          {}},
+        {"dap",
+         Subcommand::Dap,
+         "dap",
+         {"A debug adapter for Q5 programs: speaks the Debug Adapter Protocol on stdin and\n"
+          "stdout. Start it from the editor, not by hand. The launch request names the source\n"
+          "in \"program\" and takes q5 run's options: \"mmu\", \"interrupts\", \"isr\",\n"
+          "\"clock\" (a tick every N instructions), \"breakOnError\", \"input\", and the\n"
+          "assembler's \"trap\" and \"wordOffset\"; \"stopOnEntry\" stops before the first\n"
+          "instruction. Breakpoints on lines, continue, step over, step in, step out, pause,\n"
+          "and back in time: step back, reverse continue; restart assembles anew. Conditions\n"
+          "such as R3 == 5 or [0x8000] > 2, hit counts, labels as function breakpoints; the\n"
+          "debug console evaluates the same expressions, and \":type TEXT\" types TEXT.\n"
+          "Exit status: 0 after disconnect, 1 when the input ended without it.\n"},
+         {},
+         {}},
     };
     return commands;
 }

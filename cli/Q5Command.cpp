@@ -5,6 +5,7 @@
 #include "cli/CheckedStream.h"
 #include "cli/RunCommand.h"
 #include "cli/TestCommand.h"
+#include "dap/DapCommand.h"
 #include "dialogs/ProgramLicence.h"
 #include "lsp/LspCommand.h"
 
@@ -26,6 +27,7 @@ ExitStatus Dispatch(const std::vector<std::string>& args, std::ostream& out, std
     if (parsed.Line.Command == Subcommand::Asm) return AsmCommand(parsed.Line, out, err);
     if (parsed.Line.Command == Subcommand::Test) return TestCommand(parsed.Line, out, err);
     if (parsed.Line.Command == Subcommand::Lsp) return LspCommand(out, err);
+    if (parsed.Line.Command == Subcommand::Dap) return DapCommand(out, err);
     return RunCommand(parsed.Line, out, err);
 }
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Makes the seeds of the cli and emulator fuzz targets from the golden sources and the
-# examples, and those of the lsp target from the recorded sessions, in each target's input
+# examples, and those of the lsp and dap targets from the recorded sessions, in each target's input
 # form. Run from the top folder: fuzz/make-seeds.sh PATH/TO/q5
 set -euo pipefail
 q5=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-rm -rf fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp
-mkdir -p fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp
+rm -rf fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp fuzz/seeds/dap
+mkdir -p fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp fuzz/seeds/dap
 # Inputs that once found a fault stay seeds, so every fuzz run tries them first.
 cp fuzz/regressions/emulator/* fuzz/seeds/emulator/
 
@@ -107,8 +107,8 @@ cli_test_seed fuzz/seeds/cli/test-xml $assignment/summe.json $assignment/abgaben
 # The lsp target's input: the piece size byte, then the session's bytes as the client sends
 # them (tests/lsp/README.md: each line framed, RAW lines as they are).
 export LC_ALL=C
-for session in tests/lsp/*.session; do
-    name=$(basename "$session" .session)
+session_seed() {
+    local session=$1
     {
         printf 'A'
         while IFS= read -r line; do
@@ -116,5 +116,13 @@ for session in tests/lsp/*.session; do
             if [[ $line == 'RAW '* ]]; then printf '%b' "${line#RAW }"; continue; fi
             printf 'Content-Length: %d\r\n\r\n%s' "${#line}" "$line"
         done < "$session"
-    } > "fuzz/seeds/lsp/$name"
+    }
+}
+for session in tests/lsp/*.session; do
+    session_seed "$session" > "fuzz/seeds/lsp/$(basename "$session" .session)"
+done
+# The dap target's input alike; the fuzzer runs in the top folder, so the paths are relative.
+for session in tests/dap/*.session; do
+    session_seed <(sed -e 's|@EXAMPLES@|examples|g' -e 's|@DIR@|tests/dap|g' "$session") \
+        > "fuzz/seeds/dap/$(basename "$session" .session)"
 done

@@ -27,6 +27,7 @@ command -v npm >/dev/null || packages+=(npm)
 # Without network the grammar test skips (CI makes it fail instead: Q5_REQUIRE_TEXTMATE).
 textmate() {
   "$(dirname "$0")/install-textmate.sh" || echo "install-deps: the TextMate engine was not installed; the grammar test will skip" >&2
+  "$(dirname "$0")/install-dap-client.sh" || echo "install-deps: the debug adapter test client was not installed; its test will skip" >&2
 }
 
 missing=()

@@ -3,6 +3,7 @@
 #include "cli/Q5Command.h"
 #include "lsp/LspCommand.h"
 #include "lsp/LspMessageReader.h"
+#include "tests/core/RecordedSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,42 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path SessionDir = Q5_LSP_DIR;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::string Frame(const std::string& body)
-{
-    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-std::string Unescaped(const std::string& text)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'r' || text[i + 1] == 'n')) {
-            bytes += text[++i] == 'r' ? '\r' : '\n';
-            continue;
-        }
-        bytes += text[i];
-    }
-    return bytes;
-}
-
-// The bytes a client sends for a session file.
-std::string ClientBytes(const std::string& session)
-{
-    std::istringstream lines(session);
-    std::string bytes;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        bytes += line.rfind("RAW ", 0) == 0 ? Unescaped(line.substr(4)) : Frame(line);
-    }
-    return bytes;
-}
 
 struct SessionResult {
     std::vector<std::string> Bodies;  // every message the server sent

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Feeds the recorded sessions in tests/dap to `q5 dap` and compares every message the adapter
+// sends, and its exit status, with NAME.expected. In a session, @DIR@ stands for tests/dap and
+// @EXAMPLES@ for examples/, in the answers too. Q5_UPDATE_GOLDEN=1 rewrites the expected files.
+#include "cli/Q5Command.h"
+#include "dap/DapCommand.h"
+#include "lsp/LspMessageReader.h"
+#include "tests/core/RecordedSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path SessionDir = Q5_DAP_DIR;
+const std::string ExamplesDir = Q5_EXAMPLES_DIR;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct SessionResult {
+    std::vector<std::string> Bodies;  // every message the adapter sent
+    ExitStatus Status = ExitStatus::Success;
+};
+
+// Runs a session on the given input, delivered in pieces as a pipe would; while the program
+// runs, `waiting` bytes of the input have arrived already (0: the client is silent).
+SessionResult RunSession(const std::string& input, std::size_t piece = 113, std::size_t waiting = 0)
+{
+    std::size_t at = 0;
+    const auto reader = [&](std::size_t most) {
+        return [&, most](char* data, qsizetype size) -> qsizetype {
+            const std::size_t count = std::min({most, std::size_t(size), input.size() - at});
+            std::memcpy(data, input.data() + at, count);
+            at += count;
+            return qsizetype(count);
+        };
+    };
+    std::ostringstream out, err;
+    SessionResult result;
+    result.Status = DapSession(reader(piece), reader(waiting), out, err);
+
+    LspMessageReader messages;
+    const std::string written = out.str();
+    messages.Feed(written.data(), qsizetype(written.size()));
+    while (const auto message = messages.Next()) {
+        EXPECT_TRUE(message->Error.isEmpty()) << message->Error.toStdString();
+        result.Bodies.push_back(message->Body.toStdString());
+    }
+    EXPECT_EQ(messages.Buffered(), 0) << "the adapter's output ends in the middle of a message";
+    return result;
+}
+
+std::string WithPlaces(const std::string& text)
+{
+    return Replaced(Replaced(text, "@DIR@", SessionDir.string()), "@EXAMPLES@", ExamplesDir);
+}
+
+std::string Transcript(const SessionResult& result)
+{
+    std::string text;
+    for (const std::string& body : result.Bodies) text += body + "\n";
+    text += "status " + std::to_string(static_cast<int>(result.Status)) + "\n";
+    return Replaced(Replaced(text, SessionDir.string(), "@DIR@"), ExamplesDir, "@EXAMPLES@");
+}
+
+std::vector<std::string> SessionNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(SessionDir))
+        if (entry.path().extension() == ".session") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RecordedDapSession : public testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(RecordedDapSession, AnswersAsRecorded)
+{
+    const std::string name = GetParam();
+    const std::string session = WithPlaces(ReadFile(SessionDir / (name + ".session")));
+    const std::string transcript = Transcript(RunSession(ClientBytes(session)));
+    const fs::path expected = SessionDir / (name + ".expected");
+    if (std::getenv("Q5_UPDATE_GOLDEN")) {
+        std::ofstream(expected, std::ios::binary | std::ios::trunc) << transcript;
+        GTEST_SKIP() << "rewrote " << expected;
+    }
+    EXPECT_EQ(transcript, ReadFile(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RecordedDapSession, testing::ValuesIn(SessionNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+// An endless loop runs until the client's pause arrives, which the adapter hears while it
+// runs; the stop says so, and the disconnect after it ends the session.
+TEST(DapPause, StopsARunningProgram)
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
+        Frame(R"({"seq":4,"type":"request","command":"pause","arguments":{"threadId":1}})") +
+        Frame(R"({"seq":5,"type":"request","command":"disconnect"})");
+    // The first pieces hold the requests up to configurationDone; the pause comes while it runs.
+    const std::size_t untilRun = input.find("Content-Length", input.find("configurationDone"));
+    const SessionResult result = RunSession(input, untilRun, 1 << 20);
+    ASSERT_GE(result.Bodies.size(), 6u);
+    EXPECT_NE(result.Bodies[4].find(R"("reason":"pause")"), std::string::npos) << result.Bodies[4];
+    EXPECT_NE(result.Bodies[5].find(R"("command":"pause")"), std::string::npos) << result.Bodies[5];
+    EXPECT_EQ(result.Status, ExitStatus::Success);
+}
+
+// A client that goes away while the program runs endlessly ends the run and the session.
+TEST(DapPause, TheEndOfTheInputStopsARun)
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})");
+    std::size_t at = 0;
+    const ReadBytes read = [&](char* data, qsizetype size) -> qsizetype {
+        const std::size_t count = std::min(std::size_t(size), input.size() - at);
+        std::memcpy(data, input.data() + at, count);
+        at += count;
+        return qsizetype(count);
+    };
+    const ReadBytes ended = [](char*, qsizetype) -> qsizetype { return -1; };
+    std::ostringstream out, err;
+    EXPECT_EQ(DapSession(read, ended, out, err), ExitStatus::NoShutdown);
+    EXPECT_NE(out.str().find(R"("reason":"pause")"), std::string::npos);
+}
+
+TEST(DapCommandLine, TakesNoArgumentsButHelp)
+{
+    std::ostringstream out, err;
+    EXPECT_EQ(RunQ5({"dap", "--help"}, out, err), ExitStatus::Success);
+    EXPECT_NE(out.str().find("Usage: q5 dap"), std::string::npos);
+    std::ostringstream out2, err2;
+    EXPECT_EQ(RunQ5({"dap", "prog.asm"}, out2, err2), ExitStatus::UsageOrFile);
+    EXPECT_EQ(err2.str(), "q5: q5 dap takes no operands: 'prog.asm'\n");
+}
