@@ -82,8 +82,10 @@ convert "$out/emulator-plain.png" -font DejaVu-Sans-Bold -pointsize 15 "${marks[
 rm "$out/emulator-plain.png"
 echo "$out/emulator-window.png"
 
-# 3. Back-steps and the history: three steps back, then the history of the run.
+# 3. Back-steps and the history: three steps back (the window then), then the history of
+# the run.
 for _ in 1 2 3; do xdotool mousemove --window "$emulator" 196 556 click 1; sleep 0.2; done
+shoot "$emulator" 1 back-step.png
 xdotool mousemove --window "$emulator" 231 432 click 1   # History
 history=$(window "Verlauf")
 shoot "$history" 1 history.png

@@ -2,7 +2,7 @@
 // q5 dap against the debug adapter test client published for adapter authors, on the
 // examples: launch, breakpoints, stepping, step back, reverse continue, variables and
 // output. Usage: node session.js Q5 EXAMPLES_DIR. Exit status 77 (skipped) when the client
-// is not installed (scripts/install-dap-client.sh).
+// is not installed (scripts/install-dap-client.sh), 1 then with Q5_REQUIRE_DAP_CLIENT set.
 'use strict';
 
 let DebugClient;
@@ -10,7 +10,8 @@ try {
     ({ DebugClient } = require('@vscode/debugadapter-testsupport'));
 } catch (error) {
     console.log('the debug adapter test client is not installed (scripts/install-dap-client.sh)');
-    process.exit(77);
+    // CI must really run it, not skip it for a failed install.
+    process.exit(process.env.Q5_REQUIRE_DAP_CLIENT ? 1 : 77);
 }
 const assert = require('node:assert');
 const path = require('node:path');
