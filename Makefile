@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Thin wrapper over CMake. `make run` and `make test` set up a fresh Debian machine first.
 BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz

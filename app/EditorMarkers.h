@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The editor's marker numbers, shared by its set-up (what each looks like, which gutter column

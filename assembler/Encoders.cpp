@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instruction encoders. Each checks its operands in a fixed order; once a syntax
 // step fails the later syntax steps are skipped, but a range check still runs on any
 // value that was read, so one line can carry a syntax and a range error.

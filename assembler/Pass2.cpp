@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assembler/Pass2.h"
 
 #include "assembler/Listing.h"

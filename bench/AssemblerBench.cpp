@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assembles generated sources of growing size: the time should grow linearly with the
 // number of lines, whatever the mix of labels, local blocks and forward references.
 #include "assembler/AssembleCommand.h"

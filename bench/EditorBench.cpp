@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typing must never stutter: a keystroke in the real main window, offscreen, on sources
 // of growing length (its colours included), and what the pause after typing costs the
 // user-interface thread (the whole analysis up to the in-place limit, beyond it only

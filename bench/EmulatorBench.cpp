@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/StopAfterPump.h"
 #include "checks/RunChecks.h"
 #include "emulator/BackStep.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Go through the real emulator window, offscreen, against the headless run of q5 run on
 // the same program in the same process: instructions per second with "Animation" off and
 // on and with the journal off and on, how long "Stop" takes to end a run, and how long

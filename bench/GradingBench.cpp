@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Q5Command.h"
 #include "grading/Grader.h"
 #include "grading/TestFileReader.h"

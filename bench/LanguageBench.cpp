@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language service answers on every pause in typing: the whole analysis (both passes,
 // every line's tokens) must stay within 5 ms for 3,000 lines and 20 ms for 10,000.
 #include "bench/GeneratedSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No single action may freeze the window for a second: a paste of one line of 5,000,000
 // characters with Ctrl+V (refused now, taken and laid out before), the longest paste the
 // editor takes (a line of 100,000 characters, then undone), and a key at the end of such a line.

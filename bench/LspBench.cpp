@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // q5 lsp, message in to answer out: a didChange to its publishDiagnostics for 3,000 and
 // 30,000 lines (goals: 5 and 20 ms); one didChange of 3,000 ranges on 30,000 lines; rename
 // and workspace/symbol with 100 open documents of 3,000 lines (goal: 50 ms). A change types

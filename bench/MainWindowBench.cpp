@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Go through the real main window, offscreen: the assemble command over a large source with
 // its error list and gutter markers, and New over many error markers. Each command is
 // timed until the window has handled everything it posted, painting included.

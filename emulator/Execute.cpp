@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding an instruction:
 // 1. isa/BaseCodes.h names its base code; a slot in isa/Mnemonics.cpp (name, base code,
 //    format) lets the assembler and the disassembler know it.

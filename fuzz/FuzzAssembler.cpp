@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the assemble command as a source file: decoding, line splitting,
 // both passes and every output file the options can ask for, written into a work folder.
 #include "assembler/AssembleCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the q5 command on fuzzed arguments and a fuzzed source file in a work folder:
 // argument parsing, reading the source, the assembler's files, the run's event pump
 // (--input, --clock), the trace (--trace, --trace-last), q5 test with its report, and

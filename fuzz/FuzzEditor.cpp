@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens arbitrary bytes as a source file in the workbench (offscreen) and checks that the
 // editor shows exactly the lines q5 reads from the same file: nothing of the text may be
 // lost or changed on its way into the editor and out of it again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs memory images on the emulator for a bounded number of instructions, with random
 // options, interrupt requests, a breakpoint line and step-over runs, then steps back and
 // forward again through the journal. Any crash, sanitizer report, hang or runaway memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to q5 lsp as a client's stream: the message reader cuts them up,
 // the server answers whatever JSON it gets (documents opened, changed and asked about).
 // Whatever arrives, nothing may crash, and the reader must never hold more than the

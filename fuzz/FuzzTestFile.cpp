@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to q5 test's test-file reader. A file it accepts is graded: its
 // fixture's lines are the submission too, each case runs (limit cut to keep inputs fast) and
 // all three reports are built; the JSON and JUnit reports must read back as well-formed. A

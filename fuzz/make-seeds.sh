@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the seeds of the cli and emulator fuzz targets from the golden sources and the
 # examples, and those of the lsp and dap targets from the recorded sessions, in each target's input
 # form. Run from the top folder: fuzz/make-seeds.sh PATH/TO/q5

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "isa/Disassembly.h"
 
 #include "isa/BaseCodes.h"

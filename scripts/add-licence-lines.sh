@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds the licence line to every tracked source file that has none, in the file's own
 # comment style: first in the file, or right after a shebang or an HTML doctype, which must
 # stay first. Files that have the line already are left as they are, so running it twice

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warns when a change leaves a document behind: the option table of q5 without the man
 # page and the manual, a file added, removed or renamed in a folder without that folder's
 # README.md (which lists its files), the golden runner without tests/README.md (which

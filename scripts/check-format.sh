@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Names every tracked C++ file that is not laid out as .clang-format says and exits 1 if
 # there is one; `make format` lays them out. The layout is clang-format 14's (other
 # versions place some things differently); CLANG_FORMAT names another binary.

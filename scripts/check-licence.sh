@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Names every tracked source file (as scripts/licence-files.sh chooses them) that has no
 # licence line in its first five lines and exits 1 if there is one;
 # scripts/add-licence-lines.sh adds the missing lines.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the packages as a bare system gets them: a fresh minimal Debian 12 root
 # (debootstrap --variant=minbase), apt-get install --no-install-recommends, then checks
 # there what a student meets: German standard buttons, the tool bar's pictures and the help

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the built packages as Debian would and as a user would: desktop-file-validate,
 # appstreamcli and lintian (every tag fails but those packaging/lintian/ explains), apt can
 # resolve their dependencies, q5 needs no window system, and both programs run from a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the packages of the current commit once more, from a clone in another folder, and
 # compares them byte for byte with those already built: no build path, time or order of
 # the file system may end up inside. Usage: check-reproducible.sh BUILT_PACKAGE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the project needs to build, test, benchmark, fuzz, package
 # and look at the windows headless (neovim: the LSP client the q5 lsp test talks to; time:
 # the peak memory of q5 run --trace-last; nodejs and npm: the TextMate engine of the

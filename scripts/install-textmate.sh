@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the TextMate engine the grammar test runs editors/q5.tmLanguage.json with
 # (vscode-textmate and vscode-oniguruma from the npm registry, at the exact versions and
 # integrity hashes of tests/textmate/package-lock.json; no install scripts are run).

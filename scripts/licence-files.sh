@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints every tracked file that should carry the licence line, one per line as
 # "STYLE<TAB>PATH", STYLE being the file's comment marker. Sources and build scripts are
 # named; sample programs, golden files and fuzz inputs are not, since their bytes are what

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the manual's pictures (docs/images) by driving the real workbench under Xvfb with a
 # window manager, as a student would: keys and clicks through xdotool, windows taken with
 # ImageMagick's import. `make screenshots` runs it after building; run it again whenever the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every test ctest knows has a TIMEOUT of its own, so a test added without one is named
 # here instead of hanging the suite one day. Usage: EveryTestHasATimeout.py CTEST BUILD_DIR
 import json

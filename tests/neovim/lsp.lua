@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- A real client nobody here wrote: Neovim's built-in LSP client, headless, configured as
 -- the README tells users (Neovim 0.7), opens prog.asm with `q5 lsp` as its server and
 -- must receive the diagnostics, a hover and a definition, and accept a completion. Exits 0 when all arrive, else 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into the real workbench by SaveUnderX.sh: ends the process with SIGKILL at the
 // Q5_KILL_AT-th write, ftruncate or fsync on the file Q5_KILL_FILE, before it happens, as a
 // crash or power cut would at that moment of a save.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real workbench on a real X server, driven by keys: text typed into a file, the
 # program killed with SIGKILL once the copy had time to be written, started again, the
 # copy restored and saved; the file must then hold exactly the text that was typed. Then

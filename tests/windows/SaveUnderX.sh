@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real workbench saving a file in place, in a folder its user may not write (it runs
 # as nobody): on a full tmpfs the file must stay as it was; killed at every write, cut and
 # sync of the save (KillOnWrite.so, preloaded), the file must be whole afterwards, or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assembler/Scanner.h"
 #include "assembler/SymbolTable.h"
 #include "assembler/Values.h"

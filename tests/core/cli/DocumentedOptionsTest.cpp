@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every option of q5's option table is named in the man page and in the manual, so an
 // option added to the table cannot stay unknown to the two documents users read.
 #include "cli/OptionTable.h"

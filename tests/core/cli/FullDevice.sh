@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real q5 on a stdout or stderr that takes no byte (/dev/full): status 2, and for stdout
 # the system's message on stderr.
 q5=$1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every golden case, from tests/golden and from examples/, and compares stdout,
 // stderr, the exit status and every file written with the expected copies.
 // Q5_UPDATE_GOLDEN=1 rewrites the expected copies instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The README shows what `q5 run` prints for an example; that sample must be what the
 // example's golden case expects, so the two cannot drift apart.
 #include "tests/core/cli/GoldenCase.h"

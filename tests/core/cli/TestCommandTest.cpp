@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // q5 test on the example assignment in examples/summe: the reference solution and its
 // broken copies, the exit statuses, the usage errors and the three report formats.
 #include "cli/Q5Command.h"

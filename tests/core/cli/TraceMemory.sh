@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real q5 run --trace-last at its largest N stays below 100 MB, with short records and
 # with records that each carry a long printed text. Needs GNU time for the peak memory
 # (Debian's package time, which scripts/install-deps.sh installs); without it: skipped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history read from the journal against what really happened: a short program whose
 // lines are written out, and random programs whose every "after" value must be the state
 // seen when stepping forward.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SafeSave.h"
 #include "tests/core/TempFolder.h"
 #include "tests/core/files/KilledSave.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The JUnit report of q5 test read by a consumer nobody here wrote: Debian's junitparser
 # (python3-junitparser), as CI servers read such files. It must find every suite, case,
 # failure and error, agree with the totals the report states, and merge two reports.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real q5 test against a full disk (a small tmpfs in a namespace of its own) and a folder
 # it may not read (as an unprivileged user): the report's folder is checked before grading,
 # every message is the system's, and nothing met in a search goes ungraded without a word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The register and immediate instructions as source text: each row is assembled, loaded
 // and executed once, so a wrong base code in the mnemonic table, a misplaced field in an
 // encoder and a wrong case in the decoder all fail a row named by its source line.

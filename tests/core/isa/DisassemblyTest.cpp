@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disassembler against the assembler: every word it writes as an instruction must
 // assemble back to the same word at the same address, under each setting that changes the
 // text; the table pins the text itself, so a wrong operand order or notation is seen too.

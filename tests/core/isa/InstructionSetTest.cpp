@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every mnemonic of the instruction set, assembled once, against the word the instruction
 // set prescribes. The expected words are written out by hand, never taken from the code,
 // so a wrong base code in the table, a field put in the wrong place by an encoder or a

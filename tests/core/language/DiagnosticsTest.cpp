@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LanguageHelpers.h"
 #include "tests/core/TempFolder.h"
 #include "tests/core/assembler/AssembleHelpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assembler/SourceReader.h"
 #include "language/SourceAnalysis.h"
 #include "options/OptionSet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the recorded sessions in tests/lsp to `q5 lsp` and compares every message the
 // server sends, and its exit status, with NAME.expected. Q5_UPDATE_GOLDEN=1 rewrites them.
 #include "cli/Q5Command.h"
