@@ -31,7 +31,10 @@ dpkg-deb --field "$workbench" Depends | grep -Eq "(^|, )q5 \(= $(dpkg-deb --fiel
 
 desktop-file-validate "$root/usr/share/applications/q5workbench.desktop"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
-lintian --display-info --fail-on error,warning,info "$cli" "$workbench"
+# Both programs speak German and keep many messages back to back: lintian's English word list
+# reads "Programm", "Adresse" or the seam of two messages as misspellings, and which of them
+# it finds changes with every text and the linker's layout, so the tag is not asked at all.
+lintian --display-info --fail-on error,warning,info --suppress-tags spelling-error-in-binary "$cli" "$workbench"
 apt-get install --simulate "$cli" "$workbench" >/dev/null
 echo "apt resolves the dependencies"
 
