@@ -90,7 +90,7 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
             return ExitStatus::UsageOrFile;
         }
     }
-    std::vector<WatchSpec> watches;
+    std::vector<WatchRequest> watches;
     if (const auto refused = ReadRunWatches(line.Run.Watches, assembler.Symbols, watches)) {
         err << "q5: " << *refused << '\n';
         return ExitStatus::UsageOrFile;

@@ -8,13 +8,13 @@ using namespace q5;
 
 namespace {
 
-std::string Reason(WatchSpecError error)
+std::string Reason(WatchRequestError error)
 {
     switch (error) {
-    case WatchSpecError::NotWatchable: return " (PC and IR have no watchpoint)";
-    case WatchSpecError::RegisterRead: return " (registers are watched on writes only)";
-    case WatchSpecError::BadAccess: return " (the access after ':' is r or w)";
-    case WatchSpecError::Unknown: return " (no address from 0 to 0xFFFF, register or label)";
+    case WatchRequestError::NotWatchable: return " (PC and IR have no watchpoint)";
+    case WatchRequestError::RegisterRead: return " (registers are watched on writes only)";
+    case WatchRequestError::BadAccess: return " (the access after ':' is r or w)";
+    case WatchRequestError::Unknown: return " (no address from 0 to 0xFFFF, register or label)";
     default: return "";
     }
 }
@@ -22,20 +22,20 @@ std::string Reason(WatchSpecError error)
 }  // namespace
 
 std::optional<std::string> ReadRunWatches(const std::vector<std::string>& texts, const SymbolTable& symbols,
-                                          std::vector<WatchSpec>& watches)
+                                          std::vector<WatchRequest>& watches)
 {
     for (const std::string& text : texts) {
-        const WatchSpecReading reading = ReadWatchSpec(QString::fromStdString(text), &symbols);
-        if (!reading.Spec) return "invalid value for --watch: '" + text + "'" + Reason(reading.Error);
-        watches.push_back(*reading.Spec);
+        const WatchRequestReading reading = ReadWatchRequest(QString::fromStdString(text), &symbols);
+        if (!reading.Request) return "invalid value for --watch: '" + text + "'" + Reason(reading.Error);
+        watches.push_back(*reading.Request);
     }
     return std::nullopt;
 }
 
-void SetRunWatches(Machine& machine, const std::vector<WatchSpec>& watches)
+void SetRunWatches(Machine& machine, const std::vector<WatchRequest>& watches)
 {
     // A word given twice, once for reads and once for writes, is watched for both.
-    for (const WatchSpec& watch : watches)
+    for (const WatchRequest& watch : watches)
         SetWatch(machine, watch.Target, static_cast<std::uint8_t>(WatchOf(machine, watch.Target) | watch.Access));
 }
 

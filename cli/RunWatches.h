@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "emulator/WatchSpec.h"
+#include "emulator/WatchRequest.h"
 
 #include <optional>
 #include <ostream>
@@ -18,7 +18,7 @@ class SymbolTable;
 
 // The watches of the --watch texts, or the usage error for the first that names nothing.
 std::optional<std::string> ReadRunWatches(const std::vector<std::string>& texts, const q5::SymbolTable& symbols,
-                                          std::vector<q5::WatchSpec>& watches);
-void SetRunWatches(q5::Machine& machine, const std::vector<q5::WatchSpec>& watches);
+                                          std::vector<q5::WatchRequest>& watches);
+void SetRunWatches(q5::Machine& machine, const std::vector<q5::WatchRequest>& watches);
 // The status bar's text of a watch stop as a line on err; whether a watch stopped the run.
 bool ReportRunWatchStop(const q5::Machine& machine, std::ostream& err);

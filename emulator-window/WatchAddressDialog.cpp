@@ -2,7 +2,7 @@
 #include "emulator-window/WatchAddressDialog.h"
 
 #include "emulator/Machine.h"
-#include "emulator/WatchSpec.h"
+#include "emulator/WatchRequest.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -43,25 +43,25 @@ WatchAddressDialog::WatchAddressDialog(Machine& machine, const SymbolTable* symb
 
 void WatchAddressDialog::Accept()
 {
-    const WatchSpecReading reading = ReadWatchTarget(m_where->text(), m_symbols);
+    const WatchRequestReading reading = ReadWatchTarget(m_where->text(), m_symbols);
     const std::uint8_t access =
         static_cast<std::uint8_t>((m_onWrite->isChecked() ? WatchWrite : 0) | (m_onRead->isChecked() ? WatchRead : 0));
     QString problem;
-    if (reading.Error == WatchSpecError::NotWatchable)
+    if (reading.Error == WatchRequestError::NotWatchable)
         problem = QStringLiteral("PC und IR ändern sich bei jedem Befehl und haben keinen Watchpoint.");
-    else if (!reading.Spec)
+    else if (!reading.Request)
         problem = QStringLiteral("„%1“ ist keine Adresse von 0 bis $FFFF, kein Label und kein Register.")
                       .arg(m_where->text().trimmed());
     else if (access == 0)
         problem = QStringLiteral("Bitte Schreiben, Lesen oder beides wählen.");
-    else if (reading.Spec->Target.IsRegister && (access & WatchRead) != 0)
+    else if (reading.Request->Target.IsRegister && (access & WatchRead) != 0)
         problem = QStringLiteral("Register lassen sich nur beim Schreiben beobachten.");
     if (!problem.isEmpty()) {
         m_problem->setText(problem);
         adjustSize();  // room for a reason of two lines
         return;
     }
-    const WatchTarget target = reading.Spec->Target;
+    const WatchTarget target = reading.Request->Target;
     SetWatch(m_machine, target, static_cast<std::uint8_t>(WatchOf(m_machine, target) | access));
     emit WatchesChanged();
     accept();

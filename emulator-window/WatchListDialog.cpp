@@ -2,7 +2,7 @@
 #include "emulator-window/WatchListDialog.h"
 
 #include "emulator/Machine.h"
-#include "emulator/WatchSpec.h"
+#include "emulator/WatchRequest.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -61,7 +61,7 @@ void WatchListDialog::Refresh()
     // The chosen watch stays chosen, or its successor once it is gone.
     const int chosen = m_list->currentRow();
     m_list->clear();
-    for (const WatchSpec& watch : ListWatches(m_machine)) {
+    for (const WatchRequest& watch : ListWatches(m_machine)) {
         auto* item = new QListWidgetItem(WatchTargetName(m_machine, watch.Target) + QStringLiteral(":  ") +
                                          AccessText(watch.Access));
         item->setData(RegisterRole, watch.Target.IsRegister);

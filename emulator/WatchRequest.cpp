@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emulator/WatchSpec.h"
+#include "emulator/WatchRequest.h"
 
 #include "assembler/SymbolTable.h"
 #include "emulator/Machine.h"
@@ -29,24 +29,25 @@ std::optional<Word> LabelAddress(const QString& name, const SymbolTable* symbols
 
 }  // namespace
 
-WatchSpecReading ReadWatchTarget(const QString& text, const SymbolTable* symbols)
+WatchRequestReading ReadWatchTarget(const QString& text, const SymbolTable* symbols)
 {
     const QString name = text.trimmed();
-    if (name.isEmpty()) return {std::nullopt, WatchSpecError::Empty};
-    if (const std::optional<int> row = WatchableRegisterRow(name)) return {WatchSpec{RegisterWatch(*row)}, {}};
+    if (name.isEmpty()) return {std::nullopt, WatchRequestError::Empty};
+    if (const std::optional<int> row = WatchableRegisterRow(name)) return {WatchRequest{RegisterWatch(*row)}, {}};
     for (const int row : {PcRow, IrRow})
         if (name.compare(RegisterRowName(row), Qt::CaseInsensitive) == 0)
-            return {std::nullopt, WatchSpecError::NotWatchable};
+            return {std::nullopt, WatchRequestError::NotWatchable};
     // An address the options dialog would read, within the 16-bit address space.
     if (const std::optional<std::int32_t> number = ReadInteger(name)) {
-        if (*number < 0 || *number > 0xFFFF) return {std::nullopt, WatchSpecError::Unknown};
-        return {WatchSpec{MemoryWatch(static_cast<Word>(*number))}, {}};
+        if (*number < 0 || *number > 0xFFFF) return {std::nullopt, WatchRequestError::Unknown};
+        return {WatchRequest{MemoryWatch(static_cast<Word>(*number))}, {}};
     }
-    if (const std::optional<Word> address = LabelAddress(name, symbols)) return {WatchSpec{MemoryWatch(*address)}, {}};
-    return {std::nullopt, WatchSpecError::Unknown};
+    if (const std::optional<Word> address = LabelAddress(name, symbols))
+        return {WatchRequest{MemoryWatch(*address)}, {}};
+    return {std::nullopt, WatchRequestError::Unknown};
 }
 
-WatchSpecReading ReadWatchSpec(const QString& text, const SymbolTable* symbols)
+WatchRequestReading ReadWatchRequest(const QString& text, const SymbolTable* symbols)
 {
     const qsizetype colon = text.lastIndexOf(u':');
     std::uint8_t access = WatchWrite;
@@ -56,19 +57,20 @@ WatchSpecReading ReadWatchSpec(const QString& text, const SymbolTable* symbols)
         if (suffix == QStringLiteral("r"))
             access = WatchRead;
         else if (suffix != QStringLiteral("w"))
-            return {std::nullopt, WatchSpecError::BadAccess};
+            return {std::nullopt, WatchRequestError::BadAccess};
         target = text.left(colon);
     }
-    WatchSpecReading reading = ReadWatchTarget(target, symbols);
-    if (!reading.Spec) return reading;
-    if (reading.Spec->Target.IsRegister && access == WatchRead) return {std::nullopt, WatchSpecError::RegisterRead};
-    reading.Spec->Access = access;
+    WatchRequestReading reading = ReadWatchTarget(target, symbols);
+    if (!reading.Request) return reading;
+    if (reading.Request->Target.IsRegister && access == WatchRead)
+        return {std::nullopt, WatchRequestError::RegisterRead};
+    reading.Request->Access = access;
     return reading;
 }
 
-std::vector<WatchSpec> ListWatches(const Machine& machine)
+std::vector<WatchRequest> ListWatches(const Machine& machine)
 {
-    std::vector<WatchSpec> watches;
+    std::vector<WatchRequest> watches;
     for (int row = 0; row < RegisterRows; ++row)
         if (const std::uint8_t bits = WatchOf(machine, RegisterWatch(row)); bits != 0)
             watches.push_back({RegisterWatch(row), bits});

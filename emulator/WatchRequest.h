@@ -16,12 +16,12 @@ class SymbolTable;
 // q5 run --watch: a byte address (read as the options dialog reads numbers: $7004, 0x700A,
 // 28676), a label of the program, or a register (R0..R15, EPC, SP), each optionally followed
 // by ":r" (reads) or ":w" (writes, the default). Registers are watched on writes only.
-struct WatchSpec {
+struct WatchRequest {
     WatchTarget Target;
     std::uint8_t Access = WatchWrite;
 };
 
-enum class WatchSpecError {
+enum class WatchRequestError {
     None,
     Empty,
     Unknown,
@@ -30,17 +30,17 @@ enum class WatchSpecError {
     BadAccess,
 };
 
-struct WatchSpecReading {
-    std::optional<WatchSpec> Spec;
-    WatchSpecError Error = WatchSpecError::None;
+struct WatchRequestReading {
+    std::optional<WatchRequest> Request;
+    WatchRequestError Error = WatchRequestError::None;
 };
 
 // The target alone (no ":r"/":w"), as the window's dialog takes it.
-WatchSpecReading ReadWatchTarget(const QString& text, const SymbolTable* symbols);
+WatchRequestReading ReadWatchTarget(const QString& text, const SymbolTable* symbols);
 // With the optional access suffix, as q5 run --watch takes it.
-WatchSpecReading ReadWatchSpec(const QString& text, const SymbolTable* symbols);
+WatchRequestReading ReadWatchRequest(const QString& text, const SymbolTable* symbols);
 
 // Every watch the machine holds, registers first (by row), then memory words by address.
-std::vector<WatchSpec> ListWatches(const Machine& machine);
+std::vector<WatchRequest> ListWatches(const Machine& machine);
 
 }  // namespace q5
