@@ -30,36 +30,15 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-struct SessionResult {
-    std::vector<std::string> Bodies;  // every message the adapter sent
-    ExitStatus Status = ExitStatus::Success;
-};
-
 // Runs a session on the given input, delivered in pieces as a pipe would; while the program
 // runs, `waiting` bytes of the input have arrived already (0: the client is silent).
 SessionResult RunSession(const std::string& input, std::size_t piece = 113, std::size_t waiting = 0)
 {
     std::size_t at = 0;
-    const auto reader = [&](std::size_t most) {
-        return [&, most](char* data, qsizetype size) -> qsizetype {
-            const std::size_t count = std::min({most, std::size_t(size), input.size() - at});
-            std::memcpy(data, input.data() + at, count);
-            at += count;
-            return qsizetype(count);
-        };
-    };
     std::ostringstream out, err;
     SessionResult result;
-    result.Status = DapSession(reader(piece), reader(waiting), out, err);
-
-    LspMessageReader messages;
-    const std::string written = out.str();
-    messages.Feed(written.data(), qsizetype(written.size()));
-    while (const auto message = messages.Next()) {
-        EXPECT_TRUE(message->Error.isEmpty()) << message->Error.toStdString();
-        result.Bodies.push_back(message->Body.toStdString());
-    }
-    EXPECT_EQ(messages.Buffered(), 0) << "the adapter's output ends in the middle of a message";
+    result.Status = DapSession(PieceReader(input, at, piece), PieceReader(input, at, waiting), out, err);
+    result.Bodies = MessageBodies(out.str());
     return result;
 }
 
@@ -76,15 +55,6 @@ std::string Transcript(const SessionResult& result)
     return Replaced(Replaced(text, SessionDir.string(), "@DIR@"), ExamplesDir, "@EXAMPLES@");
 }
 
-std::vector<std::string> SessionNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(SessionDir))
-        if (entry.path().extension() == ".session") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class RecordedDapSession : public testing::TestWithParam<std::string> {};
 
 }  // namespace
@@ -95,19 +65,10 @@ TEST_P(RecordedDapSession, AnswersAsRecorded)
     const std::string session = WithPlaces(ReadFile(SessionDir / (name + ".session")));
     const std::string transcript = Transcript(RunSession(ClientBytes(session)));
     const fs::path expected = SessionDir / (name + ".expected");
-    if (std::getenv("Q5_UPDATE_GOLDEN")) {
-        std::ofstream(expected, std::ios::binary | std::ios::trunc) << transcript;
-        GTEST_SKIP() << "rewrote " << expected;
-    }
-    EXPECT_EQ(transcript, ReadFile(expected));
+    ExpectAsRecorded(transcript, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, RecordedDapSession, testing::ValuesIn(SessionNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sessions, RecordedDapSession, testing::ValuesIn(SessionNames(SessionDir)), SessionTestName);
 
 // An endless loop runs until the client's pause arrives, which the adapter hears while it
 // runs; the stop says so, and the disconnect after it ends the session.
@@ -136,12 +97,7 @@ TEST(DapPause, TheEndOfTheInputStopsARun)
         Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
         Frame(R"({"seq":3,"type":"request","command":"configurationDone"})");
     std::size_t at = 0;
-    const ReadBytes read = [&](char* data, qsizetype size) -> qsizetype {
-        const std::size_t count = std::min(std::size_t(size), input.size() - at);
-        std::memcpy(data, input.data() + at, count);
-        at += count;
-        return qsizetype(count);
-    };
+    const ReadBytes read = PieceReader(input, at, input.size());
     const ReadBytes ended = [](char*, qsizetype) -> qsizetype { return -1; };
     std::ostringstream out, err;
     EXPECT_EQ(DapSession(read, ended, out, err), ExitStatus::NoShutdown);

@@ -24,33 +24,14 @@ namespace {
 
 const fs::path SessionDir = Q5_LSP_DIR;
 
-struct SessionResult {
-    std::vector<std::string> Bodies;  // every message the server sent
-    ExitStatus Status = ExitStatus::Success;
-};
-
 // Runs a session on the given input, delivered in pieces as a pipe would.
 SessionResult RunSession(const std::string& input, std::size_t piece = 113)
 {
     std::size_t at = 0;
-    const ReadBytes read = [&](char* data, qsizetype size) -> qsizetype {
-        const std::size_t count = std::min({piece, std::size_t(size), input.size() - at});
-        std::memcpy(data, input.data() + at, count);
-        at += count;
-        return qsizetype(count);
-    };
     std::ostringstream out, err;
     SessionResult result;
-    result.Status = LspSession(read, out, err);
-
-    LspMessageReader reader;
-    const std::string written = out.str();
-    reader.Feed(written.data(), qsizetype(written.size()));
-    while (const auto message = reader.Next()) {
-        EXPECT_TRUE(message->Error.isEmpty()) << message->Error.toStdString();
-        result.Bodies.push_back(message->Body.toStdString());
-    }
-    EXPECT_EQ(reader.Buffered(), 0) << "the server's output ends in the middle of a message";
+    result.Status = LspSession(PieceReader(input, at, piece), out, err);
+    result.Bodies = MessageBodies(out.str());
     return result;
 }
 
@@ -59,15 +40,6 @@ std::string Transcript(const SessionResult& result)
     std::string text;
     for (const std::string& body : result.Bodies) text += body + "\n";
     return text + "status " + std::to_string(static_cast<int>(result.Status)) + "\n";
-}
-
-std::vector<std::string> SessionNames()
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(SessionDir))
-        if (entry.path().extension() == ".session") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class RecordedLspSession : public testing::TestWithParam<std::string> {};
@@ -79,19 +51,10 @@ TEST_P(RecordedLspSession, AnswersAsRecorded)
     const std::string name = GetParam();
     const std::string transcript = Transcript(RunSession(ClientBytes(ReadFile(SessionDir / (name + ".session")))));
     const fs::path expected = SessionDir / (name + ".expected");
-    if (std::getenv("Q5_UPDATE_GOLDEN")) {
-        std::ofstream(expected, std::ios::binary | std::ios::trunc) << transcript;
-        GTEST_SKIP() << "rewrote " << expected;
-    }
-    EXPECT_EQ(transcript, ReadFile(expected));
+    ExpectAsRecorded(transcript, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, RecordedLspSession, testing::ValuesIn(SessionNames()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sessions, RecordedLspSession, testing::ValuesIn(SessionNames(SessionDir)), SessionTestName);
 
 // A document of 50 MB is kept in step and answered, but not analysed; the server goes on.
 TEST(LspLargeDocument, IsKeptButNotAnalysed)
