@@ -17,15 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display: Xvfb writes the number it took.
-exec 3>"$work/display"
-# -noreset: the server would reset whenever its last client leaves (a killed workbench),
-# and a program starting during that reset cannot connect.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-export XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb
+source "$(dirname "$0")/StartXvfb.sh"
+startXvfb "$work"
+export XDG_DATA_HOME=$work/data
 
 start() {  # start [FILE]: the workbench, its main window up and holding the keyboard
     # Started directly, so that SIGKILL reaches the workbench itself; ctest bounds the run.

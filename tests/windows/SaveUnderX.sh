@@ -22,13 +22,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-exec 3>"$work/display"
-# -noreset: the server would reset whenever its last client leaves (a killed workbench),
-# and a program starting during that reset cannot connect.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
+source "$(dirname "$0")/StartXvfb.sh"
+startXvfb "$work"
 mkdir -m 777 "$work/data"
 export XDG_DATA_HOME=$work/data
 # Copies nobody may run wherever the build lies (a clone under /root, say).
