@@ -21,8 +21,10 @@ ExitStatus DapSession(const ReadBytes& read, const ReadBytes& readWaiting, std::
         err);
     LspMessageReader reader;
     std::vector<char> chunk(64 * 1024);
+    // Nothing after disconnect is answered, however the bytes arrived: one read may bring
+    // the disconnect together with what follows it.
     const auto handleComplete = [&] {
-        while (out) {
+        while (out && !adapter.Finished()) {
             const std::optional<LspMessageReader::Message> message = reader.Next();
             if (!message) break;
             adapter.Handle(*message);

@@ -104,6 +104,21 @@ TEST(DapPause, TheEndOfTheInputStopsARun)
     EXPECT_NE(out.str().find(R"("reason":"pause")"), std::string::npos);
 }
 
+// Requests after disconnect go unanswered, also when one read brings them together with it
+// (a pipe's pieces fall wherever they fall).
+TEST(DapDisconnect, EndsTheSessionWhereverThePiecesFall)
+{
+    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"disconnect"})") +
+        Frame(R"({"seq":3,"type":"request","command":"threads"})");
+    for (const std::size_t piece : {std::size_t(1), std::size_t(113), input.size()}) {
+        const SessionResult result = RunSession(input, piece);
+        ASSERT_EQ(result.Bodies.size(), 2u) << "pieces of " << piece << " bytes";
+        EXPECT_NE(result.Bodies[1].find(R"("command":"disconnect")"), std::string::npos);
+        EXPECT_EQ(result.Status, ExitStatus::Success);
+    }
+}
+
 TEST(DapCommandLine, TakesNoArgumentsButHelp)
 {
     std::ostringstream out, err;
