@@ -20,6 +20,10 @@ namespace q5 {
 
 struct OptionSet;
 
+// The terminal's strobe character at the opening. A print counts only after a strobe,
+// which sets the character, so the value shows only in a snapshot or the journal.
+constexpr std::uint8_t OpeningStrobeChar = 255;
+
 // Why the machine stopped last; the first cause within a run wins.
 enum class StopCause { None, Halt, EmulatorError, Breakpoint, StepOverReturn, StopRequest, Watchpoint };
 
@@ -50,7 +54,7 @@ struct Machine {
     // Devices.
     Word DisplayValue = 0;
     bool TerminalArmed = false;  // first half of a terminal handshake written
-    std::uint8_t TerminalStrobeChar = 255;
+    std::uint8_t TerminalStrobeChar = OpeningStrobeChar;
     TerminalText Terminal;
     MessageList Messages;
     bool InterruptEnable = false;  // the Interrupt button's enabled state

@@ -29,7 +29,7 @@ void CreationFill(Machine& machine)
 {
     machine.DisplayValue = 0;
     machine.View->PaintDisplay();
-    machine.TerminalStrobeChar = 255;
+    machine.TerminalStrobeChar = OpeningStrobeChar;
     machine.RomReadMark = NoMark;
     machine.RamReadMark = NoMark;
     machine.RamWriteMark = NoMark;

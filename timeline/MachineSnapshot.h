@@ -28,7 +28,7 @@ struct MachineSnapshot {
     std::array<Word, MmuRegisterCount> MmuRegisters{};
     Word DisplayValue = 0;
     bool TerminalArmed = false;
-    std::uint8_t TerminalStrobeChar = 255;
+    std::uint8_t TerminalStrobeChar = OpeningStrobeChar;
     TerminalSnapshot Terminal;
     MessageList Messages;
     bool InterruptEnable = false;
