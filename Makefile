@@ -27,7 +27,8 @@ CLANG_FORMAT ?= clang-format-14
 # Extra CMake settings for every build folder, e.g. CMAKE_FLAGS=-DQ5_WERROR=ON (CI does).
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test run screenshots bench fuzz-configure fuzz fuzz-all package format clean
+.PHONY: deps configure build test run screenshots bench fuzz-configure fuzz fuzz-all package format check asan clang \
+	coverage clean
 
 deps:
 	@scripts/install-deps.sh
@@ -60,6 +61,40 @@ bench: deps
 	@build-bench/bench/q5windowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5mainwindowbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@build-bench/bench/q5editorbench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# Before handing a change in (and the pre-commit hook, scripts/pre-commit): the layout,
+# licence lines and clang-tidy of what changed since CHECK_BASE, the documents it left
+# behind and what it wrote twice (scripts/check.sh).
+CHECK_BASE ?= HEAD
+check: configure
+	@scripts/check.sh $(CHECK_BASE) $(BUILD_DIR)
+
+# The whole suite, window tests too, under AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer, which stop at the first fault.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQ5_SANITIZE=ON -DQ5_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The core and its tests built with clang as well, whose warnings differ from g++'s.
+clang: deps
+	@CXX=clang++ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQ5_BUILD_GUI=OFF -DQ5_BUILD_BENCH=OFF \
+	    $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-clang -j $(JOBS) --target q5core_tests q5
+	@cd build-clang && ctest --output-on-failure -j $(JOBS) -L core
+
+# Line and branch coverage of the whole suite as HTML: build-coverage/coverage/index.html.
+# A failing test still gives its report; make exits 1 after it.
+coverage: deps
+	@cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DQ5_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS=--coverage \
+	    -DCMAKE_EXE_LINKER_FLAGS=--coverage -DCMAKE_SHARED_LINKER_FLAGS=--coverage $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-coverage -j $(JOBS)
+	@find build-coverage -name '*.gcda' -delete
+	@cd build-coverage && ctest -j $(JOBS) >ctest.log; status=$$?; cd .. && mkdir -p build-coverage/coverage && \
+	    gcovr --root . --object-directory build-coverage --exclude 'tests/' --exclude 'bench/' --exclude 'fuzz/' \
+	        --exclude 'build-coverage/' --html-details build-coverage/coverage/index.html --print-summary && \
+	    echo "coverage: build-coverage/coverage/index.html" && exit $$status
 
 # The fuzzers, their seeds and their corpus folders are listed in fuzz/CMakeLists.txt.
 fuzz-configure: deps
@@ -100,4 +135,4 @@ format: deps
 	@git ls-files -z -- '*.cpp' '*.h' | xargs -0 $(CLANG_FORMAT) -i --style=file
 
 clean:
-	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-bench build-asan
+	@rm -rf $(BUILD_DIR) $(FUZZ_BUILD_DIR) $(PACKAGE_BUILD_DIR) build-bench build-asan build-clang build-coverage

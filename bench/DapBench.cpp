@@ -79,7 +79,7 @@ void BM_DapContinueLoop(benchmark::State& state)
         std::size_t at = 0;
         const ReadBytes read = [&](char* data, qsizetype size) -> qsizetype {
             const std::size_t count = std::min(std::size_t(size), input.size() - at);
-            std::memcpy(data, input.data() + at, count);
+            std::memcpy(data, input.data() + at, count);  // NOLINT(bugprone-not-null-terminated-result): bytes
             at += count;
             return qsizetype(count);
         };

@@ -248,9 +248,9 @@ QString TerminalMemo::Text() const { return TextBetween(0, document()->character
 QMimeData* TerminalMemo::createMimeDataFromSelection() const
 {
     const QTextCursor selection = textCursor();
-    auto* data = new QMimeData;
-    data->setText(TextBetween(selection.selectionStart(), selection.selectionEnd()));
-    return data;
+    auto* mime = new QMimeData;
+    mime->setText(TextBetween(selection.selectionStart(), selection.selectionEnd()));
+    return mime;
 }
 
 void TerminalMemo::keyPressEvent(QKeyEvent* event)

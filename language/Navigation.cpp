@@ -51,6 +51,7 @@ std::vector<DocumentSymbol> DocumentSymbols(const SourceAnalysis& analysis)
 {
     std::vector<DocumentSymbol> symbols;
     const std::vector<Symbol>& all = analysis.Symbols.All();
+    symbols.reserve(all.size());
     for (int i = 0; i < int(all.size()); ++i)
         symbols.push_back({all[i].Name, !all[i].IsLabel, all[i].Value, DefinitionOf(analysis, i)});
     return symbols;

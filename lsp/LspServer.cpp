@@ -211,9 +211,9 @@ QJsonValue LspServer::Answer(const QString& method, const QJsonObject& params, Q
     if (method == u"textDocument/prepareRename") {
         const auto target = PrepareRename(analysis, at->Line, at->Column);
         if (const auto* refusal = std::get_if<RenameRefusal>(&target)) return fail(RequestFailed, refusal->Text);
-        const RenameTarget& found = std::get<RenameTarget>(target);
-        return QJsonObject{{QStringLiteral("range"), RangeJson(found.Place.Line, found.Place.Columns)},
-                           {QStringLiteral("placeholder"), found.Name}};
+        const RenameTarget& renamed = std::get<RenameTarget>(target);
+        return QJsonObject{{QStringLiteral("range"), RangeJson(renamed.Place.Line, renamed.Place.Columns)},
+                           {QStringLiteral("placeholder"), renamed.Name}};
     }
     if (method == u"textDocument/rename") {
         const QString newName = params.value(u"newName").toString();

@@ -3,7 +3,8 @@
 # Installs every Debian package the project needs to build, test, benchmark, fuzz, package
 # and look at the windows headless (neovim: the LSP client the q5 lsp test talks to; time:
 # the peak memory of q5 run --trace-last; nodejs and npm: the TextMate engine of the
-# grammar test, which scripts/install-textmate.sh installs from the npm registry). Safe to
+# grammar test, which scripts/install-textmate.sh installs from the npm registry;
+# clang-tidy-14 and gcovr: `make check` and `make coverage`). Safe to
 # run again: it only calls apt when a package is missing.
 set -euo pipefail
 
@@ -13,7 +14,7 @@ packages=(
   libqscintilla2-qt6-dev
   qt6-translations-l10n libqscintilla2-qt6-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format-14
+  clang libclang-rt-14-dev clang-format-14 clang-tidy-14 gcovr
   fonts-dejavu-core adwaita-icon-theme
   xvfb xauth imagemagick openbox xdotool x11-utils
   dpkg-dev file desktop-file-utils lintian appstream debootstrap

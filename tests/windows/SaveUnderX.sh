@@ -87,7 +87,9 @@ rm -rf "$XDG_DATA_HOME"/*  # the doubled text's copy
 for n in $(seq 1 10); do
     folder=$work/kill$n
     lockedFile "$folder"
-    start "$folder/prog.asm" LD_PRELOAD="$shim" Q5_KILL_FILE="$folder/prog.asm" Q5_KILL_AT="$n"
+    # A sanitized build wants its runtime first; the shim must come first to see the writes.
+    start "$folder/prog.asm" LD_PRELOAD="$shim" Q5_KILL_FILE="$folder/prog.asm" Q5_KILL_AT="$n" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
     focusMain
     xdotool type --delay 20 '; x'
     xdotool key Escape Return ctrl+s

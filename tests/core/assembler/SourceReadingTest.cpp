@@ -101,7 +101,7 @@ TEST(SourceText, ReadsUtf8AndEveryOtherByteAsWindows1252)
 TEST(FileNames, EveryNameReadsBackToItsOwnBytes)
 {
     const QByteArray names[] = {"prog.asm",
-                                "Gr\xC3\xBC\xC3\x9F"
+                                "Gr\xC3\xBC\xC3\x9F"  // NOLINT(bugprone-suspicious-missing-comma): ends the escape
                                 "e.asm",
                                 "caf\xE9.asm",
                                 "caf\xE8.asm",

@@ -398,7 +398,7 @@ TEST_F(InTempDir, AUtf16SourceIsNamedBelowItsErrors)
         {"mark FE FF", std::string("\xFE\xFF\0H\0A\0L\0T\0\n", 12), true},
         {"no mark, NUL second", std::string("H\0A\0L\0T\0\n\0", 10), true},
         {"no mark, NUL first", std::string("\0H\0A\0L\0T\0\n", 10), true},
-        {"UTF-8 with a NUL", std::string("HALT ; \0\n", 10), false},
+        {"UTF-8 with a NUL", std::string("HALT ; \0\n", 9), false},
         {"Windows-1252", "HALT ; \xFF\xFE\n", false},
         {"two bytes", std::string("H\0", 2), false},
     };

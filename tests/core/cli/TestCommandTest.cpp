@@ -151,7 +151,7 @@ TEST_F(TestCommand, CsvReportHasARowPerSubmissionAndCase)
     EXPECT_EQ(records[1][4], "0");
     EXPECT_EQ(records[1][5], "Abgabe assembliert nicht: " + Submission("assembliert-nicht.asm") + ":9: , erwartet");
     EXPECT_EQ(records[1][6], "");  // no hint for a submission that never ran
-    const std::vector<std::string> emulatorError = records[6];
+    const std::vector<std::string>& emulatorError = records[6];
     EXPECT_EQ(emulatorError[0], Submission("emulatorfehler.asm"));
     EXPECT_EQ(emulatorError[1], "drei-werte");
     EXPECT_EQ(emulatorError[2], "0");
@@ -419,7 +419,7 @@ TEST_F(TestCommand, TheFolderSearchNamesWhatItCannotReadAndTakesEachFileOnce)
     fs::create_directories(m_dir / "ab" / "tief");
     fs::copy_file(reference, m_dir / "ab" / "a.asm");
     fs::copy_file(reference, m_dir / "ab" / "tief" / "\xfc.asm");  // no UTF-8 name
-    Write("ab/._a.asm", "\x00\x05\x16\x07");                       // AppleDouble, left by an archive
+    Write("ab/._a.asm", std::string("\x00\x05\x16\x07", 4));       // AppleDouble, left by an archive
     fs::create_symlink("weg.asm", m_dir / "ab" / "kaputt.asm");
     fs::create_symlink("..", m_dir / "ab" / "tief" / "schleife");  // a loop
     fs::create_symlink("a.asm", m_dir / "ab" / "b.asm");           // the same file once more

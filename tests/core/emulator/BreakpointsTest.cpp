@@ -78,7 +78,7 @@ TEST_P(ExtraBreakpointTest, GoStopsWhenThePcReachesAnyBreakpointLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExtraBreakpointTest, ::testing::ValuesIn(BreakCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 using ExtraBreakpointRunTest = MachineTest;
 

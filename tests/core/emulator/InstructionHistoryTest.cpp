@@ -248,6 +248,7 @@ std::vector<std::string> Differences(const Snapshot& before, const Snapshot& aft
         if (before.Memory[i] != after.Memory[i])
             texts.push_back(u'[' + word(static_cast<Word>(2 * i)) + QStringLiteral("] := ") + word(after.Memory[i]));
     std::vector<std::string> sorted;
+    sorted.reserve(texts.size());
     for (const QString& text : texts) sorted.push_back(text.toStdString());
     std::sort(sorted.begin(), sorted.end());
     return sorted;

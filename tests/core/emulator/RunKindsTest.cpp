@@ -117,6 +117,6 @@ TEST_P(RunKindTest, EndsStoppedWithTheGridsEditableAndThePcLineMarked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RunKindTest, ::testing::ValuesIn(RunKinds),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 }  // namespace

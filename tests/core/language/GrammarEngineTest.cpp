@@ -134,7 +134,7 @@ TEST(GrammarEngine, ColoursEveryShippedSourceAsTheLanguageService)
                     expected[c] = ScopeOf(token.Kind);
             }
             QStringList seen(text.size(), QString());
-            for (const QJsonValue& value : engineLines[l].toArray()) {
+            for (const QJsonValueRef value : engineLines[l].toArray()) {
                 const QJsonObject token = value.toObject();
                 const QJsonArray scopes = token.value(u"scopes").toArray();
                 const QString scope = scopes.last().toString();

@@ -46,6 +46,7 @@ qsizetype Column(const QStringList& lines, const Where& where)
 std::vector<std::pair<int, qsizetype>> Places(const std::vector<SourceLocation>& locations)
 {
     std::vector<std::pair<int, qsizetype>> places;
+    places.reserve(locations.size());
     for (const SourceLocation& l : locations) places.emplace_back(l.Line, l.Columns.Start);
     return places;
 }
@@ -53,6 +54,7 @@ std::vector<std::pair<int, qsizetype>> Places(const std::vector<SourceLocation>&
 std::vector<std::string> Texts(const std::vector<Completion>& items)
 {
     std::vector<std::string> texts;
+    texts.reserve(items.size());
     for (const Completion& item : items) texts.push_back(item.Text.toStdString());
     return texts;
 }
