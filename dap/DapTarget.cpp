@@ -271,11 +271,19 @@ DapStop DapTarget::StopOfRun()
 DapStop DapTarget::Continue()
 {
     return Forward([this] {
-        // A breakpoint whose condition or hit count says no lets the run go on.
-        do {
+        // A breakpoint whose condition or hit count says no lets the run go on. Such a run
+        // stops at every pass of the line, inside a batch, where the pump never listens; so
+        // the client is asked here too, or a pause would go unheard in a loop on that line.
+        for (std::uint64_t passes = 1;; ++passes) {
             Run(*m_machine);
             m_timeline->Work();
-        } while (m_machine->LastStop == StopCause::Breakpoint && !BreakpointHolds(true));
+            if (m_machine->LastStop != StopCause::Breakpoint || BreakpointHolds(true)) return;
+            if (passes % 4096 == 0 && m_hooks.StopWanted && m_hooks.StopWanted()) {
+                m_machine->LastStop = StopCause::None;
+                Stop(*m_machine);
+                return;
+            }
+        }
     });
 }
 

@@ -89,6 +89,27 @@ TEST(DapPause, StopsARunningProgram)
     EXPECT_EQ(result.Status, ExitStatus::Success);
 }
 
+// A breakpoint whose condition never holds, on the line of an endless loop, stops the run
+// at every pass; the pause must still be heard.
+TEST(DapPause, StopsARunPassingABreakpointThatNeverHolds)
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"setBreakpoints","arguments":{"source":{"path":")" + program +
+              R"("},"breakpoints":[{"line":2,"condition":"R3 == 5"}]}})") +
+        Frame(R"({"seq":4,"type":"request","command":"configurationDone"})") +
+        Frame(R"({"seq":5,"type":"request","command":"pause","arguments":{"threadId":1}})") +
+        Frame(R"({"seq":6,"type":"request","command":"disconnect"})");
+    const std::size_t untilRun = input.find("Content-Length", input.find("configurationDone"));
+    const SessionResult result = RunSession(input, untilRun, 1 << 20);
+    const auto paused = std::find_if(result.Bodies.begin(), result.Bodies.end(), [](const std::string& body) {
+        return body.find(R"("reason":"pause")") != std::string::npos;
+    });
+    EXPECT_NE(paused, result.Bodies.end());
+    EXPECT_EQ(result.Status, ExitStatus::Success);
+}
+
 // A client that goes away while the program runs endlessly ends the run and the session.
 TEST(DapPause, TheEndOfTheInputStopsARun)
 {
