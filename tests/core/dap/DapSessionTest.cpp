@@ -66,6 +66,10 @@ TEST_P(RecordedDapSession, AnswersAsRecorded)
     const std::string transcript = Transcript(RunSession(ClientBytes(session)));
     const fs::path expected = SessionDir / (name + ".expected");
     ExpectAsRecorded(transcript, expected);
+    // Where a pipe cuts the bytes (the path of the checkout moves the cuts) changes nothing,
+    // down to one read for the whole session.
+    const std::string bytes = ClientBytes(session);
+    EXPECT_EQ(Transcript(RunSession(bytes, bytes.size())), transcript) << "in one read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecordedDapSession, testing::ValuesIn(SessionNames(SessionDir)), SessionTestName);
