@@ -86,17 +86,18 @@ clang: deps
 
 # Line and branch coverage of the whole suite as HTML: build-coverage/coverage/index.html.
 # A failing test still gives its report; make exits 1 after it.
-# The counters are updated atomically: tests run in parallel and threads count alike.
+# Threads of one test may race on a counter (gcov then reads a negative count, a line
+# gcovr is told to pass over).
 coverage: deps
 	@cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DQ5_BUILD_BENCH=OFF \
-	    -DCMAKE_CXX_FLAGS="--coverage -fprofile-update=atomic" -DCMAKE_EXE_LINKER_FLAGS=--coverage \
+	    -DCMAKE_CXX_FLAGS=--coverage -DCMAKE_EXE_LINKER_FLAGS=--coverage \
 	    -DCMAKE_SHARED_LINKER_FLAGS=--coverage $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-coverage -j $(JOBS)
 	@find build-coverage -name '*.gcda' -delete
 	@cd build-coverage && ctest --output-on-failure -j $(JOBS) >ctest.log; status=$$?; cd .. && \
 	    mkdir -p build-coverage/coverage && \
 	    gcovr --root . --object-directory build-coverage --exclude 'tests/' --exclude 'bench/' --exclude 'fuzz/' \
-	        --exclude 'build-coverage/' --gcov-ignore-parse-errors --html-details build-coverage/coverage/index.html \
+	        --exclude 'build-coverage/' --gcov-exclude '.*CompilerId.*' --gcov-ignore-parse-errors --html-details build-coverage/coverage/index.html \
 	        --print-summary && \
 	    echo "coverage: build-coverage/coverage/index.html (the suite: build-coverage/ctest.log)" && exit $$status
 
