@@ -3,6 +3,7 @@
 
 #include "dap/DapExpression.h"
 #include "dap/DapMemory.h"
+#include "dap/DapStackTrace.h"
 #include "dap/DapVariables.h"
 #include "emulator/FormatWord.h"
 #include "emulator/RegisterRows.h"
@@ -18,7 +19,6 @@ using namespace q5;
 namespace {
 
 constexpr int ThreadId = 1;  // the one processor
-constexpr int FrameId = 1;   // the one frame: where the PC stands
 
 QString Command(const QJsonObject& request) { return request.value(QLatin1String("command")).toString(); }
 QJsonObject Arguments(const QJsonObject& request) { return request.value(QLatin1String("arguments")).toObject(); }
@@ -388,7 +388,7 @@ void DapAdapter::Goto(const QJsonObject& request)
     if (target < 0 || target > 0xFFFF) return Fail(request, QStringLiteral("kein Sprungziel"));
     m_target->SetRegister(QStringLiteral("PC"), static_cast<Word>(target));
     Respond(request);
-    ReportStop({QStringLiteral("goto"), {}, false});
+    ReportStop({QStringLiteral("goto"), {}});
 }
 
 void DapAdapter::ConfigurationDone(const QJsonObject& request)
@@ -434,10 +434,6 @@ bool DapAdapter::StopWanted()
 void DapAdapter::ReportStop(const DapStop& stop)
 {
     m_stopWanted = false;
-    if (stop.Ended) {
-        End();
-        return;
-    }
     QJsonObject body{{QStringLiteral("reason"), stop.Reason},
                      {QStringLiteral("threadId"), ThreadId},
                      {QStringLiteral("allThreadsStopped"), true}};
@@ -465,18 +461,13 @@ void DapAdapter::Pause(const QJsonObject& request)
 
 void DapAdapter::StackTrace(const QJsonObject& request)
 {
-    const q5::Machine& machine = m_target->Machine();
-    QJsonObject frame{{QStringLiteral("id"), FrameId},
-                      {QStringLiteral("name"), FormatWord(*machine.Options, machine.PC)},
-                      {QStringLiteral("column"), m_linesStartAt1 ? 1 : 0},
-                      {QStringLiteral("line"), 0}};
-    frame.insert(QStringLiteral("instructionPointerReference"),
-                 QStringLiteral("0x%1").arg(machine.PC, 4, 16, QLatin1Char('0')));
-    if (const int line = m_target->LineOfPc(); line > 0) {
-        frame.insert(QStringLiteral("line"), m_linesStartAt1 ? line : line - 1);
-        frame.insert(QStringLiteral("source"), Source());
-    }
-    Respond(request, {{QStringLiteral("stackFrames"), QJsonArray{frame}}, {QStringLiteral("totalFrames"), 1}});
+    // Finding the calls may run the history again: requests arriving meanwhile wait, and a
+    // pause among them has nothing to stop.
+    m_moving = true;
+    const DapCalls calls = m_target->OpenCalls();
+    m_moving = false;
+    m_stopWanted = false;
+    Respond(request, DapStackTraceBody(*m_target, calls, Arguments(request), Source(), m_linesStartAt1));
 }
 
 void DapAdapter::Variables(const QJsonObject& request)
