@@ -106,9 +106,11 @@ void DapAdapter::Dispatch(const QJsonObject& request)
     if (command == QLatin1String("gotoTargets")) return GotoTargets(request);
     if (command == QLatin1String("goto")) return Goto(request);
     // The window's buttons that are no part of the protocol.
-    if (command == QLatin1String("q5/clockTick") || command == QLatin1String("q5/interrupt")) {
-        m_target->Press(command == QLatin1String("q5/clockTick") ? TimelineEventKind::ClockTick
-                                                                 : TimelineEventKind::InterruptButton);
+    for (const auto& [name, button] : {std::pair{"q5/clockTick", TimelineEventKind::ClockTick},
+                                       {"q5/interrupt", TimelineEventKind::InterruptButton},
+                                       {"q5/clearMmu", TimelineEventKind::ClearMmu}}) {
+        if (command != QLatin1String(name)) continue;
+        m_target->Press(button);
         return Respond(request);
     }
     if (command == QLatin1String("dataBreakpointInfo")) return DataBreakpointInfo(request);
@@ -357,15 +359,27 @@ void DapAdapter::SetVariable(const QJsonObject& request)
 {
     const QJsonObject arguments = Arguments(request);
     const QString name = arguments.value(QLatin1String("name")).toString();
-    if (arguments.value(QLatin1String("variablesReference")).toInt() != RegistersScope)
-        return Fail(request, QStringLiteral("nur Register sind hier änderbar"));
+    const int scope = arguments.value(QLatin1String("variablesReference")).toInt();
+    if (scope != RegistersScope && scope != MmuScope && scope != DisplayScope)
+        return Fail(request, QStringLiteral("nur Register, MMU und Anzeige sind hier änderbar"));
     const DapValue value = EvaluateExpression(arguments.value(QLatin1String("value")).toString(), m_target->Machine(),
                                               m_target->Assembly().Symbols);
     if (!value.Value) return Fail(request, value.Error);
-    if (!m_target->SetRegister(name, *value.Value)) return Fail(request, QStringLiteral("nicht änderbar: ") + name);
     const q5::Machine& machine = m_target->Machine();
-    const QString shown =
-        name == QLatin1String("Carry") ? QString::number(machine.Carry ? 1 : 0) : DapWordText(machine, *value.Value);
+    QString shown = DapWordText(machine, *value.Value);
+    if (scope == MmuScope) {
+        bool isIndex = false;
+        const int index = name.startsWith(QLatin1String("MMU")) ? name.mid(3).toInt(&isIndex) : -1;
+        if (!machine.Options->MMUopt)
+            return Fail(request, QStringLiteral("MMU-Register sind nur mit der Option MMU änderbar"));
+        if (!isIndex || !m_target->SetMmuRegister(index, *value.Value))
+            return Fail(request, QStringLiteral("nicht änderbar: ") + name);
+    } else if (scope == DisplayScope) {
+        m_target->SetDisplay(*value.Value);
+    } else {
+        if (!m_target->SetRegister(name, *value.Value)) return Fail(request, QStringLiteral("nicht änderbar: ") + name);
+        if (name == QLatin1String("Carry")) shown = QString::number(machine.Carry ? 1 : 0);
+    }
     Respond(request, {{QStringLiteral("value"), shown}});
 }
 

@@ -189,6 +189,13 @@ bool DapTarget::SetRegister(const QString& name, Word value)
     return false;
 }
 
+bool DapTarget::SetMmuRegister(int index, Word value)
+{
+    if (!m_machine->Options->MMUopt || index < 0 || index >= MmuRegisterCount) return false;
+    RecordEdit(TimelineEventKind::MmuRegister, static_cast<Word>(index), value);
+    return true;
+}
+
 std::optional<Word> DapTarget::AddressOfLine(int line) const
 {
     for (std::uint32_t address = 0; address < m_machine->AddressLines.size(); ++address)

@@ -77,6 +77,10 @@ public:
     // A register row (R0..R15, PC) or Carry set as the grid's hand edit does; false for
     // anything else.
     bool SetRegister(const QString& name, q5::Word value);
+    // An MMU register or the display's word, as hand edits on the timeline. The MMU registers
+    // only with the MMU option, which gives the machine its MMU.
+    bool SetMmuRegister(int index, q5::Word value);
+    void SetDisplay(q5::Word value) { RecordEdit(q5::TimelineEventKind::DisplayWord, 0, value); }
     // A button of the window between two instructions: the clock's tick, the Interrupt button.
     void Press(q5::TimelineEventKind button) { RecordEdit(button); }
     // The first address whose word came from the line.
