@@ -96,8 +96,7 @@ QStringList DapTarget::Open()
     m_timeline = std::make_unique<Timeline>(*m_machine);
     m_timeline->Begin();
     m_callHistory.Begin(m_timeline->Start());
-    m_pump = std::make_unique<DapRunPump>(*m_machine, *m_timeline, m_settings.ClockEvery, m_settings.Input,
-                                          m_hooks.StopWanted);
+    m_pump = std::make_unique<DapRunPump>(*m_machine, *m_timeline, m_settings, m_hooks.StopWanted);
     return {};
 }
 
