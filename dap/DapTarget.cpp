@@ -388,8 +388,14 @@ DapCalls DapTarget::CallsBeforeNow()
     m_callTracker.Start(known->first, known->second);
     SeekQuietly(known->first);
     m_machine->Observer = &m_callTracker;
-    RunHistoryQuietly(now, false, {});
+    RunHistoryQuietly(now, {});
     m_machine->Observer = nullptr;
+    if (m_machine->Executed != now) {
+        // A pause or the client's leaving cut a long history short: back to where the
+        // machine stood, with the calls unknown.
+        SeekQuietly(now);
+        return {};
+    }
     m_callHistory.Note(now, m_callTracker.Calls());
     return m_callTracker.Calls();
 }
@@ -409,7 +415,7 @@ DapStop DapTarget::StepBack()
     return {QStringLiteral("step"), {}};
 }
 
-void DapTarget::RunHistoryQuietly(std::uint64_t to, bool pauseStops, const std::function<void()>& atStop)
+void DapTarget::RunHistoryQuietly(std::uint64_t to, const std::function<void()>& atStop)
 {
     m_view->Quiet = true;
     m_pump->SetEnd(to);
@@ -420,11 +426,7 @@ void DapTarget::RunHistoryQuietly(std::uint64_t to, bool pauseStops, const std::
         m_machine->Pump = m_recording.get();
         Run(*m_machine);
         m_timeline->Work();
-        if (m_pump->EndReached()) break;
-        if (m_machine->LastStop == StopCause::StopRequest) {
-            if (pauseStops) break;
-            continue;
-        }
+        if (m_pump->EndReached() || m_machine->LastStop == StopCause::StopRequest) break;
         if (atStop) atStop();
     }
     m_pump->SetEnd(std::nullopt);
@@ -441,7 +443,7 @@ std::optional<DapTarget::PastStop> DapTarget::LastStopBetween(std::uint64_t from
         last = PastStop{from,
                         {QStringLiteral("breakpoint"), QStringLiteral("Haltepunkt Zeile %1 erreicht").arg(LineOfPc())}};
     }
-    RunHistoryQuietly(to, true, [&] {
+    RunHistoryQuietly(to, [&] {
         // A HALT run again is no stop to return to: the run went on past it.
         if (m_machine->LastStop == StopCause::Halt) return;
         const bool holds = m_machine->LastStop != StopCause::Breakpoint || BreakpointHolds(false);

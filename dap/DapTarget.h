@@ -97,7 +97,8 @@ public:
     int LineOfPc() const;  // 0 where the PC's word came from no line
     int LineOf(q5::Word address) const;
     // The calls open where the machine stands, the outermost first. Where the way here is not
-    // known yet, the history runs again to find it: the client is not heard meanwhile.
+    // known yet, the history runs again to find it; requests arriving meanwhile wait, and a
+    // pause among them cuts it short, with no calls known.
     DapCalls OpenCalls();
 
 private:
@@ -111,8 +112,8 @@ private:
     void SeekQuietly(std::uint64_t target);
     void RecordEdit(q5::TimelineEventKind kind, q5::Word target = 0, q5::Word value = 0);
     // Runs the recorded history from here to `to` again without output, calling atStop where
-    // a run stops on the way; a pause ends it early when pauseStops.
-    void RunHistoryQuietly(std::uint64_t to, bool pauseStops, const std::function<void()>& atStop);
+    // a run stops on the way; a pause (or the client's leaving) ends it early.
+    void RunHistoryQuietly(std::uint64_t to, const std::function<void()>& atStop);
     void RunOn();
     DapCalls CallsBeforeNow();
     DapStop Tracked(const std::function<void()>& motion);
