@@ -3,6 +3,8 @@
 // by `q5 run` and by a continue of `q5 dap` (goal: at least 0.9 of q5 run's instructions a
 // second), and the answer to one step, from the request in to the stop event out (goal:
 // 5 ms), measured as a step and the step back after it, about 200,000 instructions into the run.
+// And the first stack trace after the continue to HALT, which runs the 50 million again to
+// follow the calls.
 #include "cli/Q5Command.h"
 #include "dap/DapAdapter.h"
 #include "dap/DapCommand.h"
@@ -116,5 +118,28 @@ void BM_DapStep(benchmark::State& state)
     benchmark::DoNotOptimize(sent);
 }
 BENCHMARK(BM_DapStep)->Unit(benchmark::kMicrosecond);
+
+void BM_DapStackTraceAfterContinue(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string file = LoopFile(dir);
+    std::ostringstream err;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qsizetype sent = 0;
+        DapAdapter adapter([&sent](const QByteArray& body) { sent += body.size(); }, err);
+        LspMessageReader reader;
+        const auto deliver = [&](const std::string& bytes) {
+            reader.Feed(bytes.data(), qsizetype(bytes.size()));
+            while (const auto message = reader.Next()) adapter.Handle(*message);
+        };
+        deliver(Request(1, "initialize") + Request(2, "launch", R"({"program":")" + file + R"("})") +
+                Request(3, "configurationDone"));
+        state.ResumeTiming();
+        deliver(Request(4, "stackTrace", R"({"threadId":1})"));
+        benchmark::DoNotOptimize(sent);
+    }
+}
+BENCHMARK(BM_DapStackTraceAfterContinue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

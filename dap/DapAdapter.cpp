@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dap/DapAdapter.h"
 
-#include "dap/DapExpression.h"
 #include "dap/DapMemory.h"
+#include "dap/DapStackTrace.h"
 #include "dap/DapVariables.h"
-#include "emulator/FormatWord.h"
-#include "emulator/RegisterRows.h"
-#include "emulator/Watchpoints.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,10 +15,6 @@ using namespace q5;
 namespace {
 
 constexpr int ThreadId = 1;  // the one processor
-constexpr int FrameId = 1;   // the one frame: where the PC stands
-
-QString Command(const QJsonObject& request) { return request.value(QLatin1String("command")).toString(); }
-QJsonObject Arguments(const QJsonObject& request) { return request.value(QLatin1String("arguments")).toObject(); }
 
 bool StopsMotion(const QString& command)
 {
@@ -32,6 +25,13 @@ bool StopsMotion(const QString& command)
 }  // namespace
 
 DapAdapter::DapAdapter(Send send, std::ostream& err) : m_send(std::move(send)), m_err(err) {}
+
+QString DapAdapter::Command(const QJsonObject& request) { return request.value(QLatin1String("command")).toString(); }
+
+QJsonObject DapAdapter::Arguments(const QJsonObject& request)
+{
+    return request.value(QLatin1String("arguments")).toObject();
+}
 
 void DapAdapter::Handle(const LspMessageReader::Message& message)
 {
@@ -106,9 +106,11 @@ void DapAdapter::Dispatch(const QJsonObject& request)
     if (command == QLatin1String("gotoTargets")) return GotoTargets(request);
     if (command == QLatin1String("goto")) return Goto(request);
     // The window's buttons that are no part of the protocol.
-    if (command == QLatin1String("q5/clockTick") || command == QLatin1String("q5/interrupt")) {
-        m_target->Press(command == QLatin1String("q5/clockTick") ? TimelineEventKind::ClockTick
-                                                                 : TimelineEventKind::InterruptButton);
+    for (const auto& [name, button] : {std::pair{"q5/clockTick", TimelineEventKind::ClockTick},
+                                       {"q5/interrupt", TimelineEventKind::InterruptButton},
+                                       {"q5/clearMmu", TimelineEventKind::ClearMmu}}) {
+        if (command != QLatin1String(name)) continue;
+        m_target->Press(button);
         return Respond(request);
     }
     if (command == QLatin1String("dataBreakpointInfo")) return DataBreakpointInfo(request);
@@ -198,199 +200,6 @@ QJsonObject DapAdapter::Source() const
     return {{QStringLiteral("name"), file.fileName()}, {QStringLiteral("path"), file.absoluteFilePath()}};
 }
 
-void DapAdapter::WriteMemory(const QJsonObject& request)
-{
-    const QJsonObject arguments = Arguments(request);
-    const DapValue reference = EvaluateExpression(arguments.value(QLatin1String("memoryReference")).toString(),
-                                                  m_target->Machine(), m_target->Assembly().Symbols);
-    if (!reference.Value) return Fail(request, QStringLiteral("keine Adresse: memoryReference"));
-    const auto data = QByteArray::fromBase64Encoding(arguments.value(QLatin1String("data")).toString().toLatin1(),
-                                                     QByteArray::AbortOnBase64DecodingErrors);
-    if (!data) return Fail(request, QStringLiteral("data ist kein Base64"));
-    const std::int64_t written = m_target->WriteMemory(
-        std::int64_t{*reference.Value} + arguments.value(QLatin1String("offset")).toInteger(0), *data);
-    Respond(request, {{QStringLiteral("bytesWritten"), static_cast<qint64>(written)}});
-}
-
-void DapAdapter::DataBreakpointInfo(const QJsonObject& request)
-{
-    const QJsonObject arguments = Arguments(request);
-    const QString name = arguments.value(QLatin1String("name")).toString().trimmed();
-    const int reference = arguments.value(QLatin1String("variablesReference")).toInt(0);
-    QJsonObject body{{QStringLiteral("dataId"), QJsonValue::Null},
-                     {QStringLiteral("description"), QStringLiteral("nicht überwachbar: ") + name}};
-    // A register of the register scope, or any expression whose value is an address: a
-    // label of the label scope, [ADDRESS] or a number typed in the console.
-    const QString upper = name.toUpper();
-    bool isRegister = false;
-    for (int row = 0; row < RegisterRows; ++row)
-        if (RegisterRowWatchable(row) && upper == RegisterRowName(row)) isRegister = true;
-    if (isRegister && reference != LabelsScope) {
-        body = {{QStringLiteral("dataId"), upper},
-                {QStringLiteral("description"), upper},
-                {QStringLiteral("accessTypes"), QJsonArray{QStringLiteral("write")}}};
-    } else if (reference != RegistersScope) {
-        const QString address = name.startsWith(u'[') && name.endsWith(u']') ? name.mid(1, name.size() - 2) : name;
-        const DapValue value = EvaluateExpression(address, m_target->Machine(), m_target->Assembly().Symbols);
-        if (value.Value) {
-            const QString hex = QString::number(*value.Value & 0xFFFE, 16).toUpper().rightJustified(4, u'0');
-            const QString dataId = QStringLiteral("[0x") + hex + u']';
-            body = {{QStringLiteral("dataId"), dataId},
-                    {QStringLiteral("description"), dataId},
-                    {QStringLiteral("accessTypes"),
-                     QJsonArray{QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("readWrite")}}};
-        }
-    }
-    Respond(request, body);
-}
-
-void DapAdapter::SetDataBreakpoints(const QJsonObject& request)
-{
-    m_dataBreakpoints.clear();
-    for (const QJsonValue value : Arguments(request).value(QLatin1String("breakpoints")).toArray()) {
-        const QJsonObject breakpoint = value.toObject();
-        m_dataBreakpoints.emplace_back(breakpoint.value(QLatin1String("dataId")).toString(),
-                                       breakpoint.value(QLatin1String("accessType")).toString());
-    }
-    QJsonArray answers;
-    for (const bool set : m_target->SetDataBreakpoints(m_dataBreakpoints))
-        answers.append(QJsonObject{{QStringLiteral("verified"), set}});
-    Respond(request, {{QStringLiteral("breakpoints"), answers}});
-}
-
-void DapAdapter::SetBreakpoints(const QJsonObject& request)
-{
-    const QJsonObject arguments = Arguments(request);
-    const QString path = arguments.value(QLatin1String("source")).toObject().value(QLatin1String("path")).toString();
-    const QString program = QFileInfo(m_settings.Program).canonicalFilePath();
-    const bool ours = !program.isEmpty() && QFileInfo(path).canonicalFilePath() == program;
-    const int base = m_linesStartAt1 ? 0 : 1;
-
-    std::vector<DapLineBreakpoint> requested;
-    std::vector<QString> refusals;  // why a breakpoint cannot stop; empty when it can
-    for (const QJsonValue value : arguments.value(QLatin1String("breakpoints")).toArray()) {
-        const QJsonObject breakpoint = value.toObject();
-        DapLineBreakpoint asked;
-        asked.Line = breakpoint.value(QLatin1String("line")).toInt(0) + base;
-        asked.Condition = breakpoint.value(QLatin1String("condition")).toString().trimmed();
-        QString refusal;
-        if (!asked.Condition.isEmpty()) {
-            refusal = EvaluateExpression(asked.Condition, m_target->Machine(), m_target->Assembly().Symbols).Error;
-        }
-        const QString hits = breakpoint.value(QLatin1String("hitCondition")).toString().trimmed();
-        if (!hits.isEmpty()) {
-            bool number = false;
-            const qulonglong count = QString(hits).remove(QLatin1String(">=")).trimmed().toULongLong(&number);
-            if (number && count > 0)
-                asked.StopFromHit = count;
-            else
-                refusal = QStringLiteral("Trefferzahl ist keine Zahl ab 1: ") + hits;
-        }
-        refusals.push_back(refusal);
-        requested.push_back(refusal.isEmpty() ? asked : DapLineBreakpoint{});
-    }
-    if (ours) m_breakpoints = requested;
-    const std::vector<int> verified =
-        ours ? m_target->SetBreakpoints(m_breakpoints) : std::vector<int>(requested.size(), 0);
-
-    QJsonArray answers;
-    for (std::size_t i = 0; i < requested.size(); ++i) {
-        QJsonObject answer{{QStringLiteral("verified"), verified[i] > 0}};
-        if (verified[i] > 0)
-            answer.insert(QStringLiteral("line"), verified[i] - base);
-        else if (!refusals[i].isEmpty())
-            answer.insert(QStringLiteral("message"), refusals[i]);
-        else
-            answer.insert(QStringLiteral("message"),
-                          ours ? QStringLiteral("Keine Befehle ab dieser Zeile")
-                               : QStringLiteral("nicht das gestartete Programm"));
-        answers.append(answer);
-    }
-    Respond(request, {{QStringLiteral("breakpoints"), answers}});
-}
-
-void DapAdapter::SetFunctionBreakpoints(const QJsonObject& request)
-{
-    m_functionBreakpoints.clear();
-    for (const QJsonValue value : Arguments(request).value(QLatin1String("breakpoints")).toArray())
-        m_functionBreakpoints << value.toObject().value(QLatin1String("name")).toString();
-    const std::vector<int> lines = m_target->SetFunctionBreakpoints(m_functionBreakpoints);
-    const int base = m_linesStartAt1 ? 0 : 1;
-    QJsonArray answers;
-    for (const int line : lines) {
-        QJsonObject answer{{QStringLiteral("verified"), line > 0}};
-        if (line > 0)
-            answer.insert(QStringLiteral("line"), line - base);
-        else
-            answer.insert(QStringLiteral("message"), QStringLiteral("kein Label mit Code"));
-        answers.append(answer);
-    }
-    Respond(request, {{QStringLiteral("breakpoints"), answers}});
-}
-
-// In the debug console, ":type TEXT" types TEXT into the terminal (\n in it, or a line feed,
-// is Enter); the keys go in as the launch's input does, when the program runs on.
-static const QString TypeCommand = QStringLiteral(":type ");
-
-void DapAdapter::Evaluate(const QJsonObject& request)
-{
-    const QJsonObject arguments = Arguments(request);
-    const QString expression = arguments.value(QLatin1String("expression")).toString();
-    if (arguments.value(QLatin1String("context")).toString() == QLatin1String("repl") &&
-        expression.startsWith(TypeCommand)) {
-        const auto keys =
-            KeyCodesOfText(expression.mid(TypeCommand.size()).replace(QLatin1String("\\n"), QLatin1String("\n")));
-        if (!keys) return Fail(request, QStringLiteral("Zeichen über U+00FF tippt keine Taste"));
-        m_target->Type(*keys);
-        return Respond(request,
-                       {{QStringLiteral("result"), QStringLiteral("%1 Tasten").arg(keys->size())},
-                        {QStringLiteral("variablesReference"), 0}});
-    }
-    const DapValue value = EvaluateExpression(expression, m_target->Machine(), m_target->Assembly().Symbols);
-    if (!value.Value) return Fail(request, value.Error);
-    Respond(request,
-            {{QStringLiteral("result"), DapWordText(m_target->Machine(), *value.Value)},
-             {QStringLiteral("variablesReference"), 0}});
-}
-
-void DapAdapter::SetVariable(const QJsonObject& request)
-{
-    const QJsonObject arguments = Arguments(request);
-    const QString name = arguments.value(QLatin1String("name")).toString();
-    if (arguments.value(QLatin1String("variablesReference")).toInt() != RegistersScope)
-        return Fail(request, QStringLiteral("nur Register sind hier änderbar"));
-    const DapValue value = EvaluateExpression(arguments.value(QLatin1String("value")).toString(), m_target->Machine(),
-                                              m_target->Assembly().Symbols);
-    if (!value.Value) return Fail(request, value.Error);
-    if (!m_target->SetRegister(name, *value.Value)) return Fail(request, QStringLiteral("nicht änderbar: ") + name);
-    const q5::Machine& machine = m_target->Machine();
-    const QString shown =
-        name == QLatin1String("Carry") ? QString::number(machine.Carry ? 1 : 0) : DapWordText(machine, *value.Value);
-    Respond(request, {{QStringLiteral("value"), shown}});
-}
-
-void DapAdapter::GotoTargets(const QJsonObject& request)
-{
-    const int base = m_linesStartAt1 ? 0 : 1;
-    const int line = Arguments(request).value(QLatin1String("line")).toInt(0) + base;
-    QJsonArray targets;
-    if (const auto address = m_target->AddressOfLine(line)) {
-        const QString label = QStringLiteral("PC := ") + FormatWord(*m_target->Machine().Options, *address);
-        targets.append(QJsonObject{
-            {QStringLiteral("id"), *address}, {QStringLiteral("label"), label}, {QStringLiteral("line"), line - base}});
-    }
-    Respond(request, {{QStringLiteral("targets"), targets}});
-}
-
-void DapAdapter::Goto(const QJsonObject& request)
-{
-    const int target = Arguments(request).value(QLatin1String("targetId")).toInt(-1);
-    if (target < 0 || target > 0xFFFF) return Fail(request, QStringLiteral("kein Sprungziel"));
-    m_target->SetRegister(QStringLiteral("PC"), static_cast<Word>(target));
-    Respond(request);
-    ReportStop({QStringLiteral("goto"), {}, false});
-}
-
 void DapAdapter::ConfigurationDone(const QJsonObject& request)
 {
     if (m_state != State::Launched) return Fail(request, QStringLiteral("configurationDone kam schon"));
@@ -434,10 +243,6 @@ bool DapAdapter::StopWanted()
 void DapAdapter::ReportStop(const DapStop& stop)
 {
     m_stopWanted = false;
-    if (stop.Ended) {
-        End();
-        return;
-    }
     QJsonObject body{{QStringLiteral("reason"), stop.Reason},
                      {QStringLiteral("threadId"), ThreadId},
                      {QStringLiteral("allThreadsStopped"), true}};
@@ -465,18 +270,13 @@ void DapAdapter::Pause(const QJsonObject& request)
 
 void DapAdapter::StackTrace(const QJsonObject& request)
 {
-    const q5::Machine& machine = m_target->Machine();
-    QJsonObject frame{{QStringLiteral("id"), FrameId},
-                      {QStringLiteral("name"), FormatWord(*machine.Options, machine.PC)},
-                      {QStringLiteral("column"), m_linesStartAt1 ? 1 : 0},
-                      {QStringLiteral("line"), 0}};
-    frame.insert(QStringLiteral("instructionPointerReference"),
-                 QStringLiteral("0x%1").arg(machine.PC, 4, 16, QLatin1Char('0')));
-    if (const int line = m_target->LineOfPc(); line > 0) {
-        frame.insert(QStringLiteral("line"), m_linesStartAt1 ? line : line - 1);
-        frame.insert(QStringLiteral("source"), Source());
-    }
-    Respond(request, {{QStringLiteral("stackFrames"), QJsonArray{frame}}, {QStringLiteral("totalFrames"), 1}});
+    // Finding the calls may run the history again: requests arriving meanwhile wait, and a
+    // pause among them has nothing to stop.
+    m_moving = true;
+    const DapCalls calls = m_target->OpenCalls();
+    m_moving = false;
+    m_stopWanted = false;
+    Respond(request, DapStackTraceBody(*m_target, calls, Arguments(request), Source(), m_linesStartAt1));
 }
 
 void DapAdapter::Variables(const QJsonObject& request)

@@ -39,10 +39,14 @@ public:
 private:
     enum class State { New, Initialized, Launched, Running, Ended };
 
+    static QString Command(const QJsonObject& request);
+    static QJsonObject Arguments(const QJsonObject& request);
+
     void Dispatch(const QJsonObject& request);
     void DrainWaiting();
 
     void Initialize(const QJsonObject& request);
+    // DapAdapterBreakpoints.cpp and DapAdapterEdits.cpp hold the requests of their names.
     void Launch(const QJsonObject& request, bool restart);
     void SetBreakpoints(const QJsonObject& request);
     void SetFunctionBreakpoints(const QJsonObject& request);

@@ -11,6 +11,8 @@ using namespace q5;
 
 namespace {
 
+constexpr int LongestClockMilliseconds = 24 * 60 * 60 * 1000;
+
 // A flag that is absent keeps its default; anything but a boolean is refused.
 std::optional<QString> ReadFlag(const QJsonObject& arguments, const char* name, bool& flag)
 {
@@ -34,13 +36,26 @@ std::optional<QString> ReadIsr(const QJsonValue& value, OptionSet& options)
     return std::nullopt;
 }
 
-std::optional<QString> ReadClock(const QJsonValue& value, std::optional<std::uint64_t>& clockEvery)
+// A number counts instructions, as q5 run --clock does; a text "20ms" or "20 ms" gives the
+// window's clock interval in milliseconds.
+std::optional<QString> ReadClock(const QJsonValue& value, DapLaunchSettings& settings)
 {
     if (value.isUndefined() || value.isNull()) return std::nullopt;
+    const QString refusal =
+        QStringLiteral("'clock' muss eine Anzahl Befehle ab 1 sein oder Millisekunden wie \"20ms\"");
+    if (value.isString()) {
+        QString text = value.toString().trimmed();
+        if (!text.endsWith(QLatin1String("ms"))) return refusal;
+        text.chop(2);
+        bool isNumber = false;
+        const int milliseconds = text.trimmed().toInt(&isNumber);
+        if (!isNumber || milliseconds < 1 || milliseconds > LongestClockMilliseconds) return refusal;
+        settings.ClockMilliseconds = milliseconds;
+        return std::nullopt;
+    }
     const double count = value.toDouble(-1);
-    if (!value.isDouble() || count < 1 || count > 1e15 || count != std::floor(count))
-        return QStringLiteral("'clock' muss eine Anzahl Befehle ab 1 sein");
-    clockEvery = static_cast<std::uint64_t>(count);
+    if (!value.isDouble() || count < 1 || count > 1e15 || count != std::floor(count)) return refusal;
+    settings.ClockEvery = static_cast<std::uint64_t>(count);
     return std::nullopt;
 }
 
@@ -74,7 +89,7 @@ std::optional<QString> ReadLaunchSettings(const QJsonObject& arguments, DapLaunc
     }
     settings.Options.ByteOffset = !wordOffset;
     if (auto error = ReadIsr(arguments.value(QLatin1String("isr")), settings.Options)) return error;
-    if (auto error = ReadClock(arguments.value(QLatin1String("clock")), settings.ClockEvery)) return error;
+    if (auto error = ReadClock(arguments.value(QLatin1String("clock")), settings)) return error;
 
     const QJsonValue input = arguments.value(QLatin1String("input"));
     if (!input.isUndefined() && !input.isNull()) {

@@ -17,6 +17,7 @@ struct DapLaunchSettings {
     q5::OptionSet Options;
     bool BreakOnError = false;
     std::optional<std::uint64_t> ClockEvery;  // a clock tick after every N instructions
+    std::optional<int> ClockMilliseconds;     // or one every N ms by the wall clock, as the window's
     std::vector<std::uint8_t> Input;          // key codes typed into the terminal, in order
     bool StopOnEntry = false;
 };

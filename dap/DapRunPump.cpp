@@ -8,11 +8,18 @@
 
 using namespace q5;
 
-DapRunPump::DapRunPump(Machine& machine, Timeline& timeline, std::optional<std::uint64_t> clockEvery,
-                       std::vector<std::uint8_t> keys, std::function<bool()> stopWanted)
-    : m_machine(machine), m_timeline(timeline), m_clockEvery(clockEvery), m_keys(std::move(keys)),
-      m_stopWanted(std::move(stopWanted))
+DapRunPump::DapRunPump(Machine& machine, Timeline& timeline, const DapLaunchSettings& settings,
+                       std::function<bool()> stopWanted)
+    : m_machine(machine), m_timeline(timeline), m_clockEvery(settings.ClockEvery), m_keys(settings.Input),
+      m_stopWanted(std::move(stopWanted)), m_wallClock([this] { m_timeline.Record(TimelineEventKind::ClockTick); })
 {
+    if (settings.ClockMilliseconds) m_wallClock.Start(*settings.ClockMilliseconds);
+}
+
+void DapRunPump::StartRun()
+{
+    m_endReached = false;
+    if (MakesNewHistory()) m_wallClock.TickIfDue();
 }
 
 std::uint64_t DapRunPump::InstructionsBeforeEvents()
@@ -22,6 +29,7 @@ std::uint64_t DapRunPump::InstructionsBeforeEvents()
     if (m_end) budget = std::min(budget, *m_end > now ? *m_end - now : 1);
     // Ticks fall on multiples of the interval, so a recorded past and new history agree.
     if (m_clockEvery) budget = std::min(budget, *m_clockEvery - now % *m_clockEvery);
+    if (m_wallClock.Running()) budget = std::min(budget, WallClockEvery);
     // Waiting input goes in as soon as RFI enables interrupts, so look after every instruction.
     if (m_keysTyped < m_keys.size()) budget = 1;
     return budget;
@@ -47,6 +55,7 @@ void DapRunPump::DeliverDue()
     if (!MakesNewHistory()) return;
     const std::uint64_t now = m_machine.Executed;
     if (m_clockEvery && now % *m_clockEvery == 0) m_timeline.Record(TimelineEventKind::ClockTick);
+    m_wallClock.TickIfDue();
     if (m_keysTyped < m_keys.size() && InterruptEnabled(m_machine))
         m_timeline.Record(TimelineEventKind::TerminalKey, 0, m_keys[m_keysTyped++]);
 }

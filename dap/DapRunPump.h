@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dap/DapLaunch.h"
+#include "emulator/ClockSchedule.h"
 #include "emulator/EventPump.h"
 #include "timeline/Timeline.h"
 
@@ -13,13 +15,22 @@
 // and typed keys go in as recorded events, but only where the run makes new history (in a
 // recorded past the timeline replays them itself); between batches the client is heard, so
 // a pause stops the run; and a run may be given an end count.
+//
+// A clock in instructions ticks on the multiples of its count. A clock in milliseconds
+// ticks by the wall clock as the window's does (ClockSchedule), also while the machine
+// stands still between two requests, where a tick due comes before the next instruction;
+// each tick is recorded at the count it came at, so the way back and a run through the
+// recorded past see the same ticks at the same instructions.
 class DapRunPump : public q5::EventPump {
 public:
     // Instructions between two looks at the client: about 3 ms of Go.
     static constexpr std::uint64_t ListenEvery = std::uint64_t{1} << 20;
 
-    DapRunPump(q5::Machine& machine, q5::Timeline& timeline, std::optional<std::uint64_t> clockEvery,
-               std::vector<std::uint8_t> keys, std::function<bool()> stopWanted);
+    // Instructions between two looks at a clock in milliseconds: about 50 µs of Go.
+    static constexpr std::uint64_t WallClockEvery = std::uint64_t{1} << 14;
+
+    DapRunPump(q5::Machine& machine, q5::Timeline& timeline, const DapLaunchSettings& settings,
+               std::function<bool()> stopWanted);
 
     std::uint64_t InstructionsBeforeEvents() override;
     void ProcessEvents() override;
@@ -31,7 +42,8 @@ public:
     bool EndReached() const { return m_endReached; }
     // Keys typed after the launch's input, delivered as it is.
     void Type(const std::vector<std::uint8_t>& keys) { m_keys.insert(m_keys.end(), keys.begin(), keys.end()); }
-    void StartRun() { m_endReached = false; }
+    // Before a motion: a tick of the wall clock that fell due while the machine stood still.
+    void StartRun();
 
 private:
     bool MakesNewHistory() const;
@@ -44,6 +56,7 @@ private:
     std::function<bool()> m_stopWanted;
     std::size_t m_keysTyped = 0;
     std::uint64_t m_lastListen = 0;
+    ClockSchedule m_wallClock;
     std::optional<std::uint64_t> m_end;
     bool m_endReached = false;
 };

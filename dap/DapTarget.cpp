@@ -95,8 +95,8 @@ QStringList DapTarget::Open()
         if (line != NoLine) m_codeLines.insert(line);
     m_timeline = std::make_unique<Timeline>(*m_machine);
     m_timeline->Begin();
-    m_pump = std::make_unique<DapRunPump>(*m_machine, *m_timeline, m_settings.ClockEvery, m_settings.Input,
-                                          m_hooks.StopWanted);
+    m_callHistory.Begin(m_timeline->Start());
+    m_pump = std::make_unique<DapRunPump>(*m_machine, *m_timeline, m_settings, m_hooks.StopWanted);
     return {};
 }
 
@@ -168,7 +168,7 @@ std::int64_t DapTarget::WriteMemory(std::int64_t address, const QByteArray& byte
         const Word old = PeekWord(*m_machine, even);
         const auto byte = static_cast<std::uint8_t>(bytes.at(static_cast<qsizetype>(written)));
         const Word value = at % 2 == 0 ? Word((byte << 8) | (old & 0xFF)) : Word((old & 0xFF00) | byte);
-        m_timeline->Record(TimelineEventKind::MemoryWord, even, value);
+        RecordEdit(TimelineEventKind::MemoryWord, even, value);
     }
     return written;
 }
@@ -176,16 +176,23 @@ std::int64_t DapTarget::WriteMemory(std::int64_t address, const QByteArray& byte
 bool DapTarget::SetRegister(const QString& name, Word value)
 {
     if (name == QLatin1String("Carry")) {
-        if (m_machine->Carry != (value != 0)) m_timeline->Record(TimelineEventKind::InvertCarry);
+        if (m_machine->Carry != (value != 0)) RecordEdit(TimelineEventKind::InvertCarry);
         return true;
     }
     for (int row = 0; row < RegisterRows; ++row) {
         if (RegisterRowWritable(row) && name == RegisterRowName(row)) {
-            m_timeline->Record(TimelineEventKind::RegisterRow, static_cast<Word>(row), value);
+            RecordEdit(TimelineEventKind::RegisterRow, static_cast<Word>(row), value);
             return true;
         }
     }
     return false;
+}
+
+bool DapTarget::SetMmuRegister(int index, Word value)
+{
+    if (!m_machine->Options->MMUopt || index < 0 || index >= MmuRegisterCount) return false;
+    RecordEdit(TimelineEventKind::MmuRegister, static_cast<Word>(index), value);
+    return true;
 }
 
 std::optional<Word> DapTarget::AddressOfLine(int line) const
@@ -220,10 +227,19 @@ bool DapTarget::BreakpointHolds(bool countHit)
     return holds;
 }
 
-int DapTarget::LineOfPc() const
+int DapTarget::LineOfPc() const { return LineOf(m_machine->PC); }
+
+int DapTarget::LineOf(Word address) const
 {
-    const Word line = m_machine->AddressLines[m_machine->PC];
+    const Word line = m_machine->AddressLines[address];
     return line == NoLine ? 0 : line;
+}
+
+void DapTarget::RecordEdit(TimelineEventKind kind, Word target, Word value)
+{
+    m_timeline->Record(kind, target, value);
+    // The edit starts a new future: the calls known of the old one are no more.
+    m_callHistory.ForgetAfter(m_timeline->Now());
 }
 
 void DapTarget::FlushOutput()
@@ -250,7 +266,9 @@ DapStop DapTarget::StopOfRun()
 {
     const q5::Machine& machine = *m_machine;
     switch (machine.LastStop) {
-    case StopCause::Halt: return {{}, {}, true};
+    // The machine stands on the HALT as the window's does: the history before it can be
+    // travelled, and a further step executes the HALT again.
+    case StopCause::Halt: return {QStringLiteral("halt"), QStringLiteral("HALT erreicht")};
     case StopCause::EmulatorError:
         return {QStringLiteral("exception"),
                 machine.Messages.Lines.empty() ? QString() : machine.Messages.Lines.back()};
@@ -270,26 +288,31 @@ DapStop DapTarget::StopOfRun()
 
 DapStop DapTarget::Continue()
 {
-    return Forward([this] {
-        // A breakpoint whose condition or hit count says no lets the run go on. Such a run
-        // stops at every pass of the line, inside a batch, where the pump never listens; so
-        // the client is asked here too, or a pause would go unheard in a loop on that line.
-        for (std::uint64_t passes = 1;; ++passes) {
-            Run(*m_machine);
-            m_timeline->Work();
-            if (m_machine->LastStop != StopCause::Breakpoint || BreakpointHolds(true)) return;
-            if (passes % 4096 == 0 && m_hooks.StopWanted && m_hooks.StopWanted()) {
-                m_machine->LastStop = StopCause::None;
-                Stop(*m_machine);
-                return;
-            }
-        }
-    });
+    return Forward([this] { RunOn(); });
+}
+
+bool DapTarget::PauseWantedAfterPass(std::uint64_t passes)
+{
+    if (passes % 4096 != 0 || !m_hooks.StopWanted || !m_hooks.StopWanted()) return false;
+    m_machine->LastStop = StopCause::None;
+    Stop(*m_machine);
+    return true;
+}
+
+void DapTarget::RunOn()
+{
+    // A breakpoint whose condition or hit count says no lets the run go on.
+    for (std::uint64_t passes = 1;; ++passes) {
+        Run(*m_machine);
+        m_timeline->Work();
+        if (m_machine->LastStop != StopCause::Breakpoint || BreakpointHolds(true)) return;
+        if (PauseWantedAfterPass(passes)) return;
+    }
 }
 
 DapStop DapTarget::StepIn()
 {
-    return Forward([this] {
+    return Tracked([this] {
         Step(*m_machine);
         m_timeline->Work();
         m_pump->AfterStep();
@@ -298,32 +321,94 @@ DapStop DapTarget::StepIn()
 
 DapStop DapTarget::StepOver()
 {
-    return Forward([this] {
-        q5::StepOver(*m_machine);
+    const bool call = IsCallAt(*m_machine, m_machine->PC);
+    return Tracked([this, call] {
+        const std::size_t depth = m_callTracker.Calls().size();
+        Step(*m_machine);
         m_timeline->Work();
         m_pump->AfterStep();
+        if (!call) return;
+        // The call's first instruction may stand on a breakpoint line, as a run would find it.
+        const StopCause cause = m_machine->LastStop;
+        if (cause == StopCause::None || (cause == StopCause::Breakpoint && !BreakpointHolds(true)))
+            RunUntilDepth(depth);
     });
 }
 
 DapStop DapTarget::StepOut()
 {
-    // A subroutine returns by JMP R15 to the address JSR left there: run until the PC gets
-    // there, stepping over the calls it makes, or until something else stops the machine.
-    const Word returnAddress = m_machine->R[15];
-    return Forward([this, returnAddress] {
-        for (std::uint64_t steps = 1;; ++steps) {
-            q5::StepOver(*m_machine);
-            m_timeline->Work();
-            m_pump->AfterStep();
-            if (m_machine->PC == returnAddress) return;
-            const StopCause cause = m_machine->LastStop;
-            if (cause != StopCause::None && cause != StopCause::StepOverReturn) return;
-            if (steps % 4096 == 0 && m_hooks.StopWanted && m_hooks.StopWanted()) {
-                Stop(*m_machine);
-                return;
-            }
-        }
+    return Tracked([this] {
+        const std::size_t depth = m_callTracker.Calls().size();
+        // Outside any call there is nothing to return from: the program runs on as on continue.
+        if (depth == 0)
+            RunOn();
+        else
+            RunUntilDepth(depth - 1);
     });
+}
+
+DapStop DapTarget::Tracked(const std::function<void()>& motion)
+{
+    DapCalls calls = CallsBeforeNow();
+    SettleCalls(calls, m_machine->PC);
+    // Settled here, so the first instruction finds none to close: the tracker closes a call
+    // at the PC's arrival, which was before now.
+    m_callTracker.Start(m_machine->Executed, std::move(calls));
+    m_machine->Observer = &m_callTracker;
+    const DapStop stop = Forward(motion);
+    m_machine->Observer = nullptr;
+    if (m_callTracker.Count() == m_machine->Executed) m_callHistory.Note(m_machine->Executed, m_callTracker.Calls());
+    return stop;
+}
+
+void DapTarget::RunUntilDepth(std::size_t depth)
+{
+    // Runs to the return address of the innermost open call, which a recursion passes
+    // more than once, until no more than `depth` calls are open; a breakpoint whose
+    // condition says no, like the return of a deeper call, lets the run go on.
+    for (std::uint64_t passes = 1;; ++passes) {
+        if (PauseWantedAfterPass(passes)) return;
+        DapCalls calls = m_callTracker.Calls();
+        SettleCalls(calls, m_machine->PC);
+        if (calls.size() <= depth) return;
+        m_machine->StepOverTarget = calls.back().Return;
+        Run(*m_machine);
+        m_machine->StepOverTarget = NoStepOverTarget;
+        m_timeline->Work();
+        const StopCause cause = m_machine->LastStop;
+        if (cause == StopCause::Breakpoint && !BreakpointHolds(true)) {
+            m_machine->LastStop = StopCause::None;  // ending here, the step ends as a step
+            continue;
+        }
+        if (cause != StopCause::StepOverReturn) return;
+    }
+}
+
+DapCalls DapTarget::OpenCalls()
+{
+    DapCalls calls = CallsBeforeNow();
+    SettleCalls(calls, m_machine->PC);
+    return calls;
+}
+
+DapCalls DapTarget::CallsBeforeNow()
+{
+    const std::uint64_t now = m_machine->Executed;
+    const auto known = m_callHistory.LatestAtOrBefore(now);
+    if (known->first == now) return known->second;
+    m_callTracker.Start(known->first, known->second);
+    SeekQuietly(known->first);
+    m_machine->Observer = &m_callTracker;
+    RunHistoryQuietly(now, {});
+    m_machine->Observer = nullptr;
+    if (m_machine->Executed != now) {
+        // A pause or the client's leaving cut a long history short: back to where the
+        // machine stood, with the calls unknown.
+        SeekQuietly(now);
+        return {};
+    }
+    m_callHistory.Note(now, m_callTracker.Calls());
+    return m_callTracker.Calls();
 }
 
 void DapTarget::SeekQuietly(std::uint64_t target)
@@ -341,15 +426,8 @@ DapStop DapTarget::StepBack()
     return {QStringLiteral("step"), {}};
 }
 
-std::optional<DapTarget::PastStop> DapTarget::LastStopBetween(std::uint64_t from, std::uint64_t to)
+void DapTarget::RunHistoryQuietly(std::uint64_t to, const std::function<void()>& atStop)
 {
-    // Runs the history from `from` to `to` again, without output, noting where it stopped.
-    SeekQuietly(from);
-    std::optional<PastStop> last;
-    if (OnBreakpointLine(*m_machine) && BreakpointHolds(false)) {
-        last = PastStop{from,
-                        {QStringLiteral("breakpoint"), QStringLiteral("Haltepunkt Zeile %1 erreicht").arg(LineOfPc())}};
-    }
     m_view->Quiet = true;
     m_pump->SetEnd(to);
     m_pump->StartRun();
@@ -360,11 +438,28 @@ std::optional<DapTarget::PastStop> DapTarget::LastStopBetween(std::uint64_t from
         Run(*m_machine);
         m_timeline->Work();
         if (m_pump->EndReached() || m_machine->LastStop == StopCause::StopRequest) break;
-        const bool holds = m_machine->LastStop != StopCause::Breakpoint || BreakpointHolds(false);
-        if (m_machine->Executed < to && holds) last = PastStop{m_machine->Executed, StopOfRun()};
+        if (atStop) atStop();
     }
     m_pump->SetEnd(std::nullopt);
     m_view->Quiet = false;
+    m_terminal->Resync();
+}
+
+std::optional<DapTarget::PastStop> DapTarget::LastStopBetween(std::uint64_t from, std::uint64_t to)
+{
+    // Runs the history from `from` to `to` again, without output, noting where it stopped.
+    SeekQuietly(from);
+    std::optional<PastStop> last;
+    if (OnBreakpointLine(*m_machine) && BreakpointHolds(false)) {
+        last = PastStop{from,
+                        {QStringLiteral("breakpoint"), QStringLiteral("Haltepunkt Zeile %1 erreicht").arg(LineOfPc())}};
+    }
+    RunHistoryQuietly(to, [&] {
+        // A HALT run again is no stop to return to: the run went on past it.
+        if (m_machine->LastStop == StopCause::Halt) return;
+        const bool holds = m_machine->LastStop != StopCause::Breakpoint || BreakpointHolds(false);
+        if (m_machine->Executed < to && holds) last = PastStop{m_machine->Executed, StopOfRun()};
+    });
     return last;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "assembler/Assembler.h"
+#include "dap/DapCallStack.h"
 #include "dap/DapLaunch.h"
 #include "dap/DapRunPump.h"
 #include "dap/DapTerminalOutput.h"
@@ -29,9 +30,8 @@ struct DapLineBreakpoint {
 
 // Where a motion left the machine, in the protocol's words.
 struct DapStop {
-    QString Reason;      // "breakpoint", "data breakpoint", "step", "pause", "exception"; empty: ended
-    QString Text;        // the German text the window would show, if any
-    bool Ended = false;  // HALT: the program is done
+    QString Reason;  // "breakpoint", "data breakpoint", "step", "pause", "exception", "halt"
+    QString Text;    // the German text the window would show, if any
 };
 
 // The debugged program: assembled as the workbench assembles, opened as the emulator window
@@ -77,8 +77,12 @@ public:
     // A register row (R0..R15, PC) or Carry set as the grid's hand edit does; false for
     // anything else.
     bool SetRegister(const QString& name, q5::Word value);
+    // An MMU register or the display's word, as hand edits on the timeline. The MMU registers
+    // only with the MMU option, which gives the machine its MMU.
+    bool SetMmuRegister(int index, q5::Word value);
+    void SetDisplay(q5::Word value) { RecordEdit(q5::TimelineEventKind::DisplayWord, 0, value); }
     // A button of the window between two instructions: the clock's tick, the Interrupt button.
-    void Press(q5::TimelineEventKind button) { m_timeline->Record(button); }
+    void Press(q5::TimelineEventKind button) { RecordEdit(button); }
     // The first address whose word came from the line.
     std::optional<q5::Word> AddressOfLine(int line) const;
 
@@ -91,6 +95,11 @@ public:
     const q5::Assembler& Assembly() const { return m_assembler; }
     const DapLaunchSettings& Settings() const { return m_settings; }
     int LineOfPc() const;  // 0 where the PC's word came from no line
+    int LineOf(q5::Word address) const;
+    // The calls open where the machine stands, the outermost first. Where the way here is not
+    // known yet, the history runs again to find it; requests arriving meanwhile wait, and a
+    // pause among them cuts it short, with no calls known.
+    DapCalls OpenCalls();
 
 private:
     class View;
@@ -101,6 +110,19 @@ private:
     bool BreakpointHolds(bool countHit);
     DapStop Forward(const std::function<void()>& motion);
     void SeekQuietly(std::uint64_t target);
+    void RecordEdit(q5::TimelineEventKind kind, q5::Word target = 0, q5::Word value = 0);
+    // Runs the recorded history from here to `to` again without output, calling atStop where
+    // a run stops on the way; a pause (or the client's leaving) ends it early.
+    void RunHistoryQuietly(std::uint64_t to, const std::function<void()>& atStop);
+    void RunOn();
+    // A breakpoint whose condition or hit count says no stops a run at every pass of its
+    // line, inside a batch, where the pump never listens: runs that go on past it ask the
+    // client every 4096 passes, or a pause would go unheard in a loop on that line. True
+    // when a pause came and the machine stopped for it.
+    bool PauseWantedAfterPass(std::uint64_t passes);
+    DapCalls CallsBeforeNow();
+    DapStop Tracked(const std::function<void()>& motion);
+    void RunUntilDepth(std::size_t depth);
     struct PastStop {
         std::uint64_t At;
         DapStop Stop;
@@ -119,4 +141,6 @@ private:
     std::set<int> m_codeLines;                         // lines some loaded word came from
     std::vector<DapLineBreakpoint> m_lineBreakpoints;  // Line: the line with code
     std::vector<int> m_functionLines;
+    DapCallHistory m_callHistory;
+    DapCallTracker m_callTracker{m_callHistory};
 };

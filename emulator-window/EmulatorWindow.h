@@ -2,8 +2,8 @@
 #pragma once
 
 #include "assembler/CodeList.h"
-#include "emulator-window/ClockSchedule.h"
 #include "emulator-window/TimeSlicePump.h"
+#include "emulator/ClockSchedule.h"
 #include "emulator/EmulatorRun.h"
 #include "emulator/EmulatorView.h"
 #include "timeline/RecordingPump.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/TimeSlicePump.h"
 
-#include "emulator-window/ClockSchedule.h"
+#include "emulator/ClockSchedule.h"
 
 #include <QCoreApplication>
 

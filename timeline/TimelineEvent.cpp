@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "timeline/TimelineEvent.h"
 
+#include "emulator/BackStep.h"
 #include "emulator/Carry.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Memory.h"
@@ -45,6 +46,16 @@ void ApplyTimelineEvent(Machine& machine, const TimelineEvent& event)
         break;
     }
     case TimelineEventKind::ClearMmu: ClearMmu(machine); break;
+    case TimelineEventKind::MmuRegister:
+        ForgetJournal(machine);  // a hand edit
+        machine.MmuRegisters[target % MmuRegisterCount] = event.Value;
+        machine.View->ShowMmuRegister(target % MmuRegisterCount);
+        break;
+    case TimelineEventKind::DisplayWord:
+        ForgetJournal(machine);
+        machine.DisplayValue = event.Value;
+        machine.View->PaintDisplay();
+        break;
     }
 }
 

@@ -22,6 +22,9 @@ enum class TimelineEventKind : std::uint8_t {
     ResetPc,      // "PC = 0"
     ClearRam,
     ClearMmu,
+    // Edits a debugger client makes where the window shows a value without a cell to type in.
+    MmuRegister,  // Target: the register's index, Value: the new word
+    DisplayWord,  // Value: what the seven-segment display shows
 };
 
 // One point of the timeline, eight bytes: it arrives when At instructions have been executed

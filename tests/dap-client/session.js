@@ -80,8 +80,22 @@ test('output, stepping over a call, step back and reverse continue', async () =>
     await Promise.all([
         dc.continueRequest({ threadId: 1 }),
         dc.assertOutput('stdout', 'O'),
-        dc.waitForEvent('terminated'),
+        dc.assertStoppedLocation('halt', { line: 42 }),
     ]);
+    // The HALT ends nothing: the way back stays open until the client terminates.
+    await Promise.all([dc.stepBackRequest({ threadId: 1 }), dc.assertStoppedLocation('step', { line: 42 })]);
+    await Promise.all([dc.terminateRequest({}), dc.waitForEvent('terminated')]);
+});
+
+test('the stack shows the open call, and stepOut leaves it where the stack said', async () => {
+    await dc.hitBreakpoint({ program: hello }, { path: hello, line: 47 });
+    const trace = await dc.stackTraceRequest({ threadId: 1 });
+    assert.deepStrictEqual(trace.body.stackFrames.map((frame) => [frame.name, frame.line]), [
+        ['PUTC', 47],
+        ['hello.asm', 27],
+    ]);
+    await Promise.all([dc.stepOutRequest({ threadId: 1 }), dc.assertStoppedLocation('step', { line: 28 })]);
+    assert.strictEqual((await dc.stackTraceRequest({ threadId: 1 })).body.totalFrames, 1);
 });
 
 test('typed input reaches the program and its echo the output', async () => {
@@ -89,7 +103,7 @@ test('typed input reaches the program and its echo the output', async () => {
         dc.launch({ program: echo, interrupts: true, input: 'hi\nq' }),
         dc.configurationSequence(),
         dc.assertOutput('stdout', 'hi\n'),
-        dc.waitForEvent('terminated'),
+        dc.assertStoppedLocation('halt', {}),
     ]);
 });
 

@@ -3,6 +3,7 @@
 // sends, and its exit status, with NAME.expected. In a session, @DIR@ stands for tests/dap and
 // @EXAMPLES@ for examples/, in the answers too. Q5_UPDATE_GOLDEN=1 rewrites the expected files.
 #include "cli/Q5Command.h"
+#include "dap/DapAdapter.h"
 #include "dap/DapCommand.h"
 #include "lsp/LspMessageReader.h"
 #include "tests/core/RecordedSession.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -141,6 +143,41 @@ TEST(DapDisconnect, EndsTheSessionWhereverThePiecesFall)
         ASSERT_EQ(result.Bodies.size(), 2u) << "pieces of " << piece << " bytes";
         EXPECT_NE(result.Bodies[1].find(R"("command":"disconnect")"), std::string::npos);
         EXPECT_EQ(result.Status, ExitStatus::Success);
+    }
+}
+
+// A clock in milliseconds keeps time while the machine stands still, as the window's does:
+// the tick that fell due meanwhile comes before the next step, whose instruction is then
+// followed by the interrupt (PC at the handler, $100); a clock not yet due leaves the step
+// alone. clock-interrupt.asm starts with interrupts enabled.
+TEST(DapClock, ATickDueWhileStoppedComesBeforeTheNextStep)
+{
+    const std::string program = ExamplesDir + "/clock-interrupt.asm";
+    const struct {
+        const char* Clock;
+        const char* PcAfterTheStep;
+    } cases[] = {{"1ms", "0x0100 (256, 256)"}, {"60000ms", "0x0002 (2, 2)"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Clock);
+        std::vector<std::string> sent;
+        std::ostringstream err;
+        DapAdapter adapter([&sent](const QByteArray& body) { sent.push_back(body.toStdString()); }, err);
+        LspMessageReader reader;
+        const auto deliver = [&](const std::string& body) {
+            const std::string bytes = Frame(body);
+            reader.Feed(bytes.data(), qsizetype(bytes.size()));
+            while (const auto message = reader.Next()) adapter.Handle(*message);
+        };
+        deliver(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})");
+        deliver(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program +
+                R"(","interrupts":true,"stopOnEntry":true,"clock":")" + row.Clock + R"("}})");
+        deliver(R"({"seq":3,"type":"request","command":"configurationDone"})");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        deliver(R"({"seq":4,"type":"request","command":"stepIn","arguments":{"threadId":1}})");
+        deliver(R"({"seq":5,"type":"request","command":"evaluate","arguments":{"expression":"PC"}})");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_NE(sent.back().find(std::string(R"("result":")") + row.PcAfterTheStep), std::string::npos)
+            << sent.back();
     }
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emulator-window/ClockSchedule.h"
+#include "emulator/ClockSchedule.h"
 
 #include <algorithm>
 
