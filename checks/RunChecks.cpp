@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checks/RunChecks.h"
 
+#include "checks/HintPlace.h"
 #include "checks/RegistersRead.h"
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
@@ -27,6 +28,14 @@ constexpr std::uint8_t FastLoad = 1;
 constexpr std::uint8_t FastStore = 2;
 constexpr std::uint8_t SlowOnly = 3;
 
+// The instructions where a loop closes: the wait-loop check looks at the machine there.
+bool IsBranch(Word ir)
+{
+    const unsigned group = GroupOf(ir);
+    return group == GroupOf(BaseBR) || group == GroupOf(BaseBT) || group == GroupOf(BaseBF) ||
+        group == GroupOf(BaseJMP);
+}
+
 std::uint8_t KindOf(Word ir)
 {
     switch (GroupOf(ir)) {
@@ -47,14 +56,6 @@ constexpr std::size_t MaxCalls = 4096;  // subroutines that never return drop th
 
 QString Address(const Machine& machine, Word address) { return FormatWord(*machine.Options, address); }
 
-// "Zeile 12 (0x0010)", or only the address where no line loaded the word.
-QString Place(const Machine& machine, Word address)
-{
-    const Word line = machine.AddressLines[address];
-    if (line == NoLine) return Address(machine, address);
-    return QStringLiteral("Zeile %1 (%2)").arg(line).arg(Address(machine, address));
-}
-
 bool InRam(Word address) { return address >= RamStart; }
 
 }  // namespace
@@ -69,7 +70,7 @@ RunChecks::RunChecks(const Machine& machine)
     for (std::uint32_t word = 0; word < 0x10000; ++word) {
         const auto ir = static_cast<Word>(word);
         const auto writes = static_cast<std::uint16_t>(RegisterRowsWrittenBy(machine, ir) & 0xFFFFu);
-        Uses[word] = {RegistersReadBy(ir, extendedOps), writes, KindOf(ir)};
+        Uses[word] = {RegistersReadBy(ir, extendedOps), writes, KindOf(ir), IsBranch(ir)};
     }
 }
 
@@ -87,6 +88,7 @@ void RunChecks::Report(const Machine& machine, CheckKind kind, Word at, const QS
 void RunChecks::BeforeInstruction(const Machine& machine)
 {
     if (machine.Options->MMUopt) return;
+    ++Seen;
     const Word pc = machine.PC;
     const Word ir = machine.Memory[MemoryIndex(pc)];
     const InstructionUse use = Uses[ir];
@@ -96,11 +98,18 @@ void RunChecks::BeforeInstruction(const Machine& machine)
         Interrupts.Idle() && machine.PendingInterrupt == NoInterrupt) [[likely]] {
         if (use.Kind == FastPlain) {
             WrittenRegisters |= use.Writes;
+            if (use.Branch) CheckWaitLoop(machine);
             return;
         }
         const auto address = static_cast<Word>(machine.R[SecondOf(ir)] + 2 * SubOf(ir));
         std::uint8_t& target = Words[MemoryIndex(address)];
-        if (!InRam(address) || (use.Kind == FastLoad && (target & WordWritten) != 0)) {
+        if (use.Kind == FastStore) WaitLoops.Changed();
+        if (!InRam(address)) {
+            if (address == KeyData && use.Kind == FastLoad) WaitLoops.ReadKeyData();
+            WrittenRegisters |= use.Writes;
+            return;
+        }
+        if (use.Kind == FastLoad && (target & WordWritten) != 0) {
             WrittenRegisters |= use.Writes;
             return;
         }
@@ -112,8 +121,16 @@ void RunChecks::BeforeInstruction(const Machine& machine)
     CheckInFull(machine, ir);
 }
 
+void RunChecks::CheckWaitLoop(const Machine& machine)
+{
+    if (const std::optional<WaitLoopCheck::Found> found = WaitLoops.AtBranch(machine, Seen))
+        if (machine.Options->CheckWaitLoop) Report(machine, CheckKind::WaitLoop, found->At, found->Text);
+}
+
 void RunChecks::CheckInFull(const Machine& machine, Word ir)
 {
+    if (machine.PendingInterrupt != NoInterrupt) WaitLoops.Interrupted(machine);
+    if (Uses[ir].Branch) CheckWaitLoop(machine);
     CheckFetch(machine);
     CheckRegisters(machine, ir);
     CheckMemory(machine, ir);
@@ -143,7 +160,7 @@ void RunChecks::CheckRegisters(const Machine& machine, Word ir)
         while ((unwritten & (1u << n)) == 0) ++n;
         Report(machine, CheckKind::UnwrittenRegister,
                QStringLiteral("%1 liest R%2, bevor ihm ein Wert zugewiesen wurde (das Register zeigt \"XXXX\")")
-                   .arg(Place(machine, machine.PC))
+                   .arg(HintPlace(machine, machine.PC))
                    .arg(n));
     }
     // Reported once: from here on the register counts as written, so one mistake is one hint.
@@ -159,7 +176,7 @@ void RunChecks::CheckFetch(const Machine& machine)
     if ((bits & WordWrittenByProgram) != 0) {
         Report(machine, CheckKind::CodeWords,
                QStringLiteral("Der Befehl bei %1 wurde vom Programm selbst geschrieben und wird jetzt ausgeführt")
-                   .arg(Place(machine, pc)));
+                   .arg(HintPlace(machine, pc)));
         return;
     }
     const bool outside = machine.AddressLines[pc] == NoLine;
@@ -167,7 +184,7 @@ void RunChecks::CheckFetch(const Machine& machine)
         const Word last = machine.InstructionAddress;
         Report(machine, CheckKind::CodeWords, last,
                QStringLiteral("Nach %1 geht es bei %2 weiter, wo kein Befehl des Programms steht")
-                   .arg(Place(machine, last), Address(machine, pc)));
+                   .arg(HintPlace(machine, last), Address(machine, pc)));
     }
     OutsideProgram = outside;
 }
@@ -176,10 +193,19 @@ void RunChecks::CheckMemory(const Machine& machine, Word ir)
 {
     const Word s = machine.R[SecondOf(ir)];
     switch (GroupOf(ir)) {
-    case GroupOf(BaseLDW): CheckRead(machine, static_cast<Word>(s + 2 * SubOf(ir))); break;
-    case GroupOf(BaseSTW): CheckStore(machine, static_cast<Word>(s + 2 * SubOf(ir))); break;
+    case GroupOf(BaseLDW): {
+        const auto address = static_cast<Word>(s + 2 * SubOf(ir));
+        if (address == KeyData) WaitLoops.ReadKeyData();
+        CheckRead(machine, address);
+        break;
+    }
+    case GroupOf(BaseSTW):
+        WaitLoops.Changed();
+        CheckStore(machine, static_cast<Word>(s + 2 * SubOf(ir)));
+        break;
     case GroupOf(BaseBSRI): CheckRead(machine, static_cast<Word>(machine.PC + 2 + BranchDisplacement(ir))); break;
     case GroupOf(BasePRSTR):
+        WaitLoops.Changed();  // every print changes the terminal; other words of the group are errors
         if (SubOf(ir) == SubOf(BasePRSTR) && SecondOf(ir) == SecondOf(BasePRSTR)) {
             Word address = machine.R[FirstOf(ir)];
             for (int count = 0; count < MaxStringWords; ++count) {
@@ -191,7 +217,10 @@ void RunChecks::CheckMemory(const Machine& machine, Word ir)
         break;
     case GroupOf(ExtendedPush):
         if (!*machine.ExtendedOps) break;
-        if (SubOf(ir) == SubOf(ExtendedPush)) CheckPush(machine);
+        if (SubOf(ir) == SubOf(ExtendedPush)) {
+            WaitLoops.Changed();
+            CheckPush(machine);
+        }
         if (SubOf(ir) == SubOf(ExtendedPop)) CheckRead(machine, machine.SP);
         break;
     default: break;
@@ -208,7 +237,7 @@ void RunChecks::CheckRead(const Machine& machine, Word address)
     if (!machine.Options->CheckUnwrittenRam) return;
     Report(machine, CheckKind::UnwrittenRam,
            QStringLiteral("%1 liest das RAM-Wort %2, bevor etwas hineingeschrieben wurde")
-               .arg(Place(machine, machine.PC), Address(machine, address)));
+               .arg(HintPlace(machine, machine.PC), Address(machine, address)));
 }
 
 void RunChecks::CheckStore(const Machine& machine, Word address)
@@ -220,7 +249,7 @@ void RunChecks::CheckStore(const Machine& machine, Word address)
     if (overCode && machine.Options->CheckCodeWords)
         Report(machine, CheckKind::CodeWords,
                QStringLiteral("%1 überschreibt den Befehl von %2")
-                   .arg(Place(machine, machine.PC), Place(machine, static_cast<Word>(address & ~1u))));
+                   .arg(HintPlace(machine, machine.PC), HintPlace(machine, static_cast<Word>(address & ~1u))));
 }
 
 void RunChecks::CheckPush(const Machine& machine)
@@ -230,11 +259,11 @@ void RunChecks::CheckPush(const Machine& machine)
         if (!InRam(address))
             Report(machine, CheckKind::Stack,
                    QStringLiteral("%1 legt ein Wort bei %2 ab, außerhalb des RAM: der Stapel ist übergelaufen")
-                       .arg(Place(machine, machine.PC), Address(machine, address)));
+                       .arg(HintPlace(machine, machine.PC), Address(machine, address)));
         else if (machine.AddressLines[address] != NoLine)
             Report(machine, CheckKind::Stack,
                    QStringLiteral("%1 legt ein Wort in das Programm bei %2: der Stapel ist übergelaufen")
-                       .arg(Place(machine, machine.PC), Place(machine, address)));
+                       .arg(HintPlace(machine, machine.PC), HintPlace(machine, address)));
     }
     if (!InRam(address)) return;
     Words[MemoryIndex(address)] |= WordWritten | WordWrittenByProgram;
@@ -260,7 +289,7 @@ void RunChecks::CheckReturn(const Machine& machine, Word target)
             Report(machine, CheckKind::Return,
                    QStringLiteral("Das Unterprogramm, aufgerufen in %1, kehrt mit JMP R15 nach %2 zurück statt nach "
                                   "%3: R15 wurde überschrieben, etwa von einem Aufruf, der es nicht gesichert hat")
-                       .arg(Place(machine, call.CallAddress), Address(machine, target),
+                       .arg(HintPlace(machine, call.CallAddress), Address(machine, target),
                             Address(machine, call.ReturnAddress)));
         return;
     }
@@ -272,7 +301,7 @@ void RunChecks::CheckReturn(const Machine& machine, Word target)
         Report(machine, CheckKind::Return,
                QStringLiteral("Das Unterprogramm, aufgerufen in %1, kehrt mit SP = %2 zurück statt mit %3: PUSH und "
                               "POP gleichen sich nicht aus")
-                   .arg(Place(machine, call.CallAddress), Address(machine, machine.SP),
+                   .arg(HintPlace(machine, call.CallAddress), Address(machine, machine.SP),
                         Address(machine, call.StackPointer)));
 }
 

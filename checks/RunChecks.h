@@ -2,6 +2,7 @@
 #pragma once
 
 #include "checks/InterruptCheck.h"
+#include "checks/WaitLoopCheck.h"
 #include "emulator/ExecutionObserver.h"
 #include "emulator/MemoryMap.h"
 #include "isa/Word.h"
@@ -15,7 +16,15 @@
 
 namespace q5 {
 
-enum class CheckKind : std::uint8_t { UnwrittenRegister, UnwrittenRam, InterruptHandler, Return, CodeWords, Stack };
+enum class CheckKind : std::uint8_t {
+    UnwrittenRegister,
+    UnwrittenRam,
+    InterruptHandler,
+    Return,
+    CodeWords,
+    Stack,
+    WaitLoop
+};
 
 // One hint: the line and address of the instruction it is about, and its German text
 // (without the leading "Hinweis: ").
@@ -46,12 +55,17 @@ public:
     void BeforeInstruction(const Machine& machine) override;
     const std::vector<CheckHint>& Hints() const { return FoundHints; }
 
+    // What outside the program can end a wait (the clock, the terminal, the Interrupt
+    // button): the host tells it at the start and whenever it changes.
+    void SetInterruptSources(const InterruptSources& sources) { WaitLoops.SetSources(sources); }
+
 private:
     // What the fast path needs of an instruction word, worked out once per word at the start.
     struct InstructionUse {
         std::uint16_t Reads = 0;
         std::uint16_t Writes = 0;
         std::uint8_t Kind = 0;  // FastPlain, FastLoad, FastStore or SlowOnly
+        bool Branch = false;    // BR, BT, BF, JMP: where a wait loop closes
     };
 
     struct Call {
@@ -70,6 +84,7 @@ private:
     void CheckPush(const Machine& machine);
     void NoteCall(const Machine& machine, Word returnAddress);
     void CheckReturn(const Machine& machine, Word target);
+    void CheckWaitLoop(const Machine& machine);
     void Report(const Machine& machine, CheckKind kind, const QString& text);  // at PC
     void Report(const Machine& machine, CheckKind kind, Word at, const QString& text);
 
@@ -79,6 +94,8 @@ private:
     std::vector<std::uint8_t> Words = std::vector<std::uint8_t>(MemoryWords);
     bool OutsideProgram = false;  // the fetch hint is given once per excursion
     InterruptCheck Interrupts;
+    WaitLoopCheck WaitLoops;
+    std::uint64_t Seen = 0;  // instructions shown
     std::vector<Call> Calls;
     std::uint32_t StackPointerSets = 0;
     std::set<std::pair<CheckKind, Word>> Reported;

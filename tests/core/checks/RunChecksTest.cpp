@@ -156,6 +156,74 @@ const std::vector<CheckCase> Cases = {
      "        .EXTOP\n" Q5_TO_RAM "        BSETI R1, 2\n        MOV SP, R1\n        .PUSH R1\n"
      "        HALT\n        .ORG $8000\n        .DEFW 1, 2\n",
      6, "in das Programm bei Zeile 9 (0x8002)"},
+
+    // A loop that cannot end: nothing stored, the same state again, no interrupt to come.
+    {"wait loop with the interrupts off",
+     "        MOVI R1, 0\nwait:   BR wait\n",
+     2,
+     "Die Schleife in Zeile 2 (0x0002) kann nicht enden: sie schreibt nichts und kommt immer wieder in denselben "
+     "Zustand; die Interrupts sind gesperrt (ohne --interrupts), und die Uhr steht",
+     {"--max-steps", "1000"}},
+    {"wait loop that neither clock nor key interrupts",
+     "        MOVI R1, 0\nwait:   BR wait\n",
+     2,
+     "die Uhr steht, und keine Taste kommt (keine Eingabe mit --input)",
+     {"--interrupts", "--max-steps", "1000"}},
+    {"wait loop the clock interrupts",
+     "        MOVI R5, 0\nwait:   BR wait\n        .ORG $100\nisr:    ADDI R5, 1\n        CMPEI R5, 3\n"
+     "        BT stop\n        RFI\nstop:   HALT\n",
+     0,
+     "",
+     {"--interrupts", "--clock", "50", "--max-steps", "1000"}},
+    {"wait loop a key interrupts",
+     "        MOVI R1, 0\nwait:   BR wait\n        .ORG $100\nisr:    HALT\n",
+     0,
+     "",
+     {"--interrupts", "--input", "a", "--max-steps", "1000"}},
+    {"key port polled with no input",
+     "        MOVI R1, 7\n        LSLI R1, 12\nkey:    LDW R2, 4(R1)\n        CMPEI R2, 0\n        BT key\n        "
+     "HALT\n",
+     5,
+     "Die Schleife in Zeile 5 (0x0008) wartet auf eine Taste, die nie kommt: keine Eingabe mit --input",
+     {"--interrupts", "--max-steps", "1000"}},
+    {"key port polled with the interrupts off",
+     "        MOVI R1, 7\n        LSLI R1, 12\nkey:    LDW R2, 4(R1)\n        CMPEI R2, 0\n        BT key\n        "
+     "HALT\n",
+     5,
+     "wartet auf eine Taste, die nie kommt: die Interrupts sind gesperrt (ohne --interrupts)",
+     {"--max-steps", "1000"}},
+    {"key port polled with a key typed",
+     "        MOVI R1, 7\n        LSLI R1, 12\nkey:    LDW R2, 4(R1)\n        CMPEI R2, 0\n        BT key\n        "
+     "HALT\n"
+     "        .ORG $100\nisr:    RFI\n",
+     0,
+     "",
+     {"--interrupts", "--input", "a", "--max-steps", "1000"}},
+    {"loop of two branches",
+     "        MOVI R1, 0\nloop:   CMPEI R1, 1\n        BT out\n        BR loop\nout:    HALT\n",
+     4,
+     "Die Schleife in Zeile 4 (0x0006) kann nicht enden",
+     {"--max-steps", "1000"}},
+    {"counter that comes back only when it wraps",
+     "        MOVI R1, 0\nloop:   ADDI R1, 1\n        BR loop\n",
+     3,
+     "kann nicht enden",
+     {"--max-steps", "300000"}},
+    {"counter that ends the loop when it wraps",
+     "        MOVI R1, 0\nloop:   ADDI R1, 1\n        CMPEI R1, 0\n        BF loop\n        HALT\n",
+     0,
+     "",
+     {"--max-steps", "300000"}},
+    {"loop that stores every lap",
+     Q5_TO_RAM "loop:   STW R1, 0(R1)\n        BR loop\n",
+     0,
+     "",
+     {"--max-steps", "1000"}},
+    {"loop that prints every lap",
+     "        MOVI R1, 1\nloop:   .PRDEZ R1\n        BR loop\n",
+     0,
+     "",
+     {"--max-steps", "1000"}},
 };
 
 class RunChecksTest : public TempFolderTest {
@@ -261,6 +329,7 @@ TEST(RunChecksSwitchTest, EachSwitchTurnsOnlyItsCheckOff)
          &q5::OptionSet::CheckStack, q5::CheckKind::Stack},
         {Q5_IRQ_LOOP "isr:    CMPEI R1, 5\n        RFI\n", &q5::OptionSet::CheckInterruptHandler,
          q5::CheckKind::InterruptHandler, 3},
+        {"        MOVI R1, 0\nwait:   BR wait\n", &q5::OptionSet::CheckWaitLoop, q5::CheckKind::WaitLoop},
     };
     TableRows rows;
     for (const SwitchCase& c : switches) {
