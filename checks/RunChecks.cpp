@@ -22,6 +22,7 @@ constexpr std::uint8_t WordWritten = 1;
 constexpr std::uint8_t WordWrittenByProgram = 2;
 constexpr std::uint8_t WordExecuted = 4;
 constexpr std::uint8_t WordInImage = 8;
+constexpr std::uint8_t WordOfHostCode = 16;  // code the host loaded without a line (a test's fixture)
 
 constexpr std::uint8_t FastPlain = 0;
 constexpr std::uint8_t FastLoad = 1;
@@ -72,6 +73,20 @@ RunChecks::RunChecks(const Machine& machine)
         const auto writes = static_cast<std::uint16_t>(RegisterRowsWrittenBy(machine, ir) & 0xFFFFu);
         Uses[word] = {RegistersReadBy(ir, extendedOps), writes, KindOf(ir), IsBranch(ir)};
     }
+}
+
+void RunChecks::CountWordAsWritten(Word address) { Words[MemoryIndex(address)] |= WordWritten; }
+
+void RunChecks::CountWordAsProgram(const Machine& machine, Word address)
+{
+    Words[MemoryIndex(address)] |= WordWritten | WordInImage | WordOfHostCode;
+    if (address == machine.PC) OutsideProgram = false;
+}
+
+bool RunChecks::InProgram(const Machine& machine, Word address) const
+{
+    return machine.AddressLines[address] != NoLine ||
+        ((address & 1u) == 0 && (Words[MemoryIndex(address)] & WordOfHostCode) != 0);
 }
 
 void RunChecks::Report(const Machine& machine, CheckKind kind, const QString& text)
@@ -179,7 +194,7 @@ void RunChecks::CheckFetch(const Machine& machine)
                    .arg(HintPlace(machine, pc)));
         return;
     }
-    const bool outside = machine.AddressLines[pc] == NoLine;
+    const bool outside = !InProgram(machine, pc);
     if (outside && !OutsideProgram) {
         const Word last = machine.InstructionAddress;
         Report(machine, CheckKind::CodeWords, last,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "checks/CheckHint.h"
 #include "checks/InterruptCheck.h"
 #include "checks/WaitLoopCheck.h"
 #include "emulator/ExecutionObserver.h"
@@ -15,25 +16,6 @@
 #include <vector>
 
 namespace q5 {
-
-enum class CheckKind : std::uint8_t {
-    UnwrittenRegister,
-    UnwrittenRam,
-    InterruptHandler,
-    Return,
-    CodeWords,
-    Stack,
-    WaitLoop
-};
-
-// One hint: the line and address of the instruction it is about, and its German text
-// (without the leading "Hinweis: ").
-struct CheckHint {
-    CheckKind Kind;
-    Word Address = 0;
-    Word Line = NoLine;
-    QString Text;
-};
 
 // The checks that point out legal instructions doing the wrong thing. Shown every
 // instruction before it runs (Machine::Observer), they change nothing in the machine: no
@@ -58,6 +40,13 @@ public:
     // What outside the program can end a wait (the clock, the terminal, the Interrupt
     // button): the host tells it at the start and whenever it changes.
     void SetInterruptSources(const InterruptSources& sources) { WaitLoops.SetSources(sources); }
+
+    // What the host set before the run (a test case's registers and memory words) counts as
+    // written; values the machine happened to hold do not.
+    void CountRegisterAsWritten(unsigned n) { WrittenRegisters |= static_cast<std::uint16_t>(1u << n); }
+    void CountWordAsWritten(Word address);
+    // Code the host loaded without a source line (a test's fixture) is part of the program.
+    void CountWordAsProgram(const Machine& machine, Word address);
 
 private:
     // What the fast path needs of an instruction word, worked out once per word at the start.
@@ -85,6 +74,7 @@ private:
     void NoteCall(const Machine& machine, Word returnAddress);
     void CheckReturn(const Machine& machine, Word target);
     void CheckWaitLoop(const Machine& machine);
+    bool InProgram(const Machine& machine, Word address) const;
     void Report(const Machine& machine, CheckKind kind, const QString& text);  // at PC
     void Report(const Machine& machine, CheckKind kind, Word at, const QString& text);
 
