@@ -25,7 +25,6 @@ void WaitLoopCheck::Keep(const Machine& machine, std::uint64_t seen)
 {
     HaveKept = true;
     Kept = StateOf(machine);
-    KeptChanges = Changes;
     KeptSeen = seen;
     KeptJournalOn = machine.Journal.On;
     KeptPosition = machine.Journal.Position;
@@ -50,10 +49,16 @@ void WaitLoopCheck::Interrupted(const Machine& machine)
     if (cause == CauseTerminalKey) KeySeen = true;
 }
 
-std::optional<WaitLoopCheck::Found> WaitLoopCheck::AtBranch(const Machine& machine, std::uint64_t seen)
+std::optional<WaitLoopCheck::Found> WaitLoopCheck::AtQuietBranch(const Machine& machine, std::uint64_t seen)
 {
-    if (!HaveKept || Changes != KeptChanges || machine.PendingInterrupt != NoInterrupt ||
-        TimelineMoved(machine, seen)) {
+    if (!HaveKept) {
+        if (++QuietBranches < BranchesBeforeKeeping) return std::nullopt;
+        Power = 1;
+        Keep(machine, seen);
+        return std::nullopt;
+    }
+    if (TimelineMoved(machine, seen)) {
+        Power = 1;
         Keep(machine, seen);
         return std::nullopt;
     }

@@ -28,9 +28,10 @@ struct InterruptSources {
 // A loop that cannot end: the machine comes back to the same PC with the same registers,
 // carry, SP, EPC and interrupt enable, nothing was stored, printed or reported since, and
 // no interrupt can come. Then it runs the same instructions on the same memory for ever.
-// Found as Brent finds cycles, at the branch and jump instructions only: the state of one
-// of them is kept and compared with each later one, and kept anew after 1, 2, 4, ... of
-// them, so a loop of any length is found within about twice its length after it began.
+// Found as Brent finds cycles, at the branch and jump instructions only: a few branches
+// after the last change the state of one is kept and compared with each later one, and
+// kept anew after 1, 2, 4, ... of them, so a loop of any length is found within about
+// twice its length after it began.
 //
 // Interrupts seen arriving count as sources from then on (a clock once seen may tick
 // again), so a host that does not say the clock runs gives no false hint after its first
@@ -46,7 +47,17 @@ public:
         Word At;
         QString Text;
     };
-    std::optional<Found> AtBranch(const Machine& machine, std::uint64_t seen);
+    std::optional<Found> AtBranch(const Machine& machine, std::uint64_t seen)
+    {
+        // A loop that changes something every lap (most loops) costs only this test.
+        if (Changes != KeptChanges) [[likely]] {
+            KeptChanges = Changes;
+            HaveKept = false;
+            QuietBranches = 0;
+            return std::nullopt;
+        }
+        return AtQuietBranch(machine, seen);
+    }
 
     // What may end a loop after all: a store, a print, an emulator message (counted by the
     // comparison), an interrupt arriving.
@@ -66,6 +77,11 @@ private:
         bool operator==(const State&) const = default;
     };
 
+    // Branches without a change before a state is kept: a loop that stores every lap never
+    // pays for keeping one.
+    static constexpr std::uint32_t BranchesBeforeKeeping = 8;
+
+    std::optional<Found> AtQuietBranch(const Machine& machine, std::uint64_t seen);
     static State StateOf(const Machine& machine);
     void Keep(const Machine& machine, std::uint64_t seen);
     bool TimelineMoved(const Machine& machine, std::uint64_t seen) const;
@@ -76,6 +92,7 @@ private:
     bool KeySeen = false;
 
     bool HaveKept = false;
+    std::uint32_t QuietBranches = 0;  // since the last change, while nothing is kept
     State Kept;
     std::uint64_t KeptChanges = 0;
     std::uint64_t KeptSeen = 0;
