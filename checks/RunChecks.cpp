@@ -6,6 +6,7 @@
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
+#include "emulator/Opening.h"
 #include "emulator/PrintOperations.h"
 #include "emulator/Watchpoints.h"
 #include "isa/AddressSpace.h"
@@ -81,6 +82,14 @@ void RunChecks::CountWordAsProgram(const Machine& machine, Word address)
 {
     Words[MemoryIndex(address)] |= WordWritten | WordInImage | WordOfHostCode;
     if (address == machine.PC) OutsideProgram = false;
+}
+
+void RunChecks::RamCleared()
+{
+    for (std::uint32_t address = RamStart; address <= ClearRamLast; address += 2) {
+        std::uint8_t& bits = Words[MemoryIndex(static_cast<Word>(address))];
+        if ((bits & WordInImage) == 0) bits = 0;
+    }
 }
 
 bool RunChecks::InProgram(const Machine& machine, Word address) const

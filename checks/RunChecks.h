@@ -48,6 +48,10 @@ public:
     // Code the host loaded without a source line (a test's fixture) is part of the program.
     void CountWordAsProgram(const Machine& machine, Word address);
 
+    // The window's "Clear RAM" (ClearRam) just ran: the words it cleared hold nothing written
+    // or run any more, except those of the image, which count as written from the opening on.
+    void RamCleared();
+
 private:
     // What the fast path needs of an instruction word, worked out once per word at the start.
     struct InstructionUse {

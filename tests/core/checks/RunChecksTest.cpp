@@ -308,6 +308,43 @@ std::vector<q5::CheckKind> HintKinds(const std::string& source, const q5::Option
     return kinds;
 }
 
+// "Clear RAM" between two runs: what the program wrote before is gone, so reading it again
+// before writing it is reading nothing; the image's words still count as written.
+TEST(RunChecksClearRamTest, ClearedWordsAreUnwrittenAgainImageWordsStayWritten)
+{
+    const std::string source =
+        "        BR start\nptr:    .DEFW var\nstart:  MOVI R0, 0\n        LDW R1, 2(R0)\n"
+        "        LDW R2, 0(R1)\n        STW R2, 2(R1)\n        HALT\n        LDW R3, 2(R1)\n"
+        "        LDW R4, 0(R1)\n        HALT\n        .ORG $8000\nvar:    .DEFW 5\n";
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared);
+        q5::OptionSet options;
+        q5::Assembler assembler;
+        q5::AssembleSource(assembler, QString::fromStdString(source).split(u'\n'), options);
+        const auto machine = std::make_unique<q5::Machine>(options, assembler.ExtendedOps);
+        q5::ScriptedEventPump pump(*machine, {{}, std::nullopt, 100});
+        machine->Pump = &pump;
+        q5::OpenEmulator(*machine, assembler.Code);
+        q5::RunChecks checks(*machine);
+        machine->Observer = &checks;
+        q5::Run(*machine);  // to the first HALT: $8002 written
+        if (cleared) {
+            q5::ClearRam(*machine);
+            checks.RamCleared();
+        }
+        machine->PC = static_cast<q5::Word>(machine->PC + 2);
+        q5::Run(*machine);
+        std::vector<std::string> texts;
+        for (const q5::CheckHint& hint : checks.Hints()) texts.push_back(hint.Text.toStdString());
+        if (cleared)
+            EXPECT_EQ(texts,
+                      std::vector<std::string>{"Zeile 8 (0x000E) liest das RAM-Wort 0x8002, bevor etwas "
+                                               "hineingeschrieben wurde"});
+        else
+            EXPECT_EQ(texts, std::vector<std::string>{});
+    }
+}
+
 // Each switch of the option set turns its own check off and leaves the others on.
 TEST(RunChecksSwitchTest, EachSwitchTurnsOnlyItsCheckOff)
 {
