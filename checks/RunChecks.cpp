@@ -86,6 +86,7 @@ void RunChecks::CountWordAsProgram(const Machine& machine, Word address)
 
 void RunChecks::RamCleared()
 {
+    WaitLoops.Changed();  // a loop polling a cleared word may end now
     for (std::uint32_t address = RamStart; address <= ClearRamLast; address += 2) {
         std::uint8_t& bits = Words[MemoryIndex(static_cast<Word>(address))];
         if ((bits & WordInImage) == 0) bits = 0;
