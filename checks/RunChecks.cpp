@@ -60,6 +60,33 @@ QString Address(const Machine& machine, Word address) { return FormatWord(*machi
 
 bool InRam(Word address) { return address >= RamStart; }
 
+Word StackPushWord(unsigned n) { return WithFirst(WithSecond(BaseSUBI, 2), n); }
+Word StackPopWord(unsigned n) { return WithFirst(WithSecond(BaseADDI, 2), n); }
+
+// The register whose pairs of words, each loaded by one line, are the assembler's two-word
+// .PUSH (SUBI Rn, 2; STW Rx, 0(Rn)) or .POP (LDW Rx, 0(Rn); ADDI Rn, 2); -1 for none or
+// for several. R15 is never one: JSR writes it.
+int TwoWordStackRegister(const Machine& machine)
+{
+    std::uint16_t found = 0;
+    for (std::uint32_t address = 0; address + 2 < 0x10000; address += 2) {
+        const Word line = machine.AddressLines[address];
+        if (line == NoLine || machine.AddressLines[address + 2] != line) continue;
+        const Word first = machine.Memory[MemoryIndex(static_cast<Word>(address))];
+        const Word second = machine.Memory[MemoryIndex(static_cast<Word>(address + 2))];
+        const unsigned pushed = FirstOf(first);
+        if (first == StackPushWord(pushed) && (second & 0xFF00u) == BaseSTW && SecondOf(second) == pushed)
+            found |= static_cast<std::uint16_t>(1u << pushed);
+        const unsigned popped = SecondOf(first);
+        if ((first & 0xFF00u) == BaseLDW && second == StackPopWord(popped))
+            found |= static_cast<std::uint16_t>(1u << popped);
+    }
+    if (found == 0 || (found & (found - 1)) != 0 || found == (1u << ReturnRegister)) return -1;
+    int n = 0;
+    while ((found & (1u << n)) == 0) ++n;
+    return n;
+}
+
 }  // namespace
 
 RunChecks::RunChecks(const Machine& machine)
@@ -68,11 +95,17 @@ RunChecks::RunChecks(const Machine& machine)
         if (machine.AddressLines[address] != NoLine)
             Words[MemoryIndex(static_cast<Word>(address))] = WordWritten | WordInImage;
     if (machine.AddressLines[machine.PC] == NoLine) OutsideProgram = true;
+    StackRegister = TwoWordStackRegister(machine);
     const bool extendedOps = *machine.ExtendedOps;
     for (std::uint32_t word = 0; word < 0x10000; ++word) {
         const auto ir = static_cast<Word>(word);
         const auto writes = static_cast<std::uint16_t>(RegisterRowsWrittenBy(machine, ir) & 0xFFFFu);
-        Uses[word] = {RegistersReadBy(ir, extendedOps), writes, KindOf(ir), IsBranch(ir)};
+        std::uint8_t kind = KindOf(ir);
+        // What moves the stack register, but a pop's ADDI, goes the full way: a push is checked
+        // there, anything else makes the stack's height unknown.
+        if (StackRegister >= 0 && (writes & (1u << StackRegister)) != 0 && ir != StackPopWord(StackRegister))
+            kind = SlowOnly;
+        Uses[word] = {RegistersReadBy(ir, extendedOps), writes, kind, IsBranch(ir)};
     }
 }
 
@@ -161,6 +194,8 @@ void RunChecks::CheckInFull(const Machine& machine, Word ir)
     CheckMemory(machine, ir);
     if (const std::optional<QString> text = Interrupts.Before(machine, ir))
         Report(machine, CheckKind::InterruptHandler, *text);
+
+    if (StackRegister >= 0) CheckStackRegister(machine, ir);
 
     const auto next = static_cast<Word>(machine.PC + 2);
     switch (GroupOf(ir)) {
@@ -280,24 +315,40 @@ void RunChecks::CheckStore(const Machine& machine, Word address)
 void RunChecks::CheckPush(const Machine& machine)
 {
     const auto address = static_cast<Word>(machine.SP - 2);
-    if (machine.Options->CheckStack) {
-        if (!InRam(address))
-            Report(machine, CheckKind::Stack,
-                   QStringLiteral("%1 legt ein Wort bei %2 ab, außerhalb des RAM: der Stapel ist übergelaufen")
-                       .arg(HintPlace(machine, machine.PC), Address(machine, address)));
-        else if (machine.AddressLines[address] != NoLine)
-            Report(machine, CheckKind::Stack,
-                   QStringLiteral("%1 legt ein Wort in das Programm bei %2: der Stapel ist übergelaufen")
-                       .arg(HintPlace(machine, machine.PC), HintPlace(machine, address)));
-    }
+    CheckStackWord(machine, address);
     if (!InRam(address)) return;
     Words[MemoryIndex(address)] |= WordWritten | WordWrittenByProgram;
+}
+
+// A push is about to store at address.
+void RunChecks::CheckStackWord(const Machine& machine, Word address)
+{
+    if (!machine.Options->CheckStack) return;
+    if (!InRam(address))
+        Report(machine, CheckKind::Stack,
+               QStringLiteral("%1 legt ein Wort bei %2 ab, außerhalb des RAM: der Stapel ist übergelaufen")
+                   .arg(HintPlace(machine, machine.PC), Address(machine, address)));
+    else if (machine.AddressLines[address] != NoLine)
+        Report(machine, CheckKind::Stack,
+               QStringLiteral("%1 legt ein Wort in das Programm bei %2: der Stapel ist übergelaufen")
+                   .arg(HintPlace(machine, machine.PC), HintPlace(machine, address)));
+}
+
+// The two-word push's SUBI, or another write to the stack register.
+void RunChecks::CheckStackRegister(const Machine& machine, Word ir)
+{
+    const auto n = static_cast<unsigned>(StackRegister);
+    if (ir == StackPushWord(n))
+        CheckStackWord(machine, static_cast<Word>(machine.R[n] - 2));
+    else if (ir != StackPopWord(n) && (Uses[ir].Writes & (1u << n)) != 0)
+        ++StackRegisterSets;
 }
 
 void RunChecks::NoteCall(const Machine& machine, Word returnAddress)
 {
     if (Calls.size() == MaxCalls) Calls.erase(Calls.begin());
-    Calls.push_back({returnAddress, machine.PC, machine.SP, StackPointerSets});
+    const Word stackRegister = StackRegister >= 0 ? machine.R[static_cast<unsigned>(StackRegister)] : Word{0};
+    Calls.push_back({returnAddress, machine.PC, machine.SP, StackPointerSets, stackRegister, StackRegisterSets});
 }
 
 // A subroutine left some other way (a jump back, a loop that never returns) leaves its call
@@ -328,6 +379,16 @@ void RunChecks::CheckReturn(const Machine& machine, Word target)
                               "POP gleichen sich nicht aus")
                    .arg(HintPlace(machine, call.CallAddress), Address(machine, machine.SP),
                         Address(machine, call.StackPointer)));
+    if (StackRegister < 0) return;
+    const Word height = machine.R[static_cast<unsigned>(StackRegister)];
+    if (top && height != call.StackRegisterValue && StackRegisterSets == call.StackRegisterSets &&
+        machine.Options->CheckReturn)
+        Report(machine, CheckKind::Return,
+               QStringLiteral("Das Unterprogramm, aufgerufen in %1, kehrt mit R%2 = %3 zurück statt mit %4: .PUSH und "
+                              ".POP gleichen sich nicht aus")
+                   .arg(HintPlace(machine, call.CallAddress))
+                   .arg(StackRegister)
+                   .arg(Address(machine, height), Address(machine, call.StackRegisterValue)));
 }
 
 }  // namespace q5

@@ -66,6 +66,8 @@ private:
         Word CallAddress;
         Word StackPointer;
         std::uint32_t StackPointerSets;  // MOV SP, Rs seen before the call
+        Word StackRegisterValue;
+        std::uint32_t StackRegisterSets;
     };
 
     void CheckInFull(const Machine& machine, Word ir);
@@ -75,6 +77,8 @@ private:
     void CheckRead(const Machine& machine, Word address);
     void CheckStore(const Machine& machine, Word address);
     void CheckPush(const Machine& machine);
+    void CheckStackWord(const Machine& machine, Word address);
+    void CheckStackRegister(const Machine& machine, Word ir);
     void NoteCall(const Machine& machine, Word returnAddress);
     void CheckReturn(const Machine& machine, Word target);
     void CheckWaitLoop(const Machine& machine);
@@ -92,6 +96,11 @@ private:
     std::uint64_t Seen = 0;  // instructions shown
     std::vector<Call> Calls;
     std::uint32_t StackPointerSets = 0;
+    // The register of the two-word .PUSH/.POP (".STACK"), found in the image: the pair of
+    // words one line loaded, SUBI Rn, 2 with STW Rx, 0(Rn) or LDW Rx, 0(Rn) with ADDI Rn, 2.
+    // -1 without such a pair, or with pairs of several registers.
+    int StackRegister = -1;
+    std::uint32_t StackRegisterSets = 0;  // writes to it other than the pairs' SUBI and ADDI
     std::set<std::pair<CheckKind, Word>> Reported;
     std::vector<CheckHint> FoundHints;
 };

@@ -133,6 +133,27 @@ const std::vector<CheckCase> Cases = {
      "        JMP R15\n",
      0},
 
+    // The same with the two-word .PUSH/.POP and the register .STACK names (R0 without it).
+    {"two-word PUSH without POP",
+     "        .STACK R14\n        MOVI R14, 0\n        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    .PUSH R3\n"
+     "        JMP R15\n",
+     7, "kehrt mit R14 = 0xFFFE zurück statt mit 0x0000: .PUSH und .POP gleichen sich nicht aus"},
+    {"two-word PUSH on R0 without POP",
+     "        MOVI R0, 0\n        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    .PUSH R3\n        JMP R15\n", 6,
+     "kehrt mit R0 = 0xFFFE zurück statt mit 0x0000"},
+    {"two-word PUSH and POP balanced",
+     "        .STACK R14\n        MOVI R14, 0\n        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    .PUSH R3\n"
+     "        .POP R3\n        JMP R15\n",
+     0},
+    {"stack register set up in the subroutine",
+     "        .STACK R14\n        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    MOVI R14, 0\n        .PUSH R3\n"
+     "        JMP R15\n",
+     0},
+    {"a register counted down by hand is no stack",
+     Q5_TO_RAM "        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    SUBI R1, 2\n        STW R3, 0(R1)\n"
+               "        JMP R15\n",
+     0},
+
     // Running outside the program or over its own code.
     {"jump into cleared RAM",
      Q5_TO_RAM "        JMP R1\n        HALT\n",
@@ -156,6 +177,14 @@ const std::vector<CheckCase> Cases = {
      "        .EXTOP\n" Q5_TO_RAM "        BSETI R1, 2\n        MOV SP, R1\n        .PUSH R1\n"
      "        HALT\n        .ORG $8000\n        .DEFW 1, 2\n",
      6, "in das Programm bei Zeile 9 (0x8002)"},
+    {"two-word PUSH below RAM",
+     "        .STACK R14\n        MOVI R14, 0\n        BSETI R14, 15\n        MOVI R3, 5\n        .PUSH R3\n        "
+     "HALT\n",
+     5, "Zeile 5 (0x0006) legt ein Wort bei 0x7FFE ab, außerhalb des RAM"},
+    {"two-word PUSH into the program",
+     "        .STACK R14\n        MOVI R14, 0\n        BSETI R14, 15\n        BSETI R14, 1\n        MOVI R3, 5\n"
+     "        .PUSH R3\n        HALT\n        .ORG $8000\n        .DEFW 1\n",
+     6, "in das Programm bei Zeile 9 (0x8000)"},
 
     // A loop that cannot end: nothing stored, the same state again, no interrupt to come.
     {"wait loop with the interrupts off",
