@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "checks/CheckHint.h"
 #include "checks/InterruptCheck.h"
+#include "checks/WaitLoopCheck.h"
 #include "emulator/ExecutionObserver.h"
 #include "emulator/MemoryMap.h"
 #include "isa/Word.h"
@@ -14,17 +16,6 @@
 #include <vector>
 
 namespace q5 {
-
-enum class CheckKind : std::uint8_t { UnwrittenRegister, UnwrittenRam, InterruptHandler, Return, CodeWords, Stack };
-
-// One hint: the line and address of the instruction it is about, and its German text
-// (without the leading "Hinweis: ").
-struct CheckHint {
-    CheckKind Kind;
-    Word Address = 0;
-    Word Line = NoLine;
-    QString Text;
-};
 
 // The checks that point out legal instructions doing the wrong thing. Shown every
 // instruction before it runs (Machine::Observer), they change nothing in the machine: no
@@ -46,12 +37,28 @@ public:
     void BeforeInstruction(const Machine& machine) override;
     const std::vector<CheckHint>& Hints() const { return FoundHints; }
 
+    // What outside the program can end a wait (the clock, the terminal, the Interrupt
+    // button): the host tells it at the start and whenever it changes.
+    void SetInterruptSources(const InterruptSources& sources) { WaitLoops.SetSources(sources); }
+
+    // What the host set before the run (a test case's registers and memory words) counts as
+    // written; values the machine happened to hold do not.
+    void CountRegisterAsWritten(unsigned n) { WrittenRegisters |= static_cast<std::uint16_t>(1u << n); }
+    void CountWordAsWritten(Word address);
+    // Code the host loaded without a source line (a test's fixture) is part of the program.
+    void CountWordAsProgram(const Machine& machine, Word address);
+
+    // The window's "Clear RAM" (ClearRam) just ran: the words it cleared hold nothing written
+    // or run any more, except those of the image, which count as written from the opening on.
+    void RamCleared();
+
 private:
     // What the fast path needs of an instruction word, worked out once per word at the start.
     struct InstructionUse {
         std::uint16_t Reads = 0;
         std::uint16_t Writes = 0;
         std::uint8_t Kind = 0;  // FastPlain, FastLoad, FastStore or SlowOnly
+        bool Branch = false;    // BR, BT, BF, JMP: where a wait loop closes
     };
 
     struct Call {
@@ -59,6 +66,8 @@ private:
         Word CallAddress;
         Word StackPointer;
         std::uint32_t StackPointerSets;  // MOV SP, Rs seen before the call
+        Word StackRegisterValue;
+        std::uint32_t StackRegisterSets;
     };
 
     void CheckInFull(const Machine& machine, Word ir);
@@ -68,8 +77,12 @@ private:
     void CheckRead(const Machine& machine, Word address);
     void CheckStore(const Machine& machine, Word address);
     void CheckPush(const Machine& machine);
+    void CheckStackWord(const Machine& machine, Word address);
+    void CheckStackRegister(const Machine& machine, Word ir);
     void NoteCall(const Machine& machine, Word returnAddress);
     void CheckReturn(const Machine& machine, Word target);
+    void CheckWaitLoop(const Machine& machine);
+    bool InProgram(const Machine& machine, Word address) const;
     void Report(const Machine& machine, CheckKind kind, const QString& text);  // at PC
     void Report(const Machine& machine, CheckKind kind, Word at, const QString& text);
 
@@ -79,8 +92,15 @@ private:
     std::vector<std::uint8_t> Words = std::vector<std::uint8_t>(MemoryWords);
     bool OutsideProgram = false;  // the fetch hint is given once per excursion
     InterruptCheck Interrupts;
+    WaitLoopCheck WaitLoops;
+    std::uint64_t Seen = 0;  // instructions shown
     std::vector<Call> Calls;
     std::uint32_t StackPointerSets = 0;
+    // The register of the two-word .PUSH/.POP (".STACK"), found in the image: the pair of
+    // words one line loaded, SUBI Rn, 2 with STW Rx, 0(Rn) or LDW Rx, 0(Rn) with ADDI Rn, 2.
+    // -1 without such a pair, or with pairs of several registers.
+    int StackRegister = -1;
+    std::uint32_t StackRegisterSets = 0;  // writes to it other than the pairs' SUBI and ADDI
     std::set<std::pair<CheckKind, Word>> Reported;
     std::vector<CheckHint> FoundHints;
 };

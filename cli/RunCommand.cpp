@@ -123,6 +123,8 @@ ExitStatus RunCommand(const CommandLine& line, std::ostream& out, std::ostream& 
     std::optional<RunChecks> checks;
     if (line.Run.Checks) {
         checks.emplace(*machine);
+        checks->SetInterruptSources({line.Run.ClockEvery.has_value(), !line.Run.Input.empty(), false,
+                                     QStringLiteral("keine Eingabe mit --input"), QStringLiteral("ohne --interrupts")});
         machine->Observer = &*checks;
     }
     Run(*machine);

@@ -30,6 +30,7 @@ void CloseEmulator(Machine& machine);
 void ResetProgramCounter(Machine& machine);
 
 // "Clear RAM": the words 0x8000..0xA020. "Clear MMU": the reset values.
+constexpr Word ClearRamLast = 0xA020;
 void ClearRam(Machine& machine);
 void ClearMmu(Machine& machine);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "checks/CheckHint.h"
 #include "grading/Submission.h"
 #include "grading/TestPlan.h"
 
@@ -9,6 +10,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <vector>
 
 namespace q5 {
 
@@ -19,6 +22,8 @@ struct CaseResult {
     std::uint64_t Instructions = 0;  // executed, HALT included
     QStringList Messages;            // the emulator's first error lines (at most 10)
     std::uint64_t OutputLimit = 0;   // the case's, for the reason that names it
+    // The checks' hints, for a case that expects hints (only such a case runs the checks).
+    std::optional<std::vector<CheckHint>> Hints;
 };
 
 // Runs a case on a fresh machine: opens it on the submission's code as the emulator window

@@ -22,17 +22,17 @@ QString FailedCases(const GradingRun& run, const SubmissionResult& result, bool 
     return failed.join(QStringLiteral(", "));
 }
 
-// A case's title and, unless hidden, its reasons and hint.
+// A case's title and, unless hidden, its reasons, the checks' hints and its own hint.
 QStringList CaseLines(const TestCase& testCase, const CaseResult& outcome)
 {
     const QString points = GermanPoints(outcome.Passed ? testCase.Points : 0);
     const QString of = QStringLiteral(" (%1 von %2 Punkten)").arg(points, GermanPoints(testCase.Points));
     const QString title = QStringLiteral("  ") + CaseTitle(testCase);
     if (testCase.Hidden) return {title + (outcome.Passed ? QStringLiteral(", bestanden") : QString()) + of};
-    if (outcome.Passed) return {title + QStringLiteral(", bestanden") + of};
-    QStringList lines{title + of + u':'};
+    QStringList lines{title + (outcome.Passed ? QStringLiteral(", bestanden") + of : of + u':')};
     for (const QString& failure : outcome.Failures) lines << QStringLiteral("    ") + failure;
-    if (!testCase.Hint.isEmpty()) lines << QStringLiteral("    ") + HintLine(testCase);
+    for (const QString& hint : CheckHintLines(outcome)) lines << QStringLiteral("    ") + hint;
+    if (!outcome.Passed && !testCase.Hint.isEmpty()) lines << QStringLiteral("    ") + HintLine(testCase);
     return lines;
 }
 

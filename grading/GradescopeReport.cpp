@@ -27,6 +27,7 @@ QByteArray GradescopeReport(const GradingRun& run)
             if (!testCase.Hint.isEmpty() && result.State == SubmissionState::Assembled)
                 output << QStringLiteral("Hinweis: ") + testCase.Hint;
         }
+        if (!testCase.Hidden) output << CheckHintLines(outcome);
         tests.append(QJsonObject{
             {QStringLiteral("name"),
              testCase.Hidden ? QStringLiteral("verborgener Fall %1").arg(++hidden) : testCase.Name},

@@ -34,6 +34,20 @@ QString BarChart(const std::vector<std::pair<QString, double>>& bars, double lar
     return svg + QStringLiteral("</svg>\n");
 }
 
+// Every hint of the checks, by submission and case; only for a test file whose cases ask for them.
+QString CheckHintsTable(const GradingRun& run)
+{
+    QString rows;
+    for (const SubmissionResult& result : run.Results)
+        for (std::size_t c = 0; c < result.Cases.size(); ++c)
+            for (const QString& hint : CheckHintLines(result.Cases[c]))
+                rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+                            .arg(Escaped(result.File), Escaped(run.Plan.Cases[c].Name), Escaped(hint));
+    if (rows.isEmpty()) return QStringLiteral("<h2>Prüfhinweise</h2>\n<p>Keine.</p>\n");
+    return QStringLiteral("<h2>Prüfhinweise</h2>\n<table>\n<tr><th>Abgabe</th><th>Fall</th><th>Hinweis</th></tr>\n") +
+        rows + QStringLiteral("</table>\n");
+}
+
 }  // namespace
 
 // One page for course staff: the score distribution and each case's pass rate as charts,
@@ -82,6 +96,7 @@ QByteArray HtmlReport(const GradingRun& run)
                     .arg(Escaped(result.File), GermanPoints(result.Points), Escaped(why));
     }
     html += QStringLiteral("</table>\n");
+    if (PlanRunsChecks(run.Plan)) html += CheckHintsTable(run);
     const std::vector<QStringList> identical = IdenticalCode(run);
     if (!identical.empty()) {
         html += QStringLiteral("<h2>Gleicher Maschinencode</h2>\n<p>Zum Nachsehen, kein Urteil.</p>\n<ul>\n");

@@ -19,6 +19,19 @@ QString StateName(SubmissionState state)
     return QStringLiteral("notAssembled");
 }
 
+QJsonArray Hints(const std::vector<CheckHint>& hints)
+{
+    QJsonArray array;
+    for (const CheckHint& hint : hints) {
+        QJsonObject object{{QStringLiteral("check"), CheckKindName(hint.Kind)},
+                           {QStringLiteral("address"), hint.Address},
+                           {QStringLiteral("text"), hint.Text}};
+        if (hint.Line != NoLine) object.insert(QStringLiteral("line"), hint.Line);
+        array.append(object);
+    }
+    return array;
+}
+
 QJsonObject Submission(const GradingRun& run, const SubmissionResult& result)
 {
     QJsonObject object{{QStringLiteral("file"), result.File},
@@ -46,6 +59,7 @@ QJsonObject Submission(const GradingRun& run, const SubmissionResult& result)
         if (result.State == SubmissionState::Assembled) {
             entry.insert(QStringLiteral("instructions"), double(outcome.Instructions));
             entry.insert(QStringLiteral("messages"), QJsonArray::fromStringList(outcome.Messages));
+            if (outcome.Hints) entry.insert(QStringLiteral("hints"), Hints(*outcome.Hints));
         }
         if (!outcome.Passed) {
             entry.insert(QStringLiteral("failures"), QJsonArray::fromStringList(outcome.Failures));

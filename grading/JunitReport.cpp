@@ -47,6 +47,8 @@ void WriteCase(QXmlStreamWriter& xml, const GradingRun& run, const SubmissionRes
         xml.writeCharacters(XmlText(body));
         xml.writeEndElement();
     }
+    if (const QStringList hints = CheckHintLines(outcome); !hints.isEmpty())
+        xml.writeTextElement(QStringLiteral("system-out"), XmlText(hints.join(u'\n')));
     xml.writeEndElement();
 }
 

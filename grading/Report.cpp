@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "grading/Report.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHash>
 
@@ -51,6 +53,23 @@ QStringList AssemblyErrorLines(const GradingRun& run, const SubmissionResult& re
         lines << file + line + QStringLiteral(": ") + error.Text;
     }
     if (result.Pass1Aborted) lines << QStringLiteral("Fehler in Pass1 --> Abbruch !!!");
+    return lines;
+}
+
+bool PlanRunsChecks(const TestPlan& plan)
+{
+    return std::any_of(plan.Cases.begin(), plan.Cases.end(),
+                       [](const TestCase& testCase) { return testCase.Expect.Hints.has_value(); });
+}
+
+QStringList CheckHintLines(const CaseResult& outcome)
+{
+    QStringList lines;
+    if (!outcome.Hints) return lines;
+    for (const CheckHint& hint : *outcome.Hints)
+        lines << (hint.Line == NoLine ? QStringLiteral("Prüfhinweis: ")
+                                      : QStringLiteral("Prüfhinweis (Zeile %1): ").arg(hint.Line)) +
+                hint.Text;
     return lines;
 }
 

@@ -40,6 +40,11 @@ QString PointsText(double points);
 QStringList AssemblyErrorLines(const GradingRun& run, const SubmissionResult& result);
 // Why a submission was not graded, with its errors; empty for a graded one.
 QString NotGradedText(const GradingRun& run, const SubmissionResult& result);
+// Whether some case expects hints, so runs with the checks and reports them.
+bool PlanRunsChecks(const TestPlan& plan);
+// A case's hints of the checks, "Prüfhinweis (Zeile 5): TEXT" each; empty for a case run
+// without them.
+QStringList CheckHintLines(const CaseResult& outcome);
 // How many submissions failed each case, in plan order.
 std::vector<std::size_t> FailuresByCase(const GradingRun& run);
 double MeanPoints(const GradingRun& run);

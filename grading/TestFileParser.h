@@ -82,6 +82,8 @@ private:
     }
     bool Memory(const QJsonValue& value, const QString& path, std::vector<MemoryValues>& result);
     bool End(const QJsonValue& value, const QString& path, RunEnd& result);
+    bool Hint(const QJsonValue& value, const QString& path, ExpectedHint& result);
+    bool Hints(const QJsonValue& value, const QString& path, std::vector<ExpectedHint>& result);
     bool Fixture(const QJsonValue& value, const QString& path, QStringList& result);
     bool Options(const QJsonValue& value, const QString& path, TestPlan& plan);
     bool Randomize(const QJsonValue& value, const QString& path, std::optional<std::uint32_t>& result);

@@ -66,7 +66,7 @@ bool TestFileParser::Expectation(const QJsonValue& value, const QString& path, C
     if (!Object(value, path, object)) return false;
     if (!KnownKeys(object, path,
                    {"terminal", "terminalMatches", "registers", "memory", "display", "carry", "end", "messages",
-                    "maxInstructions"}))
+                    "maxInstructions", "hints"}))
         return false;
     const JsonMembers members{object, path};
     return Take(members, "terminal", result.Terminal, &TestFileParser::String) &&
@@ -77,7 +77,8 @@ bool TestFileParser::Expectation(const QJsonValue& value, const QString& path, C
         Take(members, "carry", result.Carry, &TestFileParser::Bool) &&
         Take(members, "end", result.End, &TestFileParser::End) &&
         Take(members, "messages", result.Messages, &TestFileParser::Lines) &&
-        Take(members, "maxInstructions", result.MaxInstructions, &TestFileParser::Limit);
+        Take(members, "maxInstructions", result.MaxInstructions, &TestFileParser::Limit) &&
+        Take(members, "hints", result.Hints, &TestFileParser::Hints);
 }
 
 bool TestFileParser::Case(const QJsonValue& value, const QString& path, TestCase& result)

@@ -248,4 +248,42 @@ bool TestFileParser::End(const QJsonValue& value, const QString& path, RunEnd& r
     return true;
 }
 
+// A check's name, alone or as {"check": NAME, "line": N} for the hint of one source line.
+bool TestFileParser::Hint(const QJsonValue& value, const QString& path, ExpectedHint& result)
+{
+    QString name;
+    QString namePath = path;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (!KnownKeys(object, path, {"check", "line"})) return false;
+        const JsonMembers members{object, path};
+        if (!members.Has("check")) return Fail(path, QStringLiteral("a hint needs a \"check\""));
+        namePath = members.PathOf("check");
+        if (members.Has("line")) {
+            const double line = members.At("line").toDouble();
+            if (!members.At("line").isDouble() || line != std::floor(line) || line < 1 || line >= NoLine)
+                return Fail(members.PathOf("line"),
+                            QStringLiteral("expected a line number from 1 to %1").arg(NoLine - 1));
+            result.Line = static_cast<Word>(line);
+        }
+        if (!String(members.At("check"), namePath, name)) return false;
+    } else if (!String(value, path, name)) {
+        return false;
+    }
+    if (const std::optional<CheckKind> kind = CheckKindNamed(name)) {
+        result.Kind = *kind;
+        return true;
+    }
+    return Fail(namePath, QStringLiteral("unknown check; known: ") + CheckKindNames().join(QStringLiteral(", ")));
+}
+
+bool TestFileParser::Hints(const QJsonValue& value, const QString& path, std::vector<ExpectedHint>& result)
+{
+    if (!value.isArray()) return Fail(path, QStringLiteral("expected an array of hints (check names), [] for none"));
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i)
+        if (!Hint(array[i], JsonLocator::Element(path, i), result.emplace_back())) return false;
+    return true;
+}
+
 }  // namespace q5

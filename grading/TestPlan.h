@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "checks/CheckHint.h"
 #include "isa/Word.h"
 #include "options/OptionSet.h"
 
@@ -28,6 +29,12 @@ struct MemoryValues {
     std::vector<Word> Words;
 };
 
+// A hint a case expects of the checks: its kind, and its line where the test file gives one.
+struct ExpectedHint {
+    CheckKind Kind = CheckKind::UnwrittenRegister;
+    std::optional<Word> Line;
+};
+
 // What a case checks after its run; an empty optional or list is not checked.
 struct CaseExpectation {
     std::optional<QString> Terminal;         // the terminal's lines, each ending in "\n"
@@ -39,6 +46,9 @@ struct CaseExpectation {
     RunEnd End = RunEnd::Halt;
     std::optional<QStringList> Messages;  // the emulator's error lines, all of them, in order
     std::optional<std::uint64_t> MaxInstructions;
+    // The checks' hints, all of them in the order found; only a case that expects them runs
+    // with the checks on.
+    std::optional<std::vector<ExpectedHint>> Hints;
 };
 
 // Keys typed into the terminal, one per interrupt, once a moment has come: at once, N

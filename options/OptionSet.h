@@ -30,6 +30,7 @@ struct OptionSet {
     bool CheckReturn = true;             // JMP R15 to another address than its call's, or SP moved
     bool CheckCodeWords = true;          // running outside the program or self-written code
     bool CheckStack = true;              // a PUSH outside RAM or into the program
+    bool CheckWaitLoop = true;           // a loop that cannot end, or waits for keys that never come
 };
 
 }  // namespace q5

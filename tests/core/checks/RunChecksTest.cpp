@@ -133,6 +133,27 @@ const std::vector<CheckCase> Cases = {
      "        JMP R15\n",
      0},
 
+    // The same with the two-word .PUSH/.POP and the register .STACK names (R0 without it).
+    {"two-word PUSH without POP",
+     "        .STACK R14\n        MOVI R14, 0\n        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    .PUSH R3\n"
+     "        JMP R15\n",
+     7, "kehrt mit R14 = 0xFFFE zurück statt mit 0x0000: .PUSH und .POP gleichen sich nicht aus"},
+    {"two-word PUSH on R0 without POP",
+     "        MOVI R0, 0\n        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    .PUSH R3\n        JMP R15\n", 6,
+     "kehrt mit R0 = 0xFFFE zurück statt mit 0x0000"},
+    {"two-word PUSH and POP balanced",
+     "        .STACK R14\n        MOVI R14, 0\n        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    .PUSH R3\n"
+     "        .POP R3\n        JMP R15\n",
+     0},
+    {"stack register set up in the subroutine",
+     "        .STACK R14\n        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    MOVI R14, 0\n        .PUSH R3\n"
+     "        JMP R15\n",
+     0},
+    {"a register counted down by hand is no stack",
+     Q5_TO_RAM "        MOVI R3, 5\n        JSR sub\n        HALT\nsub:    SUBI R1, 2\n        STW R3, 0(R1)\n"
+               "        JMP R15\n",
+     0},
+
     // Running outside the program or over its own code.
     {"jump into cleared RAM",
      Q5_TO_RAM "        JMP R1\n        HALT\n",
@@ -156,6 +177,82 @@ const std::vector<CheckCase> Cases = {
      "        .EXTOP\n" Q5_TO_RAM "        BSETI R1, 2\n        MOV SP, R1\n        .PUSH R1\n"
      "        HALT\n        .ORG $8000\n        .DEFW 1, 2\n",
      6, "in das Programm bei Zeile 9 (0x8002)"},
+    {"two-word PUSH below RAM",
+     "        .STACK R14\n        MOVI R14, 0\n        BSETI R14, 15\n        MOVI R3, 5\n        .PUSH R3\n        "
+     "HALT\n",
+     5, "Zeile 5 (0x0006) legt ein Wort bei 0x7FFE ab, außerhalb des RAM"},
+    {"two-word PUSH into the program",
+     "        .STACK R14\n        MOVI R14, 0\n        BSETI R14, 15\n        BSETI R14, 1\n        MOVI R3, 5\n"
+     "        .PUSH R3\n        HALT\n        .ORG $8000\n        .DEFW 1\n",
+     6, "in das Programm bei Zeile 9 (0x8000)"},
+
+    // A loop that cannot end: nothing stored, the same state again, no interrupt to come.
+    {"wait loop with the interrupts off",
+     "        MOVI R1, 0\nwait:   BR wait\n",
+     2,
+     "Die Schleife in Zeile 2 (0x0002) kann nicht enden: sie schreibt nichts und kommt immer wieder in denselben "
+     "Zustand; die Interrupts sind gesperrt (ohne --interrupts), und die Uhr steht",
+     {"--max-steps", "1000"}},
+    {"wait loop that neither clock nor key interrupts",
+     "        MOVI R1, 0\nwait:   BR wait\n",
+     2,
+     "die Uhr steht, und keine Taste kommt (keine Eingabe mit --input)",
+     {"--interrupts", "--max-steps", "1000"}},
+    {"wait loop the clock interrupts",
+     "        MOVI R5, 0\nwait:   BR wait\n        .ORG $100\nisr:    ADDI R5, 1\n        CMPEI R5, 3\n"
+     "        BT stop\n        RFI\nstop:   HALT\n",
+     0,
+     "",
+     {"--interrupts", "--clock", "50", "--max-steps", "1000"}},
+    {"wait loop a key interrupts",
+     "        MOVI R1, 0\nwait:   BR wait\n        .ORG $100\nisr:    HALT\n",
+     0,
+     "",
+     {"--interrupts", "--input", "a", "--max-steps", "1000"}},
+    {"key port polled with no input",
+     "        MOVI R1, 7\n        LSLI R1, 12\nkey:    LDW R2, 4(R1)\n        CMPEI R2, 0\n        BT key\n        "
+     "HALT\n",
+     5,
+     "Die Schleife in Zeile 5 (0x0008) wartet auf eine Taste, die nie kommt: keine Eingabe mit --input",
+     {"--interrupts", "--max-steps", "1000"}},
+    {"key port polled with the interrupts off",
+     "        MOVI R1, 7\n        LSLI R1, 12\nkey:    LDW R2, 4(R1)\n        CMPEI R2, 0\n        BT key\n        "
+     "HALT\n",
+     5,
+     "wartet auf eine Taste, die nie kommt: die Interrupts sind gesperrt (ohne --interrupts)",
+     {"--max-steps", "1000"}},
+    {"key port polled with a key typed",
+     "        MOVI R1, 7\n        LSLI R1, 12\nkey:    LDW R2, 4(R1)\n        CMPEI R2, 0\n        BT key\n        "
+     "HALT\n"
+     "        .ORG $100\nisr:    RFI\n",
+     0,
+     "",
+     {"--interrupts", "--input", "a", "--max-steps", "1000"}},
+    {"loop of two branches",
+     "        MOVI R1, 0\nloop:   CMPEI R1, 1\n        BT out\n        BR loop\nout:    HALT\n",
+     4,
+     "Die Schleife in Zeile 4 (0x0006) kann nicht enden",
+     {"--max-steps", "1000"}},
+    {"counter that comes back only when it wraps",
+     "        MOVI R1, 0\nloop:   ADDI R1, 1\n        BR loop\n",
+     3,
+     "kann nicht enden",
+     {"--max-steps", "300000"}},
+    {"counter that ends the loop when it wraps",
+     "        MOVI R1, 0\nloop:   ADDI R1, 1\n        CMPEI R1, 0\n        BF loop\n        HALT\n",
+     0,
+     "",
+     {"--max-steps", "300000"}},
+    {"loop that stores every lap",
+     Q5_TO_RAM "loop:   STW R1, 0(R1)\n        BR loop\n",
+     0,
+     "",
+     {"--max-steps", "1000"}},
+    {"loop that prints every lap",
+     "        MOVI R1, 1\nloop:   .PRDEZ R1\n        BR loop\n",
+     0,
+     "",
+     {"--max-steps", "1000"}},
 };
 
 class RunChecksTest : public TempFolderTest {
@@ -240,6 +337,43 @@ std::vector<q5::CheckKind> HintKinds(const std::string& source, const q5::Option
     return kinds;
 }
 
+// "Clear RAM" between two runs: what the program wrote before is gone, so reading it again
+// before writing it is reading nothing; the image's words still count as written.
+TEST(RunChecksClearRamTest, ClearedWordsAreUnwrittenAgainImageWordsStayWritten)
+{
+    const std::string source =
+        "        BR start\nptr:    .DEFW var\nstart:  MOVI R0, 0\n        LDW R1, 2(R0)\n"
+        "        LDW R2, 0(R1)\n        STW R2, 2(R1)\n        HALT\n        LDW R3, 2(R1)\n"
+        "        LDW R4, 0(R1)\n        HALT\n        .ORG $8000\nvar:    .DEFW 5\n";
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared);
+        q5::OptionSet options;
+        q5::Assembler assembler;
+        q5::AssembleSource(assembler, QString::fromStdString(source).split(u'\n'), options);
+        const auto machine = std::make_unique<q5::Machine>(options, assembler.ExtendedOps);
+        q5::ScriptedEventPump pump(*machine, {{}, std::nullopt, 100});
+        machine->Pump = &pump;
+        q5::OpenEmulator(*machine, assembler.Code);
+        q5::RunChecks checks(*machine);
+        machine->Observer = &checks;
+        q5::Run(*machine);  // to the first HALT: $8002 written
+        if (cleared) {
+            q5::ClearRam(*machine);
+            checks.RamCleared();
+        }
+        machine->PC = static_cast<q5::Word>(machine->PC + 2);
+        q5::Run(*machine);
+        std::vector<std::string> texts;
+        for (const q5::CheckHint& hint : checks.Hints()) texts.push_back(hint.Text.toStdString());
+        if (cleared)
+            EXPECT_EQ(texts,
+                      std::vector<std::string>{"Zeile 8 (0x000E) liest das RAM-Wort 0x8002, bevor etwas "
+                                               "hineingeschrieben wurde"});
+        else
+            EXPECT_EQ(texts, std::vector<std::string>{});
+    }
+}
+
 // Each switch of the option set turns its own check off and leaves the others on.
 TEST(RunChecksSwitchTest, EachSwitchTurnsOnlyItsCheckOff)
 {
@@ -261,6 +395,7 @@ TEST(RunChecksSwitchTest, EachSwitchTurnsOnlyItsCheckOff)
          &q5::OptionSet::CheckStack, q5::CheckKind::Stack},
         {Q5_IRQ_LOOP "isr:    CMPEI R1, 5\n        RFI\n", &q5::OptionSet::CheckInterruptHandler,
          q5::CheckKind::InterruptHandler, 3},
+        {"        MOVI R1, 0\nwait:   BR wait\n", &q5::OptionSet::CheckWaitLoop, q5::CheckKind::WaitLoop},
     };
     TableRows rows;
     for (const SwitchCase& c : switches) {

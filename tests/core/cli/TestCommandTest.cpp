@@ -652,3 +652,56 @@ TEST_F(TestCommand, HtmlReportShowsTheDistributionAndPassRatesOffline)
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;&amp;.asm")));
     EXPECT_FALSE(html.contains(QStringLiteral("<b>&")));
 }
+
+// Cases that expect the checks' hints: every report lists them; a test file without any
+// keeps its reports as they were (the CSV without the column).
+TEST_F(TestCommand, EveryReportListsTheHintsOfTheChecks)
+{
+    const std::string submission = Write("r2.asm", "        MOVI R1, 1\n        ADDU R1, R2\n        HALT\n");
+    const std::string testFile = Write("t.json", R"({"cases": [
+        {"name": "keine", "expect": {"hints": []}},
+        {"name": "eine", "expect": {"hints": [{"check": "unwrittenRegister", "line": 2}]}}]})");
+    const std::string hint =
+        "Prüfhinweis (Zeile 2): Zeile 2 (0x0002) liest R2, bevor ihm ein Wert zugewiesen wurde (das Register zeigt "
+        "\"XXXX\")";
+    const CliRun run = Q5({"test", "--report", Path("r.csv"), "--report", Path("r.json"), "--report", Path("r.xml"),
+                           "--report", Path("r.html"), "--feedback", Path("fb"), testFile, submission});
+    EXPECT_EQ(run.Status, ExitStatus::CasesFailed) << run.Err;
+    EXPECT_NE(run.Out.find("  keine (0 von 1 Punkten):\n    Prüfhinweise: erwartet keine, waren unwrittenRegister in "
+                           "Zeile 2\n    " +
+                           hint + "\n"),
+              std::string::npos)
+        << run.Out;
+
+    const auto records = CsvRecords(Read("r.csv").toStdString());
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].back(), "check_hints");
+    EXPECT_EQ(records[2].back(), hint);
+    const QJsonArray cases = QJsonDocument::fromJson(Read("r.json")).object()["submissions"][0]["cases"].toArray();
+    const QJsonObject listed = cases[1]["hints"][0].toObject();
+    EXPECT_EQ(listed["check"].toString(), QStringLiteral("unwrittenRegister"));
+    EXPECT_EQ(listed["line"].toInt(), 2);
+    EXPECT_EQ(listed["address"].toInt(), 2);
+    EXPECT_TRUE(listed["text"].toString().startsWith(QStringLiteral("Zeile 2 (0x0002) liest R2")));
+    QXmlStreamReader xml(Read("r.xml"));
+    QStringList systemOut;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QStringLiteral("system-out"))
+            systemOut << xml.readElementText();
+    EXPECT_EQ(systemOut, QStringList(2, QString::fromStdString(hint)));
+    EXPECT_TRUE(Read("r.html").contains("<h2>Prüfhinweise</h2>"));
+    std::string feedbackName = submission.substr(1);
+    std::replace(feedbackName.begin(), feedbackName.end(), '/', '_');
+    const QByteArray feedback = Read("fb/" + feedbackName + ".txt");
+    EXPECT_TRUE(feedback.contains("  eine, bestanden (1 von 1 Punkten)\n    " + QByteArray::fromStdString(hint) + "\n"))
+        << feedback.toStdString();
+    Q5({"test", "--format", "gradescope", "--report", Path("g.json"), testFile, submission});
+    const QJsonArray tests = QJsonDocument::fromJson(Read("g.json")).object()["tests"].toArray();
+    EXPECT_EQ(tests[1]["output"].toString().toStdString(), hint);
+
+    const std::string plain = Write("plain.json", R"({"cases": [{"name": "keine"}]})");
+    Q5({"test", "--report", Path("p.csv"), "--report", Path("p.json"), "--report", Path("p.html"), plain, submission});
+    EXPECT_EQ(CsvRecords(Read("p.csv").toStdString())[0].back(), "hint");
+    EXPECT_FALSE(Read("p.json").contains("hints"));
+    EXPECT_FALSE(Read("p.html").contains("Prüfhinweise"));
+}

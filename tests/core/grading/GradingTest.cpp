@@ -94,6 +94,57 @@ TEST_F(Grading, EachCheckPassesTheRightValueAndNamesAWrongOne)
     }
 }
 
+// A case that expects hints runs with the checks: what the case sets counts as written,
+// the fixture's words as the program; the hints must be the ones listed, in order.
+TEST_F(Grading, ACaseExpectingHintsRunsTheChecks)
+{
+    const char* const readsR2 = "        MOVI R1, 1\n        ADDU R1, R2\n        HALT\n";
+    const char* const wait = "loop:   BR loop\n";
+    const struct {
+        const char* source;
+        const char* testCase;
+        const char* failure;  // empty: the case passes
+    } cases[] = {
+        {FivePrinter, R"({"name": "a", "expect": {"hints": []}})", ""},
+        {readsR2, R"({"name": "a", "expect": {"hints": []}})",
+         "Prüfhinweise: erwartet keine, waren unwrittenRegister in Zeile 2"},
+        {readsR2, R"({"name": "a", "expect": {"hints": ["unwrittenRegister"]}})", ""},
+        {readsR2, R"({"name": "a", "expect": {"hints": [{"check": "unwrittenRegister", "line": 2}]}})", ""},
+        {readsR2, R"({"name": "a", "expect": {"hints": [{"check": "unwrittenRegister", "line": 3}]}})",
+         "Prüfhinweise: erwartet unwrittenRegister in Zeile 3, waren unwrittenRegister in Zeile 2"},
+        {readsR2, R"({"name": "a", "expect": {"hints": ["unwrittenRegister", "stack"]}})",
+         "Prüfhinweise: erwartet unwrittenRegister, stack, waren unwrittenRegister in Zeile 2"},
+        {readsR2, R"({"name": "a", "registers": {"R2": 4}, "expect": {"hints": []}})", ""},
+        {"        MOVI R1, 8\n        LSLI R1, 12\n        LDW R2, 0(R1)\n        HALT\n",
+         R"({"name": "a", "memory": {"$8000": 3}, "expect": {"registers": {"R2": 3}, "hints": []}})", ""},
+        {wait, R"({"name": "a", "limit": 100, "expect": {"end": "limit", "hints": ["waitLoop"]}})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.testCase);
+        EXPECT_EQ(Failures(c.source, c.testCase), c.failure);
+    }
+
+    // The hint's text names the test file's own words; without "hints" nothing is checked.
+    const auto texts = [&](const char* source, const char* caseJson) {
+        const auto results = Grade(Plan(std::string(R"({"cases": [)") + caseJson + "]}"), {Write("p.asm", source)});
+        return results.at(0).Cases.at(0).Hints;
+    };
+    const auto waited = texts(wait, R"({"name": "a", "limit": 100, "expect": {"end": "limit", "hints": []}})");
+    ASSERT_TRUE(waited.has_value());
+    ASSERT_EQ(waited->size(), 1u);
+    EXPECT_TRUE(waited->front().Text.endsWith(
+        QStringLiteral("die Interrupts sind gesperrt (ohne \"interrupts\": true), und die Uhr steht")))
+        << waited->front().Text.toStdString();
+    EXPECT_FALSE(texts(readsR2, R"({"name": "a"})").has_value());
+
+    // The fixture's words carry no line, yet they are the program: calling into the
+    // submission and returning to them is no run outside it.
+    const TestPlan plan = Plan(R"({"fixture": ["        JSR eins", "        .PRDEZ R2", "        HALT"],
+        "cases": [{"name": "a", "expect": {"terminal": "1\n", "hints": []}}]})");
+    const auto results = Grade(plan, {Write("eins.asm", "eins:   MOVI R2, 1\n        JMP R15\n")});
+    EXPECT_TRUE(results.at(0).Cases.at(0).Passed) << results[0].Cases[0].Failures.join(u'|').toStdString();
+}
+
 TEST_F(Grading, EveryRunEndsAndSaysHow)
 {
     const char* const endless = "loop: BR loop\n";

@@ -90,6 +90,19 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
         {"{\"options\": {\"isr\": \"none\"}, \"cases\": [{\"name\": \"a\"}]}", "options.isr: expected a word"},
         {"{\"fixture\": [\"HALT\\nHALT\"], \"cases\": [{\"name\": \"a\"}]}", "fixture[0]: one source line per string"},
         {"{\"fixture\": \"HALT\", \"cases\": [{\"name\": \"a\"}]}", "fixture: expected an array of source lines"},
+        {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"hints\": \"waitLoop\"}}]}",
+         "cases[0].expect.hints: expected an array of hints (check names), [] for none"},
+        {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"hints\": [\"loop\"]}}]}",
+         "t.json:1:47: cases[0].expect.hints[0]: unknown check; known: unwrittenRegister, unwrittenRam, "
+         "interruptHandler, return, codeWords, stack, waitLoop"},
+        {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"hints\": [{\"line\": 3}]}}]}",
+         "cases[0].expect.hints[0]: a hint needs a \"check\""},
+        {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"hints\": [{\"check\": \"stack\", \"line\": 0}]}}]}",
+         "cases[0].expect.hints[0].line: expected a line number from 1 to 65534"},
+        {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"hints\": [{\"check\": \"stack\", \"lines\": 2}]}}]}",
+         "cases[0].expect.hints[0].lines: unknown key"},
+        {"{\"cases\": [{\"name\": \"a\", \"expect\": {\"hints\": [{\"check\": 7}]}}]}",
+         "cases[0].expect.hints[0].check: expected a string"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
