@@ -5,6 +5,7 @@
 #include "emulator/FormatWord.h"
 #include "emulator/Machine.h"
 #include "emulator/Memory.h"
+#include "emulator/Opening.h"
 #include "emulator/PrintOperations.h"
 #include "emulator/Watchpoints.h"
 #include "isa/AddressSpace.h"
@@ -71,6 +72,33 @@ RunChecks::RunChecks(const Machine& machine)
         const auto writes = static_cast<std::uint16_t>(RegisterRowsWrittenBy(machine, ir) & 0xFFFFu);
         Uses[word] = {RegistersReadBy(ir, extendedOps), writes, KindOf(ir)};
     }
+}
+
+void RunChecks::RegisterTypedIn(int row)
+{
+    if (row >= 0 && row < 16) WrittenRegisters |= static_cast<std::uint16_t>(1u << row);
+}
+
+void RunChecks::WordTypedIn(Word address) { Words[MemoryIndex(address)] |= WordWritten; }
+
+void RunChecks::RamCleared()
+{
+    for (std::uint32_t address = RamStart; address <= ClearRamLast; address += 2) {
+        std::uint8_t& bits = Words[MemoryIndex(static_cast<Word>(address))];
+        if ((bits & WordInImage) == 0) bits = 0;
+    }
+}
+
+void RunChecks::StartOverTrusting(const Machine& machine)
+{
+    WrittenRegisters = 0xFFFF;
+    for (std::uint8_t& bits : Words) bits = static_cast<std::uint8_t>(WordWritten | (bits & WordInImage));
+    OutsideProgram = machine.AddressLines[machine.PC] == NoLine;
+    Interrupts = InterruptCheck();
+    Calls.clear();
+    StackPointerSets = 0;
+    Reported.clear();
+    FoundHints.clear();
 }
 
 void RunChecks::Report(const Machine& machine, CheckKind kind, const QString& text)

@@ -46,6 +46,18 @@ public:
     void BeforeInstruction(const Machine& machine) override;
     const std::vector<CheckHint>& Hints() const { return FoundHints; }
 
+    // What the user did by hand, between two instructions: a register row or a memory word
+    // typed in holds a value from then on (rows past R15 are no general register); "Clear
+    // RAM" leaves the RAM words without one again, but those the image loaded.
+    void RegisterTypedIn(int row);
+    void WordTypedIn(Word address);
+    void RamCleared();
+    // Goes on from a machine whose past the checks did not see (a run that started anew
+    // from an earlier position): every register and word counts as written, no call or
+    // handler as open and no word as run or written by the program, and the hints are
+    // forgotten. It may miss a mistake of that past, never report one it did not see.
+    void StartOverTrusting(const Machine& machine);
+
 private:
     // What the fast path needs of an instruction word, worked out once per word at the start.
     struct InstructionUse {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/EmulatorWindow.h"
 
+#include "emulator-window/HintList.h"
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/RegisterGrid.h"
@@ -210,7 +211,15 @@ void EmulatorWindow::HistButClick()
 // stands still: a nested run (a handler's) ends inside an outer one.
 void EmulatorWindow::HistoryMoved()
 {
-    if (m_history && m_history->isVisible() && m_runDepth == 0) m_history->Refresh();
+    if (m_runDepth > 0) return;
+    if (m_history && m_history->isVisible()) m_history->Refresh();
+    m_hints->MachineStands();  // the hints up to the new position, the checks off till the next run
+}
+
+void EmulatorWindow::HintButClick()
+{
+    m_hints->show();
+    m_hints->raise();
 }
 
 void EmulatorWindow::TerminalMouseDown()

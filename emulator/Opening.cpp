@@ -10,12 +10,6 @@
 
 namespace q5 {
 
-namespace {
-
-constexpr Word ClearRamLast = 0xA020;
-
-}  // namespace
-
 void ClearMmu(Machine& machine)
 {
     ForgetJournal(machine);
