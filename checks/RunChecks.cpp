@@ -99,6 +99,7 @@ void RunChecks::StartOverTrusting(const Machine& machine)
     StackPointerSets = 0;
     Reported.clear();
     FoundHints.clear();
+    SeenCount = 0;
 }
 
 void RunChecks::Report(const Machine& machine, CheckKind kind, const QString& text)
@@ -109,11 +110,12 @@ void RunChecks::Report(const Machine& machine, CheckKind kind, const QString& te
 void RunChecks::Report(const Machine& machine, CheckKind kind, Word at, const QString& text)
 {
     if (FoundHints.size() >= MaxHints || !Reported.insert({kind, at}).second) return;
-    FoundHints.push_back({kind, at, machine.AddressLines[at], text});
+    FoundHints.push_back({kind, at, machine.AddressLines[at], text, SeenCount});
 }
 
 void RunChecks::BeforeInstruction(const Machine& machine)
 {
+    ++SeenCount;
     if (machine.Options->MMUopt) return;
     const Word pc = machine.PC;
     const Word ir = machine.Memory[MemoryIndex(pc)];

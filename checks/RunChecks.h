@@ -24,6 +24,7 @@ struct CheckHint {
     Word Address = 0;
     Word Line = NoLine;
     QString Text;
+    std::uint64_t Seen = 0;  // found at the how-manieth instruction the checks saw, from 1
 };
 
 // The checks that point out legal instructions doing the wrong thing. Shown every
@@ -45,6 +46,7 @@ public:
     explicit RunChecks(const Machine& machine);
     void BeforeInstruction(const Machine& machine) override;
     const std::vector<CheckHint>& Hints() const { return FoundHints; }
+    std::uint64_t Seen() const { return SeenCount; }  // the instructions shown to the checks
 
     // What the user did by hand, between two instructions: a register row or a memory word
     // typed in holds a value from then on (rows past R15 are no general register); "Clear
@@ -95,6 +97,7 @@ private:
     std::uint32_t StackPointerSets = 0;
     std::set<std::pair<CheckKind, Word>> Reported;
     std::vector<CheckHint> FoundHints;
+    std::uint64_t SeenCount = 0;
 };
 
 }  // namespace q5

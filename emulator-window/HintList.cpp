@@ -63,11 +63,12 @@ void HintList::Begin()
 
 void HintList::RunBegins(std::uint64_t recordedEnd)
 {
-    m_checks.RunBegins(m_machine, recordedEnd);
+    ExecutionObserver* observer = m_checks.RunBegins(m_machine, recordedEnd);
     m_announced = std::min(m_announced, m_checks.Hints().size());
     // A run the checks do not see makes the next one start over trusting (LiveChecks).
     if (!AnyCheckOn(*m_machine.Options)) return;
-    m_machine.Observer = &m_checks;
+    m_observer = observer;
+    m_machine.Observer = observer;
     m_runTimer->start();
 }
 
@@ -83,14 +84,20 @@ void HintList::Recorded(TimelineEventKind kind, Word target, Word)
 
 void HintList::MachineStands()
 {
-    if (m_machine.Observer == &m_checks) m_machine.Observer = nullptr;
+    StopObserving();
     m_runTimer->stop();
     ShowFound(m_checks.FoundBy(m_machine.Executed));
 }
 
+void HintList::StopObserving()
+{
+    if (m_observer && m_machine.Observer == m_observer) m_machine.Observer = nullptr;
+    m_observer = nullptr;
+}
+
 void HintList::End()
 {
-    if (m_machine.Observer == &m_checks) m_machine.Observer = nullptr;
+    StopObserving();
     m_runTimer->stop();
     hide();
 }
@@ -104,6 +111,7 @@ int HintList::ShownCount() const { return static_cast<int>(m_shown.size()); }
 void HintList::ShowFound(std::size_t count)
 {
     const std::vector<TimedHint>& hints = m_checks.Hints();
+    count = std::min(count, hints.size());
     std::vector<std::pair<Word, std::uint64_t>> shown;
     for (std::size_t i = 0; i < count; ++i) shown.emplace_back(hints[i].Hint.Address, hints[i].At);
     if (shown != m_shown) {

@@ -50,9 +50,11 @@ private:
     void ShowFound(std::size_t count);
     void RowClicked(int row);
     void RunTimerTimeout();
+    void StopObserving();
 
     q5::Machine& m_machine;
     q5::LiveChecks m_checks;
+    q5::ExecutionObserver* m_observer = nullptr;  // set on the machine for the run
     QTableWidget* m_table = nullptr;
     QTimer* m_runTimer = nullptr;  // shows the hints a long run finds while it goes on
     // What the rows show, by place and count, so an unchanged list is not rebuilt.
