@@ -43,8 +43,10 @@ HintList::HintList(Machine& machine, QWidget* parent) : QWidget(parent, Qt::Wind
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setWordWrap(false);
+    // A hint is a sentence or two: wrapped in its row rather than cut off at the edge.
+    m_table->setWordWrap(true);
     m_table->horizontalHeader()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_table);
@@ -53,6 +55,8 @@ HintList::HintList(Machine& machine, QWidget* parent) : QWidget(parent, Qt::Wind
     m_runTimer->setInterval(RunRefreshMilliseconds);
     connect(m_runTimer, &QTimer::timeout, this, &HintList::RunTimerTimeout);
 }
+
+HintList::~HintList() { StopObserving(); }
 
 void HintList::Begin()
 {

@@ -28,6 +28,7 @@ class HintList : public QWidget {
     Q_OBJECT
 public:
     HintList(q5::Machine& machine, QWidget* parent);
+    ~HintList() override;
 
     // Each opening, right after it: no hints, the checks start afresh.
     void Begin();
