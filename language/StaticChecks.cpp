@@ -10,7 +10,6 @@
 #include "options/OptionSet.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <set>
 
@@ -22,10 +21,11 @@ constexpr unsigned ReturnRegister = 15;
 constexpr std::uint16_t ReturnBit = 1u << ReturnRegister;
 
 // The instruction words of the image by byte address. A word placed twice, or by a data
-// directive, is none.
+// directive, is none. By word index in a flat table: the language service builds it anew
+// after every change of the text.
 class Image {
 public:
-    Image(const CodeList& code, const std::vector<int>& lineMnemonics)
+    Image(const CodeList& code, const std::vector<int>& lineMnemonics) : m_words(0x8000)
     {
         Word address = 0;
         for (const CodeItem& item : code) {
@@ -33,30 +33,27 @@ public:
                 address = item.Value;
                 continue;
             }
-            const bool instruction = MakesInstructions(lineMnemonics, item.Line);
-            const auto [at, fresh] = m_words.emplace(address, Entry{item.Value, item.Line, instruction});
-            if (!fresh) at->second.Instruction = false;
+            Entry& entry = m_words[address / 2];
+            const bool instruction = entry.Kind == Unplaced && MakesInstructions(lineMnemonics, item.Line);
+            entry = {item.Value, item.Line, instruction ? Instruction : Other};
             address = static_cast<Word>(address + 2);
         }
     }
-    bool IsInstruction(Word address) const
-    {
-        const auto at = m_words.find(address);
-        return at != m_words.end() && at->second.Instruction;
-    }
-    Word WordAt(Word address) const { return m_words.at(address).Value; }
-    Word LineAt(Word address) const { return m_words.at(address).Line; }
+    bool IsInstruction(Word address) const { return m_words[address / 2].Kind == Instruction; }
+    Word WordAt(Word address) const { return m_words[address / 2].Value; }
+    Word LineAt(Word address) const { return m_words[address / 2].Line; }
     template <typename Visit> void ForEachInstruction(Visit visit) const
     {
-        for (const auto& [address, entry] : m_words)
-            if (entry.Instruction) visit(address, entry.Value);
+        for (std::size_t index = 0; index < m_words.size(); ++index)
+            if (m_words[index].Kind == Instruction) visit(static_cast<Word>(2 * index), m_words[index].Value);
     }
 
 private:
+    enum Placed : std::uint8_t { Unplaced, Instruction, Other };
     struct Entry {
-        Word Value;
-        Word Line;
-        bool Instruction;
+        Word Value = 0;
+        Word Line = 0;
+        Placed Kind = Unplaced;
     };
     static bool MakesInstructions(const std::vector<int>& lineMnemonics, Word line)
     {
@@ -65,7 +62,7 @@ private:
         return (mnemonic >= 1 && mnemonic < DirectiveORG) || mnemonic == DirectivePUSH || mnemonic == DirectivePOP ||
             (mnemonic >= DirectivePRHEX && mnemonic <= DirectivePRNEWLINE);
     }
-    std::map<Word, Entry> m_words;
+    std::vector<Entry> m_words;
 };
 
 Word BranchTarget(Word address, Word ir) { return static_cast<Word>(address + 2 + BranchDisplacement(ir)); }
