@@ -185,6 +185,26 @@ private slots:
         QCOMPARE(Rows(), QStringList());
     }
 
+    // A step no check saw (every switch off) may have written what the next one reads: the
+    // checks then trust what they did not see.
+    void WhatNoCheckSawCountsAsWritten()
+    {
+        const char* const all[] = {"CheckUnwrittenRegister", "CheckUnwrittenRam",
+                                   "CheckInterruptHandler",  "CheckReturn",
+                                   "CheckCodeWords",         "CheckStack"};
+        for (const char* name : all) SwitchOffInTheOptionsDialog(name);
+        OpenEmulatorOn({"MOVI R2, 5", "ADDU R2, R2", "HALT"});
+        Click("Button2");
+        Run("Optionen1");
+        auto* box = m_workbench->Form3.findChild<QCheckBox*>(QStringLiteral("CheckUnwrittenRegister"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QVERIFY(Options().CheckUnwrittenRegister);
+        m_workbench->Form3.hide();
+        Click("goBut");
+        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(Rows(), QStringList());  // R2 holds 5
+    }
+
     // Words the program wrote have no value after "Clear RAM", as at the opening.
     void ClearRamLeavesTheWordsWithoutAValue()
     {
