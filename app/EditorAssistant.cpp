@@ -119,13 +119,16 @@ void EditorAssistant::Analyse()
 void EditorAssistant::ShowSquiggles()
 {
     std::vector<Squiggle> squiggles;
-    squiggles.reserve(m_analysis->Diagnostics.size());
+    squiggles.reserve(m_analysis->Diagnostics.size() + m_analysis->Warnings.size());
     for (const Diagnostic& diagnostic : m_analysis->Diagnostics) {
         // The tip says why, where the tokens tell; the error list keeps the text alone.
         const QString reason = ReasonFor(*m_analysis, diagnostic, m_options);
         squiggles.push_back({diagnostic.Line, diagnostic.Columns.Start, diagnostic.Columns.End,
                              reason.isEmpty() ? diagnostic.Text : diagnostic.Text + u'\n' + reason});
     }
+    for (const Diagnostic& warning : m_analysis->Warnings)
+        squiggles.push_back({warning.Line, warning.Columns.Start, warning.Columns.End,
+                             QStringLiteral("Hinweis: ") + warning.Text, true});
     m_editor.SetSquiggles(squiggles);
 }
 

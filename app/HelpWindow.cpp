@@ -89,6 +89,8 @@ void HelpWindow::ShowInFront()
     activateWindow();
 }
 
+void HelpWindow::ShowAnchor(const QString& anchor) { m_manual->scrollToAnchor(anchor); }
+
 // The manual's chapters (h2) and their sections (h3); its own table of contents and the
 // title are left out, the tree is the table of contents.
 void HelpWindow::FillContents()

@@ -22,6 +22,8 @@ public:
     explicit HelpWindow(UserDialogs& dialogs, QWidget* parent = nullptr);
 
     void ShowInFront();
+    // Scrolls the manual to the section of this anchor (an id in docs/index.html).
+    void ShowAnchor(const QString& anchor);
     // Selects the next (or previous) place of the search text, wrapping at the end; false
     // when the manual has none.
     bool Find(const QString& text, bool backwards = false);

@@ -73,6 +73,8 @@ public:
     void EmulatorWindowOpened();
     void EmulatorWindowClosed();
     void SetStatusText(const QString& text);
+    // The manual in its window, at the section of this anchor (a hint's "Erklärung").
+    void ShowManualSection(const QString& anchor);
     // The squiggles follow the assembler options at once.
     void OptionsChanged();
 

@@ -97,3 +97,9 @@ void MainWindow::MenuHelpClick()
     if (!m_helpWindow) m_helpWindow = new HelpWindow(m_dialogs, this);
     m_helpWindow->ShowInFront();
 }
+
+void MainWindow::ShowManualSection(const QString& anchor)
+{
+    MenuHelpClick();
+    m_helpWindow->ShowAnchor(anchor);
+}

@@ -48,11 +48,13 @@ struct StyledSpan {
 };
 
 // An error shown under its text while the user types; the text shows when the mouse rests on it.
+// A warning (a check's hint) has a squiggle of its own colour.
 struct Squiggle {
     int Line = 0;  // 1-based
     qsizetype Start = 0;
     qsizetype End = 0;
     QString Text;
+    bool Warning = false;
 };
 
 // Where a jump to a definition lands.
@@ -142,7 +144,8 @@ public:
     void SetLineStyler(LineStyler styler);                // restyles the whole text
     TextStyle StyleAt(int line, qsizetype column) const;  // as painted now
     void SetSquiggles(const std::vector<Squiggle>& squiggles);
-    std::vector<TextPlace> Squiggles() const;  // where they stand now, in text order
+    std::vector<TextPlace> Squiggles() const;         // the errors' where they stand now, in text order
+    std::vector<TextPlace> WarningSquiggles() const;  // the warnings' alike
     void SetTipRule(TipRule rule);
     QString TipAt(int line, qsizetype column) const;  // what resting the mouse there shows
     void SetCompletionRule(CompletionRule rule);
@@ -168,6 +171,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::vector<TextPlace> IndicatorPlaces(int indicator) const;
     bool ShowGutterMenu(const QPoint& point, const QPoint& globalPoint);
     int GutterWidth() const;
     void SetUpLook();

@@ -20,7 +20,9 @@ namespace {
 using Sci = QsciScintillaBase;
 
 constexpr int SquiggleIndicator = 8;  // 0..7 belong to lexers
+constexpr int WarningIndicator = 9;
 const QColor SquiggleColor(224, 0, 0);
+const QColor WarningColor(230, 140, 0);  // orange: a likely mistake, not an error
 constexpr int DwellMilliseconds = 500;
 constexpr int CompletionAfterCharacters = 2;  // a word this long opens the list by itself
 constexpr int CompletionRows = 10;
@@ -36,9 +38,12 @@ void SourceEditor::SetUpLanguage()
     const long events = m_scintilla->SendScintilla(Sci::SCI_GETMODEVENTMASK);
     m_scintilla->SendScintilla(Sci::SCI_SETMODEVENTMASK,
                                events & ~(Sci::SC_MOD_CHANGESTYLE | Sci::SC_MOD_CHANGEINDICATOR));
-    m_scintilla->SendScintilla(Sci::SCI_INDICSETSTYLE, SquiggleIndicator, Sci::INDIC_SQUIGGLEPIXMAP);
-    m_scintilla->SendScintilla(Sci::SCI_INDICSETFORE, SquiggleIndicator, SquiggleColor);
-    m_scintilla->SendScintilla(Sci::SCI_INDICSETUNDER, SquiggleIndicator, 1L);
+    for (const auto& [indicator, colour] :
+         {std::pair{SquiggleIndicator, SquiggleColor}, {WarningIndicator, WarningColor}}) {
+        m_scintilla->SendScintilla(Sci::SCI_INDICSETSTYLE, indicator, Sci::INDIC_SQUIGGLEPIXMAP);
+        m_scintilla->SendScintilla(Sci::SCI_INDICSETFORE, indicator, colour);
+        m_scintilla->SendScintilla(Sci::SCI_INDICSETUNDER, indicator, 1L);
+    }
 
     m_scintilla->SendScintilla(Sci::SCI_SETMOUSEDWELLTIME, DwellMilliseconds);
     connect(m_scintilla, &QsciScintillaBase::SCN_DWELLSTART, this, &SourceEditor::ShowTip);
@@ -82,10 +87,14 @@ TextStyle SourceEditor::StyleAt(int line, qsizetype column) const
 void SourceEditor::SetSquiggles(const std::vector<Squiggle>& squiggles)
 {
     m_squiggles = squiggles;
-    m_scintilla->SendScintilla(Sci::SCI_SETINDICATORCURRENT, SquiggleIndicator);
-    m_scintilla->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0L, m_scintilla->SendScintilla(Sci::SCI_GETLENGTH));
+    for (const int indicator : {SquiggleIndicator, WarningIndicator}) {
+        m_scintilla->SendScintilla(Sci::SCI_SETINDICATORCURRENT, indicator);
+        m_scintilla->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0L, m_scintilla->SendScintilla(Sci::SCI_GETLENGTH));
+    }
     for (std::size_t k = 0; k < m_squiggles.size(); ++k) {
         const Squiggle& squiggle = m_squiggles[k];
+        m_scintilla->SendScintilla(Sci::SCI_SETINDICATORCURRENT,
+                                   squiggle.Warning ? WarningIndicator : SquiggleIndicator);
         if (squiggle.Line < 1 || squiggle.Line > LineCount()) continue;
         long from = PositionOf(squiggle.Line - 1, squiggle.Start);
         long to = PositionOf(squiggle.Line - 1, squiggle.End);
@@ -103,14 +112,18 @@ void SourceEditor::SetSquiggles(const std::vector<Squiggle>& squiggles)
     }
 }
 
-std::vector<TextPlace> SourceEditor::Squiggles() const
+std::vector<TextPlace> SourceEditor::Squiggles() const { return IndicatorPlaces(SquiggleIndicator); }
+
+std::vector<TextPlace> SourceEditor::WarningSquiggles() const { return IndicatorPlaces(WarningIndicator); }
+
+std::vector<TextPlace> SourceEditor::IndicatorPlaces(int indicator) const
 {
     std::vector<TextPlace> places;
     const long length = m_scintilla->SendScintilla(Sci::SCI_GETLENGTH);
     long position = 0;
     while (position < length) {
-        const long end = m_scintilla->SendScintilla(Sci::SCI_INDICATOREND, SquiggleIndicator, position);
-        if (m_scintilla->SendScintilla(Sci::SCI_INDICATORVALUEAT, SquiggleIndicator, position) != 0) {
+        const long end = m_scintilla->SendScintilla(Sci::SCI_INDICATOREND, indicator, position);
+        if (m_scintilla->SendScintilla(Sci::SCI_INDICATORVALUEAT, indicator, position) != 0) {
             const int line0 = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
             places.push_back({line0 + 1, ColumnOf(position), ColumnOf(end)});
         }
@@ -128,11 +141,13 @@ QString SourceEditor::TipAt(int line, qsizetype column) const
     QStringList parts;
     const long position = PositionOf(line - 1, column);
     // Squiggles on the same text share their place: show every error there.
-    const long value = m_scintilla->SendScintilla(Sci::SCI_INDICATORVALUEAT, SquiggleIndicator, position);
-    if (value > 0 && value <= static_cast<long>(m_squiggles.size())) {
+    for (const int indicator : {SquiggleIndicator, WarningIndicator}) {
+        const long value = m_scintilla->SendScintilla(Sci::SCI_INDICATORVALUEAT, indicator, position);
+        if (value <= 0 || value > static_cast<long>(m_squiggles.size())) continue;
         const Squiggle& shown = m_squiggles[value - 1];
         for (const Squiggle& squiggle : m_squiggles)
-            if (squiggle.Line == shown.Line && squiggle.Start == shown.Start && squiggle.End == shown.End)
+            if (squiggle.Warning == shown.Warning && squiggle.Line == shown.Line && squiggle.Start == shown.Start &&
+                squiggle.End == shown.End)
                 parts << squiggle.Text;
     }
     if (m_tipRule)

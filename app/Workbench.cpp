@@ -19,6 +19,7 @@ Workbench::Workbench(UserDialogs& dialogs)
     QObject::connect(&Emuform, &EmulatorWindow::Opened, &Form1, &MainWindow::EmulatorWindowOpened);
     QObject::connect(&Emuform, &EmulatorWindow::Closed, &Form1, &MainWindow::EmulatorWindowClosed);
     QObject::connect(&Emuform, &EmulatorWindow::StatusText, &Form1, &MainWindow::SetStatusText);
+    QObject::connect(&Emuform, &EmulatorWindow::ManualSectionRequested, &Form1, &MainWindow::ShowManualSection);
     QObject::connect(&Form1, &MainWindow::BreakpointLineChanged, &Emuform, &EmulatorWindow::SetBreakpointLine);
     QObject::connect(&Form1, &MainWindow::ExtraBreakpointsChanged, &Emuform, &EmulatorWindow::SetExtraBreakpoints);
     QObject::connect(&Form3, &OptionsDialog::FlagChanged, &Form1, &MainWindow::OptionsChanged);

@@ -6,6 +6,7 @@
 #include "app/Workbench.h"
 #include "bench/OffscreenBench.h"
 #include "bench/StopAfterPump.h"
+#include "checks/CheckSwitches.h"
 #include "emulator/BackStep.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
@@ -62,7 +63,8 @@ constexpr int StopAfterMilliseconds = 100;
 constexpr int FillLines = 1'000'000;
 
 double HeadlessRate = 0;
-double WindowRate[2][2] = {};  // by Animation, journal
+double WindowRate[2][2] = {};  // by Animation, journal; every check off
+double CheckedRate[2] = {};    // by journal, Animation off, every check on
 double WorstStopMilliseconds[2] = {0, 0};
 double WorstJournalStopMilliseconds = 0;
 double PrintingRate[2] = {};  // by one line, with the journal as the window opens
@@ -75,8 +77,11 @@ struct Bench {
     NoDialogs Dialogs;
     Workbench Program{Dialogs};
 
-    explicit Bench(bool animation, const QStringList& source = LoopSource)
+    explicit Bench(bool animation, const QStringList& source = LoopSource, bool checks = false)
     {
+        // The window's own speed, unless the row asks for the checks (all on as a run begins).
+        if (!checks)
+            for (const CheckSwitch& entry : CheckSwitches) Program.Options.*entry.Switch = false;
         Program.Form1.Editor()->SetLines(source);
         Program.Form1.findChild<QAction*>(QStringLiteral("MenuAssemble"))->trigger();
         Program.Emuform.findChild<QCheckBox*>(QStringLiteral("Annima"))->setChecked(animation);
@@ -124,7 +129,8 @@ void BM_WindowGo(benchmark::State& state)
 {
     const bool animation = state.range(0) != 0;
     const bool journal = state.range(1) != 0;
-    Bench bench(animation);
+    const bool checks = state.range(2) != 0;
+    Bench bench(animation, LoopSource, checks);
     UseJournal(bench.Cpu(), journal);
     std::uint64_t executed = 0;
     std::int64_t nanoseconds = 0;
@@ -136,15 +142,17 @@ void BM_WindowGo(benchmark::State& state)
         nanoseconds += timer.nsecsElapsed();
         executed += bench.Cpu().InstructionCount;
     }
-    WindowRate[animation][journal] = double(executed) / (double(nanoseconds) / 1e9);
+    (checks ? CheckedRate[journal] : WindowRate[animation][journal]) = double(executed) / (double(nanoseconds) / 1e9);
     state.counters["instr/s"] = benchmark::Counter(double(executed), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WindowGo)
-    ->ArgNames({"Animation", "journal"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
+    ->ArgNames({"Animation", "journal", "checks"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
@@ -286,6 +294,11 @@ int main(int argc, char** argv)
         if (WindowRate[0][1] > 0)
             std::printf("Go with the journal, Animation off: %.1f%% of Go without it (goal 70%%)\n",
                         100.0 * WindowRate[0][1] / WindowRate[0][0]);
+        if (CheckedRate[1] > 0 && WindowRate[0][1] > 0)
+            std::printf(
+                "Go with every check on, Animation off, journal on (as the window opens): %.1f%% of Go "
+                "without them (goal 50%%); journal off: %.1f%%\n",
+                100.0 * CheckedRate[1] / WindowRate[0][1], 100.0 * CheckedRate[0] / WindowRate[0][0]);
         std::printf("Stop, worst: %.1f ms with Animation off, %.1f ms on (goal 50)\n", WorstStopMilliseconds[0],
                     WorstStopMilliseconds[1]);
         std::printf("Stop, worst while printing a line every 4 instructions: %.1f ms\n", WorstPrintingStopMilliseconds);

@@ -30,6 +30,7 @@ struct CheckHint {
     Word Address = 0;
     Word Line = NoLine;
     QString Text;
+    std::uint64_t Seen = 0;  // found at the how-manieth instruction the checks saw, from 1
 };
 
 // A kind as test files and reports write it: "unwrittenRegister", "waitLoop", ...

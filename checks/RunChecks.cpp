@@ -117,6 +117,18 @@ void RunChecks::CountWordAsProgram(const Machine& machine, Word address)
     if (address == machine.PC) OutsideProgram = false;
 }
 
+void RunChecks::RegisterTypedIn(int row)
+{
+    if (row >= 0 && row < 16) WrittenRegisters |= static_cast<std::uint16_t>(1u << row);
+    WaitLoops.Changed();  // a loop testing the register may end now
+}
+
+void RunChecks::WordTypedIn(Word address)
+{
+    CountWordAsWritten(address);
+    WaitLoops.Changed();
+}
+
 void RunChecks::RamCleared()
 {
     WaitLoops.Changed();  // a loop polling a cleared word may end now
@@ -132,6 +144,21 @@ bool RunChecks::InProgram(const Machine& machine, Word address) const
         ((address & 1u) == 0 && (Words[MemoryIndex(address)] & WordOfHostCode) != 0);
 }
 
+void RunChecks::StartOverTrusting(const Machine& machine)
+{
+    WrittenRegisters = 0xFFFF;
+    for (std::uint8_t& bits : Words) bits = static_cast<std::uint8_t>(WordWritten | (bits & WordInImage));
+    OutsideProgram = !InProgram(machine, machine.PC);
+    Interrupts = InterruptCheck();
+    Calls.clear();
+    StackPointerSets = 0;
+    StackRegisterSets = 0;
+    Reported.clear();
+    FoundHints.clear();
+    SeenCount = 0;
+    WaitLoops.Changed();  // its kept state is of the past left behind
+}
+
 void RunChecks::Report(const Machine& machine, CheckKind kind, const QString& text)
 {
     Report(machine, kind, machine.PC, text);
@@ -140,13 +167,13 @@ void RunChecks::Report(const Machine& machine, CheckKind kind, const QString& te
 void RunChecks::Report(const Machine& machine, CheckKind kind, Word at, const QString& text)
 {
     if (FoundHints.size() >= MaxHints || !Reported.insert({kind, at}).second) return;
-    FoundHints.push_back({kind, at, machine.AddressLines[at], text});
+    FoundHints.push_back({kind, at, machine.AddressLines[at], text, SeenCount});
 }
 
 void RunChecks::BeforeInstruction(const Machine& machine)
 {
+    ++SeenCount;
     if (machine.Options->MMUopt) return;
-    ++Seen;
     const Word pc = machine.PC;
     const Word ir = machine.Memory[MemoryIndex(pc)];
     const InstructionUse use = Uses[ir];
@@ -181,7 +208,7 @@ void RunChecks::BeforeInstruction(const Machine& machine)
 
 void RunChecks::CheckWaitLoop(const Machine& machine)
 {
-    if (const std::optional<WaitLoopCheck::Found> found = WaitLoops.AtBranch(machine, Seen))
+    if (const std::optional<WaitLoopCheck::Found> found = WaitLoops.AtBranch(machine, SeenCount))
         if (machine.Options->CheckWaitLoop) Report(machine, CheckKind::WaitLoop, found->At, found->Text);
 }
 

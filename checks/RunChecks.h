@@ -36,6 +36,20 @@ public:
     explicit RunChecks(const Machine& machine);
     void BeforeInstruction(const Machine& machine) override;
     const std::vector<CheckHint>& Hints() const { return FoundHints; }
+    std::uint64_t Seen() const { return SeenCount; }  // the instructions shown to the checks
+
+    // What the user did by hand, between two instructions: a register row or a memory word
+    // typed in holds a value from then on (rows past R15 are no general register). After
+    // "Clear RAM" (ClearRam) the words it cleared hold nothing written or run any more,
+    // except those of the image, which count as written from the opening on.
+    void RegisterTypedIn(int row);
+    void WordTypedIn(Word address);
+    void RamCleared();
+    // Goes on from a machine whose past the checks did not see (a run that started anew
+    // from an earlier position): every register and word counts as written, no call or
+    // handler as open and no word as run or written by the program, and the hints are
+    // forgotten. It may miss a mistake of that past, never report one it did not see.
+    void StartOverTrusting(const Machine& machine);
 
     // What outside the program can end a wait (the clock, the terminal, the Interrupt
     // button): the host tells it at the start and whenever it changes.
@@ -47,10 +61,6 @@ public:
     void CountWordAsWritten(Word address);
     // Code the host loaded without a source line (a test's fixture) is part of the program.
     void CountWordAsProgram(const Machine& machine, Word address);
-
-    // The window's "Clear RAM" (ClearRam) just ran: the words it cleared hold nothing written
-    // or run any more, except those of the image, which count as written from the opening on.
-    void RamCleared();
 
 private:
     // What the fast path needs of an instruction word, worked out once per word at the start.
@@ -93,7 +103,6 @@ private:
     bool OutsideProgram = false;  // the fetch hint is given once per excursion
     InterruptCheck Interrupts;
     WaitLoopCheck WaitLoops;
-    std::uint64_t Seen = 0;  // instructions shown
     std::vector<Call> Calls;
     std::uint32_t StackPointerSets = 0;
     // The register of the two-word .PUSH/.POP (".STACK"), found in the image: the pair of
@@ -103,6 +112,7 @@ private:
     std::uint32_t StackRegisterSets = 0;  // writes to it other than the pairs' SUBI and ADDI
     std::set<std::pair<CheckKind, Word>> Reported;
     std::vector<CheckHint> FoundHints;
+    std::uint64_t SeenCount = 0;
 };
 
 }  // namespace q5

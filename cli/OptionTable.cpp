@@ -271,9 +271,12 @@ const std::vector<CommandRow>& Commands()
          {"A language server for Q5 assembly: speaks the Language Server Protocol on stdin and\n"
           "stdout (diagnostics, highlighting, hover, completion, signature help, definition,\n"
           "references, rename, document and workspace symbols, folding, quick fixes). Start it\n"
-          "from the editor, not by hand. The client may set the assembler options in\n"
+          "from the editor, not by hand. Besides the errors it warns where the code shows a\n"
+          "mistake for certain (a call that overwrites an unsaved R15, an RFI no path from the\n"
+          "ISR address reaches), with the check's switch as the warning's code. The client may\n"
+          "set the assembler options, the ISR address and the switches in\n"
           "initializationOptions and workspace/didChangeConfiguration:\n"
-          "{\"trap\": true, \"wordOffset\": true}.\n"
+          "{\"trap\": true, \"wordOffset\": true, \"isr\": \"$200\", \"CheckReturn\": false}.\n"
           "Exit status: 0 after shutdown and exit, 1 when the input ended without them.\n"},
          {},
          {}},

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/OptionsDialog.h"
 
+#include "checks/CheckSwitches.h"
 #include "dialogs/UserDialogs.h"
 #include "numbers/IntegerText.h"
 #include "options/OptionSet.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,16 +56,18 @@ OptionsDialog::OptionsDialog(OptionSet& options, UserDialogs& dialogs, QWidget* 
     auto* boxes = new QGridLayout;
     boxes->setSpacing(Gap);
     boxes->setContentsMargins(Gap, Gap, Gap, Gap);
-    for (int i = 0; i < int(std::size(Flags)); ++i) {
-        auto* box = new QCheckBox(QString::fromUtf8(Flags[i].Caption));
-        box->setObjectName(QLatin1String(Flags[i].Name));
-        boxes->addWidget(box, i / 2, i % 2);
-        const auto flag = Flags[i].Flag;
-        connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
-            m_options.*flag = on;
-            emit FlagChanged();
-        });
-        m_flagBoxes.push_back({box, flag});
+    for (int i = 0; i < int(std::size(Flags)); ++i)
+        boxes->addWidget(AddFlagBox(Flags[i].Name, Flags[i].Caption, Flags[i].Flag), i / 2, i % 2);
+
+    // The checks' switches, in a group of their own: they only say something, they change
+    // nothing the program does.
+    auto* checks = new QGroupBox(QStringLiteral("Hinweise beim Lauf"));
+    checks->setObjectName(QStringLiteral("ChecksGroup"));
+    auto* checkBoxes = new QGridLayout(checks);
+    checkBoxes->setSpacing(Gap);
+    for (int i = 0; i < int(std::size(CheckSwitches)); ++i) {
+        const CheckSwitch& entry = CheckSwitches[i];
+        checkBoxes->addWidget(AddFlagBox(entry.Name, entry.Caption, entry.Switch), i / 2, i % 2);
     }
 
     Label1 = new QLabel(QStringLiteral("ISR-Adresse"));
@@ -98,11 +102,27 @@ OptionsDialog::OptionsDialog(OptionSet& options, UserDialogs& dialogs, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(boxes);
+    auto* checksRow = new QHBoxLayout;
+    checksRow->setContentsMargins(Gap, 0, Gap, Gap);
+    checksRow->addWidget(checks);
+    layout->addLayout(checksRow);
     layout->addLayout(numbers);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     move(DialogLeft, DialogTop);
     ShowFlags();
+}
+
+QCheckBox* OptionsDialog::AddFlagBox(const char* name, const char* caption, bool OptionSet::*flag)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(caption));
+    box->setObjectName(QLatin1String(name));
+    connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
+        m_options.*flag = on;
+        emit FlagChanged();
+    });
+    m_flagBoxes.push_back({box, flag});
+    return box;
 }
 
 void OptionsDialog::showEvent(QShowEvent* event)

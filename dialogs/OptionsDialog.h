@@ -32,6 +32,7 @@ protected:
 private:
     void Button1Click();
     void ShowFlags();
+    QCheckBox* AddFlagBox(const char* name, const char* caption, bool q5::OptionSet::*flag);
 
     q5::OptionSet& m_options;
     UserDialogs& m_dialogs;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/EmulatorWindow.h"
 
+#include "emulator-window/HintList.h"
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/MmuGrid.h"
@@ -102,6 +103,12 @@ void EmulatorWindow::CreateControls()
 
     Button3 = MakeButton(this, "Button3", QStringLiteral("PC = 0"), {129, 420, 61, 25});
     HistBut = MakeButton(this, "HistBut", QStringLiteral("History"), {196, 420, 70, 25});
+    HintBut = MakeButton(this, "HintBut", QStringLiteral("Hinweise"), {129, 451, 137, 25});
+    m_hints = new HintList(m_machine, this);
+    connect(m_hints, &HintList::CountChanged, this, [this](int count) {
+        HintBut->setText(count == 0 ? QStringLiteral("Hinweise") : QStringLiteral("Hinweise (%1)").arg(count));
+    });
+    connect(m_hints, &HintList::ManualSectionRequested, this, &EmulatorWindow::ManualSectionRequested);
     Terminal = new TerminalMemo(m_machine.Terminal, this);
     Terminal->setGeometry(313, 420, 400, 180);
     RAM_but = MakeButton(this, "RAM_but", QStringLiteral("Clear RAM"), {719, 420, 82, 25});
@@ -129,9 +136,9 @@ void EmulatorWindow::CreateControls()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setTimerType(Qt::PreciseTimer);
 
-    const QList<QWidget*> focusOrder = {Button2, goBut,    Button4,     Button5, RAM,     regis,   ROM,
-                                        Button6, BackBut,  BackStopBut, IntBut,  RAM_but, MMUGrid, MMUBut,
-                                        Errswi,  Terminal, Button1,     Annima,  Button3, HistBut, ROBox};
+    const QList<QWidget*> focusOrder = {Button2, goBut,       Button4, Button5, RAM,     regis,  ROM,    Button6,
+                                        BackBut, BackStopBut, IntBut,  RAM_but, MMUGrid, MMUBut, Errswi, Terminal,
+                                        Button1, Annima,      Button3, HistBut, HintBut, ROBox};
     for (qsizetype i = 1; i < focusOrder.size(); ++i) setTabOrder(focusOrder[i - 1], focusOrder[i]);
 
     connect(RAM_but, &QPushButton::clicked, this, &EmulatorWindow::RAM_butClick);
@@ -160,6 +167,7 @@ void EmulatorWindow::CreateControls()
         connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::HandEdited);
     connect(Button3, &QPushButton::clicked, this, &EmulatorWindow::Button3Click);
     connect(HistBut, &QPushButton::clicked, this, &EmulatorWindow::HistButClick);
+    connect(HintBut, &QPushButton::clicked, this, &EmulatorWindow::HintButClick);
     connect(IntBut, &QPushButton::clicked, this, &EmulatorWindow::IntButClick);
     connect(Button1, &QPushButton::clicked, this, &EmulatorWindow::Button1Click);
     connect(Timer1, &QTimer::timeout, this, &EmulatorWindow::Timer1Timer);
@@ -236,6 +244,8 @@ void EmulatorWindow::FormShow()
     // After the opening's own changes, which are no step to take back.
     StartJournal(m_machine);
     m_timeline.Begin();
+    m_hints->Begin();
+    TellChecksWhatCanInterrupt();
     m_runStarts.clear();
     FirstWritesFromHere();
     UpdateBackButtons();
@@ -273,6 +283,7 @@ void EmulatorWindow::FormClose()
     StopClock();
     CloseEmulator(m_machine);
     if (m_history) m_history->hide();
+    m_hints->End();
     if (m_watchList) m_watchList->hide();
     emit Closed();
     Button1->setEnabled(m_machine.Options->InterOPT);

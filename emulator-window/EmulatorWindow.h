@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class HintList;
 class InstructionHistoryWindow;
 class MemoryGrid;
 class MessagesWindow;
@@ -91,6 +92,7 @@ signals:
     void Opened();                         // the editor becomes read-only, New, Open and the emulator command off
     void Closed();                         // and back
     void StatusText(const QString& text);  // for the main window's status bar
+    void ManualSectionRequested(const QString& anchor);  // a hint's "Erklärung"
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -132,11 +134,14 @@ private:
     void TerminalKeyPress(char32_t character);
     void TerminalMouseDown();
     void HistButClick();
+    void HintButClick();
 
     // After a step, a stop or a back-step: the history shows the new state.
     void HistoryMoved();
 
     void StopClock();
+    // The wait-loop check cannot see the clock, "RO?" or the Interrupt button: told here.
+    void TellChecksWhatCanInterrupt();
     // The back buttons: on while the machine stands still and the journal holds a step.
     void UpdateBackButtons();
     // After a hand edit, a point on the timeline: the back buttons may have come on.
@@ -167,6 +172,7 @@ private:
     UserDialogs& m_dialogs;
     MessagesWindow* m_messages = nullptr;
     InstructionHistoryWindow* m_history = nullptr;  // made at the first click on "History"
+    HintList* m_hints = nullptr;                    // the checks' hints, "Hinweise"
     WatchListDialog* m_watchList = nullptr;         // made at the first "Alle Watchpoints…"
     const q5::SymbolTable* m_symbols = nullptr;
     std::function<QStringList()> m_sourceLines;  // the editor's text, for the history's labels
@@ -188,6 +194,7 @@ private:
     QLabel* carrylab = nullptr;        // the carry, "0" or "1"; "????" when the window opens
     QPushButton* Button3 = nullptr;    // "PC = 0"
     QPushButton* HistBut = nullptr;    // "History": the window of the last instructions
+    QPushButton* HintBut = nullptr;    // "Hinweise", with their count: the checks' hints
     TerminalMemo* Terminal = nullptr;  // the terminal: output, and keys while "RO?" is off
     QPushButton* RAM_but = nullptr;    // "Clear RAM"
     SevenSegmentDisplay* m_display = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/EmulatorWindow.h"
 
+#include "emulator-window/HintList.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/RegisterGrid.h"
 #include "emulator/Machine.h"
@@ -64,7 +65,11 @@ void EmulatorWindow::SetGridsGoingBack(bool on)
     RAM->EndGoingBack();
 }
 
-void EmulatorWindow::Record(TimelineEventKind kind, Word target, Word value) { m_timeline.Record(kind, target, value); }
+void EmulatorWindow::Record(TimelineEventKind kind, Word target, Word value)
+{
+    m_timeline.Record(kind, target, value);
+    m_hints->Recorded(kind, target, value);
+}
 
 void EmulatorWindow::HandEdited() { UpdateBackButtons(); }
 
@@ -74,6 +79,7 @@ void EmulatorWindow::StepOrRunBegins()
     const std::uint64_t now = m_timeline.Now();
     while (!m_runStarts.empty() && m_runStarts.back() >= now) m_runStarts.pop_back();
     m_runStarts.push_back(now);
+    m_hints->RunBegins(m_timeline.End());
 }
 
 void EmulatorWindow::TravelTo(std::uint64_t target, std::uint64_t before)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/EmulatorWindow.h"
 
+#include "emulator-window/HintList.h"
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/RegisterGrid.h"
@@ -120,6 +121,15 @@ void EmulatorWindow::StopClock()
     Timer1->stop();
     m_clockSchedule.Stop();
     Button1->setText(ClockStartCaption);
+    TellChecksWhatCanInterrupt();
+}
+
+void EmulatorWindow::TellChecksWhatCanInterrupt()
+{
+    InterruptSources sources;
+    sources.ClockRunning = Timer1->isActive();
+    sources.TerminalWritable = !ROBox->isChecked();
+    m_hints->Checks().SetInterruptSources(sources);
 }
 
 void EmulatorWindow::Button3Click()
@@ -143,6 +153,7 @@ void EmulatorWindow::Button1Click()
     m_clockSchedule.Start(Timer1->interval());
     Timer1->start();
     Button1->setText(ClockStopCaption);
+    TellChecksWhatCanInterrupt();
 }
 
 // Qt's timer notices a tick between runs; during one, the run's slices end when it is due.
@@ -158,7 +169,11 @@ void EmulatorWindow::ErrswiClick() { m_machine.BreakOnError = !m_machine.BreakOn
 
 void EmulatorWindow::AnnimaClick() { m_machine.Animation = !m_machine.Animation; }
 
-void EmulatorWindow::ROBoxClick() { Terminal->SetWritable(!Terminal->Writable()); }
+void EmulatorWindow::ROBoxClick()
+{
+    Terminal->SetWritable(!Terminal->Writable());
+    TellChecksWhatCanInterrupt();
+}
 
 void EmulatorWindow::Label1Click()
 {
@@ -210,7 +225,15 @@ void EmulatorWindow::HistButClick()
 // stands still: a nested run (a handler's) ends inside an outer one.
 void EmulatorWindow::HistoryMoved()
 {
-    if (m_history && m_history->isVisible() && m_runDepth == 0) m_history->Refresh();
+    if (m_runDepth > 0) return;
+    if (m_history && m_history->isVisible()) m_history->Refresh();
+    m_hints->MachineStands();  // the hints up to the new position, the checks off till the next run
+}
+
+void EmulatorWindow::HintButClick()
+{
+    m_hints->show();
+    m_hints->raise();
 }
 
 void EmulatorWindow::TerminalMouseDown()

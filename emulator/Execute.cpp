@@ -312,7 +312,7 @@ template <bool LineStops>
 }
 
 // A batch shown to the observer (the checks), instruction by instruction, without the
-// journal and the watches: with either, ExecuteObserved takes one at a time.
+// watches: with them, ExecuteObserved takes one at a time.
 template <bool LineStops> [[gnu::noinline]] std::uint64_t ExecuteBatchObserved(Machine& machine, std::uint64_t budget)
 {
     NoJournal none;
@@ -323,6 +323,22 @@ template <bool LineStops> [[gnu::noinline]] std::uint64_t ExecuteBatchObserved(M
         Execute<NoJournal, LineStops>(machine, false, none);
     }
     return executed;
+}
+
+// The same with the journal, as the emulator window runs: counted by the journal's position
+// as ExecuteBatchWithJournal is.
+template <bool LineStops>
+[[gnu::noinline]] std::uint64_t ExecuteBatchObservedWithJournal(Machine& machine, std::uint64_t budget)
+{
+    UndoJournal::Writer writer(machine.Journal);
+    ExecutionObserver& observer = *machine.Observer;
+    const std::uint64_t start = writer.Position();
+    const std::uint64_t end = budget < ~start ? start + budget : ~std::uint64_t{0};
+    while (writer.Position() < end && !machine.Stopped) {
+        observer.BeforeInstruction(machine);
+        Execute<UndoJournal::Writer, LineStops>(machine, false, writer);
+    }
+    return writer.Position() - start;
 }
 
 }  // namespace
@@ -352,10 +368,13 @@ std::uint64_t ExecuteWhileRunning(Machine& machine, std::uint64_t budget, bool c
     const bool lineStops = AnyBreakpointLine(machine);
     std::uint64_t executed = 0;
     // Watches and the observer are set, like the others, only between batches.
-    if (machine.Watches.Active || (machine.Observer && machine.Journal.On)) [[unlikely]]
+    if (machine.Watches.Active) [[unlikely]]
         for (; executed < budget && !machine.Stopped; ++executed) ExecuteObserved(machine, false);
     else {
-        if (machine.Observer) [[unlikely]]
+        if (machine.Observer && machine.Journal.On) [[unlikely]]
+            executed = lineStops ? ExecuteBatchObservedWithJournal<true>(machine, budget)
+                                 : ExecuteBatchObservedWithJournal<false>(machine, budget);
+        else if (machine.Observer) [[unlikely]]
             executed =
                 lineStops ? ExecuteBatchObserved<true>(machine, budget) : ExecuteBatchObserved<false>(machine, budget);
         else if (machine.Journal.On)

@@ -29,7 +29,7 @@ void CloseEmulator(Machine& machine);
 // "PC = 0": the program restarts at 0; nothing else is reset.
 void ResetProgramCounter(Machine& machine);
 
-// "Clear RAM": the words 0x8000..0xA020. "Clear MMU": the reset values.
+// "Clear RAM": the words 0x8000..ClearRamLast. "Clear MMU": the reset values.
 constexpr Word ClearRamLast = 0xA020;
 void ClearRam(Machine& machine);
 void ClearMmu(Machine& machine);

@@ -5,7 +5,9 @@
 #include "assembler/Assembler.h"
 #include "assembler/Pass1.h"
 #include "assembler/Pass2.h"
+#include "checks/CheckSwitches.h"
 #include "language/LineClassifier.h"
+#include "language/StaticChecks.h"
 #include "options/OptionSet.h"
 
 namespace q5 {
@@ -30,6 +32,16 @@ void CollectDiagnostics(const Assembler& assembler, bool aborted, const QStringL
         abort.Text = Pass1AbortMessage.trimmed();
         diagnostics.push_back(abort);
     }
+}
+
+// The mnemonic's columns on the line, where a warning about its instruction goes.
+ColumnSpan StatementColumns(const SourceAnalysis& analysis, const QStringList& lines, std::int32_t line)
+{
+    const LineTokens& range = analysis.Lines[line - 1];
+    for (std::int32_t i = range.First; i < range.First + range.Count; ++i)
+        if (analysis.Tokens[i].Kind == TokenKind::Mnemonic || analysis.Tokens[i].Kind == TokenKind::Directive)
+            return analysis.Tokens[i].Columns;
+    return {0, lines[line - 1].size()};
 }
 
 }  // namespace
@@ -74,6 +86,7 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
     const std::vector<Symbol>& symbols = analysis.Symbols.All();
     analysis.Spellings.resize(symbols.size());
     for (int i = 0; i < int(symbols.size()); ++i) definedOn[symbols[i].Line - 1] = i;
+    std::vector<int> mnemonics(lines.size(), NoMnemonic);  // of each line's statement
     LocalBlockState blocks;
     bool ended = false;  // pass 2 reads no line after .END's, so nothing there is a token
     analysis.Lines.reserve(lines.size());
@@ -93,6 +106,7 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
                     analysis.Spellings[token.Symbol] =
                         lines[i].mid(token.Columns.Start, token.Columns.End - token.Columns.Start);
         analysis.Lines.push_back(range);
+        mnemonics[i] = line.Mnemonic;
         // Pass 2 stops at .END after a duplicate label too; only the blocks are pass 1's.
         ended = line.Mnemonic == DirectiveEND;
         if (line.LabelIsDuplicate) continue;
@@ -103,6 +117,11 @@ SourceAnalysis AnalyseSource(const QStringList& lines, const OptionSet& options)
             blocks.InLocalBlock = false;
         }
     }
+    if (analysis.Diagnostics.empty())
+        for (const StaticMistake& mistake :
+             FindStaticMistakes(assembler.Code, mnemonics, options, assembler.ExtendedOps))
+            analysis.Warnings.push_back({mistake.Line, StatementColumns(analysis, lines, mistake.Line), CheckWarning,
+                                         mistake.Text, SwitchOf(mistake.Kind).Name});
     return analysis;
 }
 

@@ -14,8 +14,9 @@ namespace q5 {
 
 struct OptionSet;
 
-// The code of the diagnostic that stands for the pass-1 abort.
+// The code of the diagnostic that stands for the pass-1 abort, and of a check's warning.
 constexpr std::int32_t Pass1Abort = -1;
+constexpr std::int32_t CheckWarning = -2;
 
 // One error as the assemble command would report it, with the columns of the token at
 // fault. The pass-1 abort is a diagnostic of its own after pass 1's errors.
@@ -24,6 +25,7 @@ struct Diagnostic {
     ColumnSpan Columns = {};
     std::int32_t Code = Pass1Abort;  // the error code
     QString Text;                    // German, as the error list shows it after "Fehler in Zeile N: "
+    const char* Switch = nullptr;    // a check's warning: the option that turns it off
 };
 
 // Where a line's tokens lie in SourceAnalysis::Tokens, and the block state it starts in.
@@ -36,6 +38,9 @@ struct LineTokens {
 // Everything the editor services answer from, for one version of the text.
 struct SourceAnalysis {
     std::vector<Diagnostic> Diagnostics;  // in the error list's order
+    // What the checks would point out at run time and the code shows for certain
+    // (StaticChecks.h), by line; only for a source without errors.
+    std::vector<Diagnostic> Warnings;
     bool Pass1Aborted = false;
     std::vector<SourceToken> Tokens;  // by line, then column
     std::vector<LineTokens> Lines;    // one per source line

@@ -8,7 +8,7 @@ using namespace q5;
 namespace {
 
 // The protocol's numbers for the kinds it knows.
-enum DiagnosticSeverity { SeverityError = 1, SeverityInformation = 3 };
+enum DiagnosticSeverity { SeverityError = 1, SeverityWarning = 2, SeverityInformation = 3 };
 enum CompletionItemKind { ItemVariable = 6, ItemKeyword = 14, ItemReference = 18, ItemConstant = 21 };
 enum SymbolKind { SymbolNamespace = 3, SymbolFunction = 12, SymbolVariable = 13, SymbolConstant = 14 };
 
@@ -73,6 +73,12 @@ QJsonObject LocationJson(const QString& uri, const SourceLocation& location)
 
 QJsonObject DiagnosticJson(const Diagnostic& d)
 {
+    if (d.Code == CheckWarning)  // a check's hint: its switch is its code, as the settings name it
+        return {{QStringLiteral("range"), RangeJson(d.Line, d.Columns)},
+                {QStringLiteral("severity"), SeverityWarning},
+                {QStringLiteral("source"), QStringLiteral("q5")},
+                {QStringLiteral("code"), QLatin1String(d.Switch)},
+                {QStringLiteral("message"), QStringLiteral("Hinweis: ") + d.Text}};
     QJsonObject item{{QStringLiteral("range"), RangeJson(d.Line, d.Columns)},
                      {QStringLiteral("severity"), d.Code == Pass1Abort ? SeverityInformation : SeverityError},
                      {QStringLiteral("source"), QStringLiteral("q5")},

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lsp/LspServer.h"
 
+#include "checks/CheckSwitches.h"
 #include "language/ErrorReasons.h"
 #include "language/Rename.h"
 #include "lsp/LspChanges.h"
 #include "lsp/LspProtocol.h"
+#include "numbers/IntegerText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,6 +76,15 @@ void ReadOptions(QJsonObject init, OptionSet& options)
     if (init.value(u"q5").isObject()) init = init.value(u"q5").toObject();
     if (init.value(u"trap").isBool()) options.Trap_opt = init.value(u"trap").toBool();
     if (init.value(u"wordOffset").isBool()) options.ByteOffset = !init.value(u"wordOffset").toBool();
+    // Where interrupts enter, which the warning on an RFI no path from there reaches needs.
+    if (init.value(u"isr").isDouble()) options.IsrAddress = static_cast<Word>(init.value(u"isr").toInt() & 0xFFFF);
+    if (init.value(u"isr").isString())
+        if (const auto isr = ReadInteger(init.value(u"isr").toString()))
+            options.IsrAddress = static_cast<Word>(*isr & 0xFFFF);
+    // The checks' warnings, each by its switch's name.
+    for (const CheckSwitch& entry : CheckSwitches)
+        if (init.value(QLatin1String(entry.Name)).isBool())
+            options.*entry.Switch = init.value(QLatin1String(entry.Name)).toBool();
 }
 
 }  // namespace
@@ -287,6 +298,7 @@ void LspServer::Publish(const QString& uri, const LspDocument& document)
     std::vector<Diagnostic> diagnostics;
     if (document.Analysis) {
         diagnostics = document.Analysis->Diagnostics;
+        diagnostics.insert(diagnostics.end(), document.Analysis->Warnings.begin(), document.Analysis->Warnings.end());
     } else {
         const QString text = QStringLiteral("Datei zu groß für die Analyse (mehr als %1 Zeichen)")
                                  .arg(LspDocument::MaxAnalysedCharacters);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace q5 {
 
@@ -251,6 +252,8 @@ void Timeline::RunForwardTo(std::uint64_t target, const std::function<void()>& a
 {
     Machine& machine = m_machine;
     const bool stopped = machine.Stopped;
+    // What runs again here ran before: an observer (the checks) saw it then.
+    ExecutionObserver* const observer = std::exchange(machine.Observer, nullptr);
     ReplayEventsDue();
     while (machine.Executed < target) {
         std::uint64_t next = target;
@@ -266,6 +269,7 @@ void Timeline::RunForwardTo(std::uint64_t target, const std::function<void()>& a
         ReplayEventsDue();
     }
     machine.Stopped = stopped;
+    machine.Observer = observer;
 }
 
 std::size_t Timeline::Bytes() const

@@ -155,6 +155,29 @@ private slots:
         QVERIFY(!m_workbench->Options.ByteOffset && m_workbench->Options.Trap_opt);
     }
 
+    // A mistake the code shows without running: an orange squiggle of its own with the
+    // check's hint, gone when its switch in the options dialog is off.
+    void ACertainMistakeIsAWarningUntilItsSwitchIsOff()
+    {
+        TypeLines({"        JSR outer", "        HALT", "outer:  JSR inner", "        JMP R15", "inner:  JMP R15"});
+        QTRY_COMPARE(Editor().WarningSquiggles(), (std::vector<TextPlace>{{3, 8, 11}}));
+        QVERIFY(Editor().Squiggles().empty());
+        RestMouseOn(3, 9);
+        // The hint first, then what the mnemonic's tip says.
+        QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral(
+            "Hinweis: Dieses JSR überschreibt R15, das die Rücksprungadresse des Unterprogramms ab Zeile 3 "
+            "hält und vorher nicht gesichert wurde: JMP R15 in Zeile 4 kehrt dann nicht zum Aufrufer "
+            "zurück\n\nJSR")));
+        Run("MenuAssemble");  // a warning is no error: the program assembles
+        QVERIFY(Item("Emulator1")->isEnabled());
+        QCOMPARE(ErrorList()->count(), 0);  // nor an entry of the error list
+
+        m_workbench->Form3.show();
+        auto* box = m_workbench->Form3.findChild<QCheckBox*>(QStringLiteral("CheckReturn"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTRY_VERIFY(Editor().WarningSquiggles().empty());
+    }
+
     void RestingTheMouseExplainsWhatLiesUnderIt_data()
     {
         QTest::addColumn<int>("line");

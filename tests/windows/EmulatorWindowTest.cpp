@@ -194,9 +194,9 @@ private slots:
         Options().InterOPT = true;
         Options().MMUopt = true;
         OpenEmulatorOn(Counting);
-        const QStringList order = {"Button2", "goBut",  "Button4", "Button5", "RAM",    "regis",  "ROM",
-                                   "Button6", "IntBut", "RAM_but", "MMUGrid", "MMUBut", "Errswi", "Terminal",
-                                   "Button1", "Annima", "Button3", "HistBut", "ROBox",  "Button2"};
+        const QStringList order = {"Button2", "goBut",  "Button4", "Button5", "RAM",     "regis",  "ROM",
+                                   "Button6", "IntBut", "RAM_but", "MMUGrid", "MMUBut",  "Errswi", "Terminal",
+                                   "Button1", "Annima", "Button3", "HistBut", "HintBut", "ROBox",  "Button2"};
         Control("Button2")->setFocus();
         QStringList visited = {QApplication::focusWidget()->objectName()};
         for (int i = 1; i < order.size(); ++i) {

@@ -42,6 +42,14 @@ private slots:
             {"Altb", "Altera", &OptionSet::Altb, false},                    {"simuram", "SimuRAM", &OptionSet::simuram, false},
             {"ByteOffset", "Byte-Offset", &OptionSet::ByteOffset, true},    {"MMUopt", "MMU", &OptionSet::MMUopt, false},
             {"StepBox", "Steps?", &OptionSet::StepBox, true},               {"InterOPT", "Interr. ?", &OptionSet::InterOPT, false},
+            // The checks' switches, all on as every run begins.
+            {"CheckUnwrittenRegister", "Register ohne Wert", &OptionSet::CheckUnwrittenRegister, true},
+            {"CheckUnwrittenRam", "RAM-Wort ohne Wert", &OptionSet::CheckUnwrittenRam, true},
+            {"CheckInterruptHandler", "Interrupt-Handler", &OptionSet::CheckInterruptHandler, true},
+            {"CheckReturn", "Rücksprung", &OptionSet::CheckReturn, true},
+            {"CheckCodeWords", "Befehl außerhalb", &OptionSet::CheckCodeWords, true},
+            {"CheckStack", "Stapel", &OptionSet::CheckStack, true},
+            {"CheckWaitLoop", "Endlose Warteschleife", &OptionSet::CheckWaitLoop, true},
         };
         // clang-format on
         for (const auto& box : boxes) {
