@@ -55,6 +55,7 @@ protected:
     std::uint64_t Budget(std::uint64_t count) const;
     const CaseInputState& State() const { return m_state; }
     void Restore(const CaseInputState& state);
+    std::uint64_t Start() const { return m_start; }
 
     Machine& m_machine;
 
