@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorkbenchFixture.h"
 
+#include "emulator-window/TerminalMemo.h"
+#include "grading/CaseRun.h"
+
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -213,6 +216,53 @@ private slots:
         QVERIFY(PanelButton("TestsRunAll")->isEnabled());
         QCOMPARE(PanelText("TestsState"), QStringLiteral("Abgebrochen."));
         QCOMPARE(Cases()->topLevelItem(0)->text(2), QString());
+    }
+
+    // A double click on a failed case with timed input opens the emulator on its machine. Go
+    // there prints what the grader's run printed, the panel tells the grader's reasons, and
+    // going back to the opening and Go again gives the same: the keys come from the timeline.
+    void OpenedCaseRunsAsTheGradersRun()
+    {
+        QTemporaryDir dir;
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/echo");
+        const QString testFile = folder + QStringLiteral("/echo.json");
+        const QString broken = dir.filePath(QStringLiteral("ohne-zeilen.asm"));
+        // Enter begins no new line: the second case's two lines come out as one.
+        QByteArray source = Contents(folder + QStringLiteral("/abgaben/musterloesung.asm"));
+        source.replace("zeile:  .PRNEWLINE", "zeile:  MOV R3, R3");
+        QVERIFY(source.contains("zeile:  MOV R3, R3"));
+        Write(broken, source);
+        OpenSource(broken);
+        ChooseTests(testFile);
+        RunAllTests();
+        QTreeWidgetItem* row = Cases()->topLevelItem(1);
+        QCOMPARE(row->text(2), QStringLiteral("nicht bestanden"));
+        const QStringList graderReasons = GraderVerdict(testFile, broken).Failed[row->text(0)];
+        QVERIFY(graderReasons.value(0).startsWith(QStringLiteral("Terminal: erwartet ")));
+
+        const QPoint place = Cases()->visualItemRect(row).center();
+        QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);  // the press a double click starts with
+        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        EmulatorWindow& emulator = m_workbench->Emuform;
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        QVERIFY(Editor().ReadOnly());
+        QVERIFY(PanelText("TestsOpenedCase").contains(QStringLiteral("\n  Terminal: \"ab\\ncd\\n\"\n")));
+        QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
+        const QString verdict = QStringLiteral("Dieser Lauf: nicht bestanden.\n  ") + graderReasons.first();
+        for (const char* button : {"goBut", "BackStopBut", "goBut"}) {
+            QTest::mouseClick(emulator.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+            if (QLatin1String(button) == QLatin1String("BackStopBut")) {
+                QCOMPARE(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines), QString());
+                continue;
+            }
+            // The grader's terminal, as its reason quotes it, is the window's.
+            QCOMPARE(graderReasons.first().section(QStringLiteral(", war "), 1),
+                     q5::ShownText(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines)));
+            QTRY_COMPARE(emulator.findChild<TerminalMemo*>()->Text(), QStringLiteral("abcd"));  // once painted
+            QVERIFY2(PanelText("TestsOpenedCase").endsWith(verdict), qPrintable(PanelText("TestsOpenedCase")));
+        }
+        emulator.close();
+        QVERIFY(!Editor().ReadOnly());
     }
 
     // The file dialog starts in the folder of the last test file chosen.
