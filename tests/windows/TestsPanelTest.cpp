@@ -261,6 +261,12 @@ private slots:
             QTRY_COMPARE(emulator.findChild<TerminalMemo*>()->Text(), QStringLiteral("abcd"));  // once painted
             QVERIFY2(PanelText("TestsOpenedCase").endsWith(verdict), qPrintable(PanelText("TestsOpenedCase")));
         }
+        // Opened again, the case starts afresh: nothing of the run before stays.
+        QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        QCOMPARE(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines), QString());
+        QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
         emulator.close();
         QVERIFY(!Editor().ReadOnly());
     }

@@ -164,6 +164,15 @@ TEST(CaseOnTimeline, EveryWayThroughTheRunEndsAsTheGradersRun)
                  w.Go();
              }
          }},
+        {"back in the middle, a hand edit, Go",
+         [](CaseWindow& w, int) {
+             w.Go();
+             w.Line.Seek(w.M->Executed / 2);
+             // R10 typed in as it stands: the run goes on as before, but the recorded future
+             // is gone, so the keys after here must come from the case again.
+             w.Line.Record(TimelineEventKind::RegisterRow, 10, w.M->R[10]);
+             w.Go();
+         }},
         {"back in the middle, steps, Go",
          [](CaseWindow& w, int line) {
              w.M->BreakpointLine = line;
