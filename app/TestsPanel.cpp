@@ -60,6 +60,7 @@ TestsPanel::TestsPanel(std::function<QStringList()> source, QWidget* parent)
     m_cases->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     m_cases->header()->setSectionResizeMode(PointsColumn, QHeaderView::ResizeToContents);
     m_cases->header()->setSectionResizeMode(ResultColumn, QHeaderView::ResizeToContents);
+    m_cases->setExpandsOnDoubleClick(false);  // a double click opens the case in the emulator
     m_details = new QLabel;
     m_details->setObjectName(QStringLiteral("TestsDetails"));
     m_details->setWordWrap(true);
