@@ -156,6 +156,11 @@ private slots:
             QCOMPARE(PanelText("TestsDetails"), Reasons(item).join(u'\n'));
         }
         QCOMPARE(PanelText("TestsDetails"), QString());
+        // Nor does it open in the emulator, where its input and checks would show.
+        const QPoint place = Cases()->visualItemRect(hidden).center();
+        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        QCOMPARE(PanelText("TestsState"), QStringLiteral("Ein verborgener Fall lässt sich nicht im Emulator öffnen."));
+        QVERIFY(!m_workbench->Emuform.isVisible());
     }
 
     // The panel grades the editor's text, not the file: an edit marks the results out of
@@ -246,6 +251,7 @@ private slots:
         EmulatorWindow& emulator = m_workbench->Emuform;
         QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
         QVERIFY(Editor().ReadOnly());
+        QVERIFY(row->isExpanded());  // the double click opens the case, it does not fold its reasons away
         QVERIFY(PanelText("TestsOpenedCase").contains(QStringLiteral("\n  Terminal: \"ab\\ncd\\n\"\n")));
         QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
         const QString verdict = QStringLiteral("Dieser Lauf: nicht bestanden.\n  ") + graderReasons.first();
