@@ -4,6 +4,7 @@
 #include "emulator-window/TerminalMemo.h"
 #include "grading/CaseRun.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -275,6 +276,31 @@ private slots:
         QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
         emulator.close();
         QVERIFY(!Editor().ReadOnly());
+    }
+
+    // A case of an assignment with a fixture and start values: opened, it shows what it
+    // expects; a step and F9 run it through the fixture, and the reference solution meets it.
+    void OpenedCaseWithFixtureAndStartValuesPasses()
+    {
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
+        OpenSource(folder + QStringLiteral("/abgaben/musterloesung.asm"));
+        ChooseTests(folder + QStringLiteral("/summe.json"));
+        const QPoint place = Cases()->visualItemRect(Cases()->topLevelItem(0)).center();
+        QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        EmulatorWindow& emulator = m_workbench->Emuform;
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        QVERIFY(emulator.findChild<QCheckBox*>(QStringLiteral("Errswi"))->isChecked());  // the file's breakOnError
+        QCOMPARE(PanelText("TestsOpenedCase"),
+                 QStringLiteral("Im Emulator: drei-werte\nErwartet:\n  Ende: HALT\n  Terminal: \"6\\n\"\n"
+                                "  R2: 0x0006\n  Speicher 0x8000: 0x0001 0x0002 0x0003\n"
+                                "Dieser Lauf: noch nicht zu Ende."));
+        QTest::mouseClick(emulator.findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);  // step
+        QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
+        QTest::keyClick(&emulator, Qt::Key_F9);
+        QVERIFY2(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: bestanden.")),
+                 qPrintable(PanelText("TestsOpenedCase")));
+        QCOMPARE(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines), QStringLiteral("6\n"));
     }
 
     // The file dialog starts in the folder of the last test file chosen.
