@@ -303,6 +303,40 @@ private slots:
         QCOMPARE(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines), QStringLiteral("6\n"));
     }
 
+    // While the emulator runs a case, a double click on another opens nothing and says why;
+    // the run goes on to the case's limit, where the grader's run ended too.
+    void DoubleClickDuringARunOpensNothing()
+    {
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
+        OpenSource(folder + QStringLiteral("/abgaben/endlosschleife.asm"));
+        ChooseTests(folder + QStringLiteral("/summe.json"));
+        const auto doubleClick = [this](int row) {
+            const QPoint place = Cases()->visualItemRect(Cases()->topLevelItem(row)).center();
+            QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+            QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        };
+        doubleClick(0);
+        EmulatorWindow& emulator = m_workbench->Emuform;
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        m_pump.After(100, [&] { doubleClick(1); });
+        QTest::mouseClick(emulator.findChild<QPushButton*>(QStringLiteral("goBut")), Qt::LeftButton);
+        QCOMPARE(
+            PanelText("TestsState"),
+            QStringLiteral("Der Emulator führt gerade ein Programm aus; erst anhalten (Stop), dann den Fall öffnen."));
+        QVERIFY(PanelText("TestsOpenedCase").startsWith(QStringLiteral("Im Emulator: drei-werte\n")));
+        // At the limit with the grader's reasons (its hint is the list's, not the run's).
+        QStringList reasons = GraderVerdict(folder + QStringLiteral("/summe.json"),
+                                            folder + QStringLiteral("/abgaben/endlosschleife.asm"))
+                                  .Failed[QStringLiteral("drei-werte")];
+        QVERIFY(reasons.last().startsWith(QStringLiteral("Hinweis: ")));
+        reasons.removeLast();
+        QVERIFY(reasons.first().startsWith(QStringLiteral("Ende: erwartet HALT, war Befehlsgrenze erreicht")));
+        QVERIFY2(
+            PanelText("TestsOpenedCase")
+                .endsWith(QStringLiteral("Dieser Lauf: nicht bestanden.\n  ") + reasons.join(QStringLiteral("\n  "))),
+            qPrintable(PanelText("TestsOpenedCase")));
+    }
+
     // The file dialog starts in the folder of the last test file chosen.
     void OffersTheLastFolderAgain()
     {
