@@ -78,6 +78,14 @@ class TestsPanelTest : public QObject, WorkbenchFixture {
         QTRY_VERIFY_WITH_TIMEOUT(PanelButton("TestsRunAll")->isEnabled(), 20000);
     }
 
+    // A double click on a row, as a user makes it: the press it starts with first.
+    void DoubleClick(const QTreeWidgetItem* row)
+    {
+        const QPoint place = Cases()->visualItemRect(row).center();
+        QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+    }
+
     // Every row as q5 test has it: failed with the same reasons and hint, or passed.
     void CompareWithGrader(const QString& testFile, const QString& submission)
     {
@@ -158,8 +166,7 @@ private slots:
         }
         QCOMPARE(PanelText("TestsDetails"), QString());
         // Nor does it open in the emulator, where its input and checks would show.
-        const QPoint place = Cases()->visualItemRect(hidden).center();
-        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        DoubleClick(hidden);
         QCOMPARE(PanelText("TestsState"), QStringLiteral("Ein verborgener Fall lässt sich nicht im Emulator öffnen."));
         QVERIFY(!m_workbench->Emuform.isVisible());
     }
@@ -246,9 +253,7 @@ private slots:
         const QStringList graderReasons = GraderVerdict(testFile, broken).Failed[row->text(0)];
         QVERIFY(graderReasons.value(0).startsWith(QStringLiteral("Terminal: erwartet ")));
 
-        const QPoint place = Cases()->visualItemRect(row).center();
-        QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);  // the press a double click starts with
-        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        DoubleClick(row);
         EmulatorWindow& emulator = m_workbench->Emuform;
         QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
         QVERIFY(Editor().ReadOnly());
@@ -269,8 +274,7 @@ private slots:
             QVERIFY2(PanelText("TestsOpenedCase").endsWith(verdict), qPrintable(PanelText("TestsOpenedCase")));
         }
         // Opened again, the case starts afresh: nothing of the run before stays.
-        QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);
-        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        DoubleClick(row);
         QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
         QCOMPARE(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines), QString());
         QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
@@ -285,9 +289,7 @@ private slots:
         const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
         OpenSource(folder + QStringLiteral("/abgaben/musterloesung.asm"));
         ChooseTests(folder + QStringLiteral("/summe.json"));
-        const QPoint place = Cases()->visualItemRect(Cases()->topLevelItem(0)).center();
-        QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);
-        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        DoubleClick(Cases()->topLevelItem(0));
         EmulatorWindow& emulator = m_workbench->Emuform;
         QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
         QVERIFY(emulator.findChild<QCheckBox*>(QStringLiteral("Errswi"))->isChecked());  // the file's breakOnError
@@ -310,15 +312,10 @@ private slots:
         const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
         OpenSource(folder + QStringLiteral("/abgaben/endlosschleife.asm"));
         ChooseTests(folder + QStringLiteral("/summe.json"));
-        const auto doubleClick = [this](int row) {
-            const QPoint place = Cases()->visualItemRect(Cases()->topLevelItem(row)).center();
-            QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);
-            QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
-        };
-        doubleClick(0);
+        DoubleClick(Cases()->topLevelItem(0));
         EmulatorWindow& emulator = m_workbench->Emuform;
         QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
-        m_pump.After(100, [&] { doubleClick(1); });
+        m_pump.After(100, [this] { DoubleClick(Cases()->topLevelItem(1)); });
         QTest::mouseClick(emulator.findChild<QPushButton*>(QStringLiteral("goBut")), Qt::LeftButton);
         QCOMPARE(
             PanelText("TestsState"),
