@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,7 @@ class OrphanedSession;
 class RecoverySession;
 }  // namespace q5
 
+class EmulatorCase;
 struct UserDialogs;
 
 // The windows the main window opens; created after it, so they are handed in later.
@@ -53,6 +55,8 @@ public:
 
     void SetCompanions(const CompanionWindows& companions);
     void SetEmulatorRun(q5::EmulatorRun* run);
+    // How the tests panel opens the emulator window on a case.
+    void SetCaseOpener(std::function<bool(EmulatorCase&)> opener);
     bool OpenFile(const QString& path);  // Open without its dialog and question
     // At start: what runs that ended without saving left in the recovery folder, offered
     // back one by one (MainWindowRecovery.cpp).
@@ -190,6 +194,7 @@ private:
     BreakpointListDialog* m_breakpointList = nullptr;  // "Alle Haltepunkte...", made when first asked for
     TestsPanel* m_testsPanel = nullptr;                // "Tests…", made when first asked for
     QString m_testsDirectory;                          // the folder of the last test file chosen
+    std::function<bool(EmulatorCase&)> m_caseOpener;
     std::unique_ptr<q5::RecoverySession> m_recovery;
     QTimer* m_recoveryTimer = nullptr;  // the copy is written this long after the last change
 

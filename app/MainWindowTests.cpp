@@ -20,6 +20,8 @@ constexpr int PanelWidth = 360;  // the editor keeps more than half the window a
 
 }  // namespace
 
+void MainWindow::SetCaseOpener(std::function<bool(EmulatorCase&)> opener) { m_caseOpener = std::move(opener); }
+
 // Werkzeuge → "Tests…": a test file into the panel beside the editor, made on first use.
 void MainWindow::MenuTestsClick()
 {
@@ -39,6 +41,7 @@ void MainWindow::MenuTestsClick()
         resizeDocks({m_testsPanel}, {PanelWidth}, Qt::Horizontal);
         connect(Memo1, &SourceEditor::TextChanged, m_testsPanel, &TestsPanel::TextChanged);
         connect(m_testsPanel, &TestsPanel::AssemblyFailed, this, &MainWindow::ShowTestAssemblyErrors);
+        m_testsPanel->SetCaseOpener(m_caseOpener);
     }
     m_testsPanel->SetTestFile(path, std::move(read.Plan));
     m_testsPanel->show();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TestsPanel.h"
 
+#include "app/CaseOpening.h"
+#include "grading/ExpectationText.h"
 #include "grading/Feedback.h"
 #include "grading/Report.h"
 
@@ -58,6 +60,7 @@ TestsPanel::TestsPanel(std::function<QStringList()> source, QWidget* parent)
     m_cases->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     m_cases->header()->setSectionResizeMode(PointsColumn, QHeaderView::ResizeToContents);
     m_cases->header()->setSectionResizeMode(ResultColumn, QHeaderView::ResizeToContents);
+    m_cases->setExpandsOnDoubleClick(false);  // a double click opens the case in the emulator
     m_details = new QLabel;
     m_details->setObjectName(QStringLiteral("TestsDetails"));
     m_details->setWordWrap(true);
@@ -66,6 +69,11 @@ TestsPanel::TestsPanel(std::function<QStringList()> source, QWidget* parent)
     m_state->setObjectName(QStringLiteral("TestsState"));
     m_state->setWordWrap(true);
     m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_caseView = new QLabel;
+    m_caseView->setObjectName(QStringLiteral("TestsOpenedCase"));
+    m_caseView->setWordWrap(true);
+    m_caseView->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_caseView->hide();
     m_runAll = new QPushButton(QStringLiteral("Alle Tests"));
     m_runAll->setObjectName(QStringLiteral("TestsRunAll"));
     m_stopButton = new QPushButton(QStringLiteral("Abbrechen"));
@@ -80,10 +88,12 @@ TestsPanel::TestsPanel(std::function<QStringList()> source, QWidget* parent)
     layout->addWidget(m_cases, 1);
     layout->addWidget(m_details);
     layout->addWidget(m_state);
+    layout->addWidget(m_caseView);
     setWidget(body);
     connect(m_cases, &QTreeWidget::currentItemChanged, this, &TestsPanel::ShowDetails);
     connect(m_runAll, &QPushButton::clicked, this, &TestsPanel::RunAll);
     connect(m_stopButton, &QPushButton::clicked, this, &TestsPanel::Stop);
+    connect(m_cases, &QTreeWidget::itemDoubleClicked, this, &TestsPanel::OpenCase);
     UpdateButtons();
 }
 
@@ -237,4 +247,55 @@ void TestsPanel::UpdateButtons()
 {
     m_runAll->setEnabled(m_plan && !m_worker);
     m_stopButton->setEnabled(m_worker != nullptr);
+}
+
+void TestsPanel::SetCaseOpener(std::function<bool(EmulatorCase&)> opener) { m_openCase = std::move(opener); }
+
+// The case's machine from the editor's text as it is now, assembled as "Alle Tests" does.
+void TestsPanel::OpenCase(QTreeWidgetItem* item)
+{
+    if (!item || !m_plan || !m_openCase) return;
+    if (item->parent()) item = item->parent();
+    const auto index = std::size_t(m_cases->indexOfTopLevelItem(item));
+    if (index >= m_plan->Cases.size()) return;
+    if (m_plan->Cases[index].Hidden) {
+        ShowState(QStringLiteral("Ein verborgener Fall lässt sich nicht im Emulator öffnen."));
+        return;
+    }
+    const QStringList lines = m_source();
+    const QString name = QFileInfo(m_testFile).completeBaseName() + QStringLiteral(" (Editor)");
+    AssembledSubmission submission = AssembleSubmissionLines(lines, name, *m_plan);
+    if (submission.State != SubmissionState::Assembled) {
+        // Told as "Alle Tests" tells it: no case runs.
+        ShowResult(GradeLines(*m_plan, lines, name, [] { return true; }));
+        return;
+    }
+    auto opening = std::make_unique<CaseOpening>(m_plan, index, std::move(submission));
+    // The opening tells its own verdicts: its plan is its own, whatever test file comes next.
+    opening->SetVerdict(
+        [this, opened = opening.get()](const std::optional<CaseResult>& verdict) { ShowOpenedCase(*opened, verdict); });
+    if (!m_openCase(*opening)) {
+        ShowState(
+            QStringLiteral("Der Emulator führt gerade ein Programm aus; erst anhalten (Stop), dann den Fall öffnen."));
+        return;
+    }
+    // The window has let go of the case before, if any.
+    m_opened = std::move(opening);
+}
+
+void TestsPanel::ShowOpenedCase(const CaseOpening& opened, const std::optional<CaseResult>& verdict)
+{
+    const TestCase& testCase = opened.Case();
+    QStringList lines{QStringLiteral("Im Emulator: ") + CaseTitle(testCase), QStringLiteral("Erwartet:")};
+    for (const QString& line : ExpectationLines(testCase, opened.Options())) lines << QStringLiteral("  ") + line;
+    if (!verdict) {
+        lines << QStringLiteral("Dieser Lauf: noch nicht zu Ende.");
+    } else if (verdict->Passed) {
+        lines << QStringLiteral("Dieser Lauf: bestanden.");
+    } else {
+        lines << QStringLiteral("Dieser Lauf: nicht bestanden.");
+        for (const QString& failure : verdict->Failures) lines << QStringLiteral("  ") + failure;
+    }
+    m_caseView->setText(lines.join(u'\n'));
+    m_caseView->show();
 }

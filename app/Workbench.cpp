@@ -12,6 +12,7 @@ Workbench::Workbench(UserDialogs& dialogs)
 {
     Form1.SetCompanions({&Form3, &Emuform, &InfoForm});
     Form1.SetEmulatorRun(&Emuform);
+    Form1.SetCaseOpener([this](EmulatorCase& testCase) { return Emuform.OpenCase(testCase); });
     Emuform.SetEditor(&Form1);
     Emuform.SetMessagesWindow(&mQ5Form);
     Emuform.SetSymbols(&AssemblerState.Symbols);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/EmulatorWindow.h"
 
+#include "emulator-window/EmulatorCase.h"
 #include "emulator-window/HintList.h"
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <utility>
 
 using namespace q5;
 
@@ -53,7 +56,8 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
 
 EmulatorWindow::EmulatorWindow(Machine& machine, const CodeList& code, UserDialogs& dialogs)
     : QWidget(nullptr, Qt::Window), m_machine(machine), m_code(code), m_dialogs(dialogs), m_timeline(machine),
-      m_recording(machine, m_timeline, m_pump), m_clockSchedule([this] { Record(TimelineEventKind::ClockTick); })
+      m_inputs(machine, m_pump), m_recording(machine, m_timeline, m_inputs),
+      m_clockSchedule([this] { Record(TimelineEventKind::ClockTick); })
 {
     setObjectName(QStringLiteral("Emuform"));
     setWindowTitle(QStringLiteral("Emulator"));
@@ -228,7 +232,8 @@ void EmulatorWindow::FormShow()
     ROBox->setChecked(true);
     Terminal->SetWritable(false);
     emit Opened();
-    Button1->setEnabled(m_machine.Options->InterOPT);
+    // A case's clock is the case's own.
+    Button1->setEnabled(m_machine.Options->InterOPT && !m_case);
     Errswi->setChecked(false);
     regis->Reset(*m_machine.ExtendedOps);
     // The label is sized for its text, so "????" must be in place before: a use that
@@ -239,8 +244,10 @@ void EmulatorWindow::FormShow()
     MMUBut->setEnabled(m_machine.Options->MMUopt);
     // Resets the run state and the interrupt enable, loads the image (its words reach
     // the grids while Animation is on) and marks the line of address 0.
-    OpenEmulator(m_machine, m_code);
+    OpenEmulator(m_machine, m_case ? m_case->Code() : m_code);
     WatchesChanged();  // the opening removed them
+    m_inputs.Follow(m_case ? &m_case->Opened(m_machine, m_timeline) : nullptr);
+    Errswi->setChecked(m_machine.BreakOnError);
     // After the opening's own changes, which are no step to take back.
     StartJournal(m_machine);
     m_timeline.Begin();
@@ -285,8 +292,27 @@ void EmulatorWindow::FormClose()
     if (m_history) m_history->hide();
     m_hints->End();
     if (m_watchList) m_watchList->hide();
+    if (m_case) {
+        m_inputs.Follow(nullptr);
+        std::exchange(m_case, nullptr)->Closed();
+        m_machine.Options = m_ownOptions;
+        m_machine.ExtendedOps = m_ownExtendedOps;
+    }
     emit Closed();
     Button1->setEnabled(m_machine.Options->InterOPT);
+}
+
+bool EmulatorWindow::OpenCase(EmulatorCase& testCase)
+{
+    if (Running()) return false;
+    if (m_open) close();
+    m_case = &testCase;
+    m_ownOptions = std::exchange(m_machine.Options, &testCase.Options());
+    m_ownExtendedOps = std::exchange(m_machine.ExtendedOps, &testCase.ExtendedOps());
+    show();
+    raise();
+    activateWindow();
+    return true;
 }
 
 void EmulatorWindow::showEvent(QShowEvent* event)

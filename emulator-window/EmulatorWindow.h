@@ -6,6 +6,7 @@
 #include "emulator/ClockSchedule.h"
 #include "emulator/EmulatorRun.h"
 #include "emulator/EmulatorView.h"
+#include "emulator/PumpChain.h"
 #include "timeline/RecordingPump.h"
 #include "timeline/Timeline.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class EmulatorCase;
 class HintList;
 class InstructionHistoryWindow;
 class MemoryGrid;
@@ -56,6 +58,8 @@ public:
     void SetExtraBreakpoints(const std::vector<int>& lines);
     // The user emptied the messages window; the machine forgets its lines too.
     void MessagesCleared();
+    // Opens the window anew on a test case's machine, until it closes; not while a run lasts.
+    bool OpenCase(EmulatorCase& testCase);
 
     // EmulatorRun: the main window stops a run before the program ends.
     bool Running() const override { return m_runDepth > 0; }
@@ -178,11 +182,17 @@ private:
     std::function<QStringList()> m_sourceLines;  // the editor's text, for the history's labels
     TimeSlicePump m_pump;
     q5::Timeline m_timeline;                 // every instruction since the opening, reached by Seek
-    q5::RecordingPump m_recording;           // m_pump, its batches cut where the timeline has work
+    q5::PumpChain m_inputs;                  // m_pump, and a test case's input and clock while one is open
+    q5::RecordingPump m_recording;           // m_inputs, its batches cut where the timeline has work
     std::vector<std::uint64_t> m_runStarts;  // the counts where steps and runs began, ascending
     ClockSchedule m_clockSchedule;           // when Timer1's ticks are due, also for the run's slices
     int m_runDepth = 0;                      // Go and step-over runs in progress (RunInProgress), nested ones counted
     bool m_open = false;                     // a window restored from the task bar is shown again, not opened
+
+    // While a test case's machine is open: the case, and the workbench's settings it replaces.
+    EmulatorCase* m_case = nullptr;
+    const q5::OptionSet* m_ownOptions = nullptr;
+    const bool* m_ownExtendedOps = nullptr;
 
     // Components, by their designer names; the comments say what the user sees.
     RegisterGrid* regis = nullptr;     // R0..R15, PC, IR, EPC; SP with the extended instructions

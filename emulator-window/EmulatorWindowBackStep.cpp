@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/EmulatorWindow.h"
 
+#include "emulator-window/EmulatorCase.h"
 #include "emulator-window/HintList.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/RegisterGrid.h"
@@ -94,6 +95,7 @@ void EmulatorWindow::ReportBackStep(std::uint64_t before)
 {
     UpdateBackButtons();
     if (m_timeline.Now() < before) emit StatusText(TakenBackText(before - m_timeline.Now()));
+    if (m_case) m_case->Travelled();
 }
 
 void EmulatorWindow::BackButClick()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/EmulatorWindow.h"
 
+#include "emulator-window/EmulatorCase.h"
 #include "emulator-window/HintList.h"
 #include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
@@ -53,6 +54,7 @@ void EmulatorWindow::RunGo()
         ReportWatchStop();
     else if (m_machine.Options->StepBox)
         emit StatusText(QStringLiteral(" Zahl der Instruktionen= ") + QString::number(m_machine.InstructionCount));
+    if (m_case) m_case->Stands();
 }
 
 void EmulatorWindow::goButClick()
@@ -65,10 +67,12 @@ void EmulatorWindow::goButClick()
 void EmulatorWindow::Button2Click()
 {
     StepOrRunBegins();
+    if (m_case) m_case->BeforeStep();
     Step(m_machine);
     m_timeline.Work();  // a recorded future's inputs at this count, a snapshot when due
     UpdateBackButtons();
     ReportWatchStop();
+    if (m_case) m_case->Stands();
     setFocus();
 }
 
@@ -76,11 +80,13 @@ void EmulatorWindow::Button4Click() { q5::Stop(m_machine); }
 
 void EmulatorWindow::Button6Click()
 {
+    if (m_case) m_case->BeforeStep();  // a step over anything but a JSR is a single step
     {
         const RunInProgress running(*this);
         StepOver(m_machine);
     }
     ReportWatchStop();
+    if (m_case) m_case->Stands();
 }
 
 // F8, F7, F9 and F6 (Shift+F6), while the window or one of the buttons that pass keys on has

@@ -26,7 +26,9 @@ constexpr qsizetype ShownCharacters = 200;
 // Error lines a result keeps of each case: enough to explain it, few enough for a course.
 constexpr std::size_t KeptMessages = 10;
 
-QString Shown(const QString& text)
+}  // namespace
+
+QString ShownText(const QString& text)
 {
     QString shown = QStringLiteral("\"");
     for (qsizetype i = 0; i < text.size() && i < ShownCharacters; ++i) {
@@ -66,6 +68,8 @@ RunEnd EndOf(const Machine& machine, bool limitReached, bool outputLimitReached)
     return RunEnd::Any;
 }
 
+namespace {
+
 // How a run ended, with what a student needs to find the cause: the first error line, or
 // where the machine stood when the limit stopped it (the loop that never ended).
 QString ActualEnd(RunEnd end, const Machine& machine, const CaseResult& result)
@@ -96,9 +100,10 @@ void Check(const CaseExpectation& expect, const Machine& machine, RunEnd end, co
     if (expect.Terminal || pattern) {
         const QString terminal = TerminalTextOf(machine.Terminal.Lines);
         if (expect.Terminal && terminal != *expect.Terminal)
-            failures << QStringLiteral("Terminal: erwartet %1, war %2").arg(Shown(*expect.Terminal), Shown(terminal));
+            failures << QStringLiteral("Terminal: erwartet %1, war %2")
+                            .arg(ShownText(*expect.Terminal), ShownText(terminal));
         if (pattern && !pattern->match(terminal).hasMatch())
-            failures << QStringLiteral("Terminal passt nicht zu /%1/: %2").arg(pattern->pattern(), Shown(terminal));
+            failures << QStringLiteral("Terminal passt nicht zu /%1/: %2").arg(pattern->pattern(), ShownText(terminal));
     }
     for (const RegisterValue& reg : expect.Registers) {
         const Word actual = RegisterOfRow(machine, reg.Row);
@@ -125,7 +130,7 @@ void Check(const CaseExpectation& expect, const Machine& machine, RunEnd end, co
         const QStringList actual(machine.Messages.Lines.begin(), machine.Messages.Lines.end());
         if (actual != *expect.Messages)
             failures << QStringLiteral("Emulatormeldungen: erwartet %1, waren %2")
-                            .arg(Shown(expect.Messages->join(u'\n')), Shown(actual.join(u'\n')));
+                            .arg(ShownText(expect.Messages->join(u'\n')), ShownText(actual.join(u'\n')));
     }
     if (expect.MaxInstructions && result.Instructions > *expect.MaxInstructions)
         failures << QStringLiteral("Befehle: höchstens %1 erwartet, ausgeführt %2")
@@ -217,6 +222,37 @@ QString TerminalTextOf(const std::deque<QString>& lines)
     return text;
 }
 
+void PrepareCase(Machine& machine, const TestPlan& plan, const TestCase& testCase,
+                 const AssembledSubmission& submission)
+{
+    OpenEmulator(machine, submission.Code);
+    machine.PC = submission.Start;
+    machine.BreakOnError = plan.BreakOnError;
+    if (plan.RandomSeed) {
+        const std::size_t index = std::size_t(
+            std::find_if(plan.Cases.begin(), plan.Cases.end(), [&](const TestCase& c) { return &c == &testCase; }) -
+            plan.Cases.begin());
+        RandomStart(machine, submission.Code, *plan.RandomSeed, index);
+    }
+    for (const RegisterValue& reg : testCase.Registers) WriteRegisterRow(machine, reg.Row, reg.Value);
+    for (const MemoryValues& words : testCase.Memory)
+        for (std::size_t i = 0; i < words.Words.size(); ++i)
+            PokeWord(machine, static_cast<Word>(words.Address + 2 * i), words.Words[i]);
+}
+
+CaseResult CaseResultOf(const TestCase& testCase, const Machine& machine, RunEnd end, std::uint64_t instructions,
+                        const QRegularExpression* pattern)
+{
+    CaseResult result;
+    result.Instructions = instructions;
+    const std::size_t kept = std::min(machine.Messages.Lines.size(), KeptMessages);
+    result.Messages = QStringList(machine.Messages.Lines.begin(), machine.Messages.Lines.begin() + qsizetype(kept));
+    result.OutputLimit = testCase.OutputLimit;
+    Check(testCase.Expect, machine, end, pattern, result);
+    result.Passed = result.Failures.isEmpty();
+    return result;
+}
+
 CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const AssembledSubmission& submission,
                    const QRegularExpression* pattern)
 {
@@ -225,34 +261,18 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const Assembl
     machine->Pump = &pump;
     OutputLimit output(*machine, testCase.OutputLimit);
     machine->View = &output;
-
-    OpenEmulator(*machine, submission.Code);
-    machine->PC = submission.Start;
-    machine->BreakOnError = plan.BreakOnError;
-    if (plan.RandomSeed) {
-        const std::size_t index = std::size_t(
-            std::find_if(plan.Cases.begin(), plan.Cases.end(), [&](const TestCase& c) { return &c == &testCase; }) -
-            plan.Cases.begin());
-        RandomStart(*machine, submission.Code, *plan.RandomSeed, index);
-    }
-    for (const RegisterValue& reg : testCase.Registers) WriteRegisterRow(*machine, reg.Row, reg.Value);
-    for (const MemoryValues& words : testCase.Memory)
-        for (std::size_t i = 0; i < words.Words.size(); ++i)
-            PokeWord(*machine, static_cast<Word>(words.Address + 2 * i), words.Words[i]);
+    PrepareCase(*machine, plan, testCase, submission);
     std::optional<RunChecks> checks;
     if (testCase.Expect.Hints) StartChecks(checks, *machine, testCase, submission.Code);
     Run(*machine);
     machine->Observer = nullptr;
-
-    CaseResult result;
-    if (checks) result.Hints = checks->Hints();
-    result.Instructions = machine->InstructionCount;
-    const std::size_t kept = std::min(machine->Messages.Lines.size(), KeptMessages);
-    result.Messages = QStringList(machine->Messages.Lines.begin(), machine->Messages.Lines.begin() + qsizetype(kept));
-    result.OutputLimit = testCase.OutputLimit;
-    Check(testCase.Expect, *machine, EndOf(*machine, pump.LimitReached(), output.Reached()), pattern, result);
-    if (result.Hints) CheckHints(*testCase.Expect.Hints, *result.Hints, result.Failures);
-    result.Passed = result.Failures.isEmpty();
+    CaseResult result = CaseResultOf(testCase, *machine, EndOf(*machine, pump.LimitReached(), output.Reached()),
+                                     machine->InstructionCount, pattern);
+    if (checks) {
+        result.Hints = checks->Hints();
+        CheckHints(*testCase.Expect.Hints, *result.Hints, result.Failures);
+        result.Passed = result.Failures.isEmpty();
+    }
     return result;
 }
 

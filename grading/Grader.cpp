@@ -9,6 +9,12 @@
 
 namespace q5 {
 
+std::unique_ptr<QRegularExpression> PatternOf(const TestCase& testCase)
+{
+    return testCase.Expect.TerminalPattern ? std::make_unique<QRegularExpression>(*testCase.Expect.TerminalPattern)
+                                           : nullptr;
+}
+
 namespace {
 
 // A submission in flight: assembled by the first worker that takes one of its cases,
@@ -41,13 +47,6 @@ SubmissionResult ResultOf(const TestPlan& plan, const QString& file, AssembledSu
     for (std::size_t c = 0; c < result.Cases.size(); ++c)
         if (result.Cases[c].Passed) result.Points += plan.Cases[c].Points;
     return result;
-}
-
-// The regular expression of a case's terminal pattern, compiled for one thread.
-std::unique_ptr<QRegularExpression> PatternOf(const TestCase& testCase)
-{
-    return testCase.Expect.TerminalPattern ? std::make_unique<QRegularExpression>(*testCase.Expect.TerminalPattern)
-                                           : nullptr;
 }
 
 class Grading {

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace q5 {
@@ -42,5 +43,8 @@ void GradeSubmissions(const TestPlan& plan, const QStringList& files, unsigned j
 // cases not run are left failed without a reason and the result is incomplete.
 SubmissionResult GradeLines(const TestPlan& plan, const QStringList& lines, const QString& name,
                             const std::function<bool()>& stopped);
+
+// The regular expression of a case's terminal pattern, compiled for one thread; null without one.
+std::unique_ptr<QRegularExpression> PatternOf(const TestCase& testCase);
 
 }  // namespace q5

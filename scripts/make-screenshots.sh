@@ -93,19 +93,43 @@ xdotool mousemove --window "$emulator" 231 432 click 1   # History
 history=$(window "Verlauf")
 shoot "$history" 1 history.png
 
+# The workbench on submission $1 (in $work) with test file $2 in the tests panel and
+# "Alle Tests" run; sets main.
+graded() {
+  "$program" "$work/$1" >/dev/null 2>&1 &
+  pids+=($!)
+  main=$(window "R5-ADO \\(.*${1//./\\.}\\)")
+  xdotool windowsize "$main" 1100 640
+  xdotool windowactivate --sync "$main" key --clearmodifiers alt+w t
+  sleep 1
+  xdotool type --delay 10 "$2"
+  xdotool key Return
+  sleep 1
+  xdotool key --window "$main" space   # "Alle Tests" has the keyboard once the file is chosen
+}
+
 # 4. The tests panel beside the editor: a broken submission of the example assignment run
 # against its test file, a failed case's reasons and hint, the hidden case only counted.
 cp "$examples/summe/abgaben/falsche-ausgabe.asm" "$work/falsche-ausgabe.asm"
-"$program" "$work/falsche-ausgabe.asm" >/dev/null 2>&1 &
-pids+=($!)
-main=$(window "R5-ADO \\(.*falsche-ausgabe\\.asm\\)")
-xdotool windowsize "$main" 1100 640
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+w t
-sleep 1
-xdotool type --delay 10 "$examples/summe/summe.json"
-xdotool key Return
-sleep 1
-xdotool key --window "$main" space   # "Alle Tests" has the keyboard once the file is chosen
+graded falsche-ausgabe.asm "$examples/summe/summe.json"
 shoot "$main" 1.5 tests-panel.png
+xdotool key --window "$main" ctrl+q 2>/dev/null || true
+kill "${pids[-1]}" 2>/dev/null || true
+
+# 5. A failed case of the echo assignment opened in the emulator by a double click and run
+# with Go: the panel shows what the case expects and that this run did not meet it. The
+# main window is raised above the emulator for the picture.
+sed 's/^zeile:  .PRNEWLINE$/zeile:  MOV R3, R3/' "$examples/echo/abgaben/musterloesung.asm" > "$work/ohne-zeilen.asm"
+graded ohne-zeilen.asm "$examples/echo/echo.json"
+sleep 1.5
+xdotool mousemove --window "$main" 850 178 click --repeat 2 --delay 80 1   # the row "zwei-zeilen"
+# This program's own emulator: the one of picture 2 is still open.
+emulator=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name "^Emulator\$" | head -1)
+sleep 1
+xdotool windowactivate --sync "$emulator"
+xdotool mousemove --window "$emulator" 47 556 click 1   # Go
+sleep 1
+xdotool windowactivate --sync "$main"
+shoot "$main" 1.5 tests-case.png
 xdotool key --window "$main" ctrl+q 2>/dev/null || true
 kill "${pids[-1]}" 2>/dev/null || true

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorkbenchFixture.h"
 
+#include "emulator-window/TerminalMemo.h"
+#include "grading/CaseRun.h"
+
+#include <QCheckBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -72,6 +76,14 @@ class TestsPanelTest : public QObject, WorkbenchFixture {
         QTest::mouseClick(PanelButton("TestsRunAll"), Qt::LeftButton);
         QVERIFY(PanelButton("TestsStop")->isEnabled() || PanelButton("TestsRunAll")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(PanelButton("TestsRunAll")->isEnabled(), 20000);
+    }
+
+    // A double click on a row, as a user makes it: the press it starts with first.
+    void DoubleClick(const QTreeWidgetItem* row)
+    {
+        const QPoint place = Cases()->visualItemRect(row).center();
+        QTest::mouseClick(Cases()->viewport(), Qt::LeftButton, {}, place);
+        QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
     }
 
     // Every row as q5 test has it: failed with the same reasons and hint, or passed.
@@ -153,6 +165,10 @@ private slots:
             QCOMPARE(PanelText("TestsDetails"), Reasons(item).join(u'\n'));
         }
         QCOMPARE(PanelText("TestsDetails"), QString());
+        // Nor does it open in the emulator, where its input and checks would show.
+        DoubleClick(hidden);
+        QCOMPARE(PanelText("TestsState"), QStringLiteral("Ein verborgener Fall lässt sich nicht im Emulator öffnen."));
+        QVERIFY(!m_workbench->Emuform.isVisible());
     }
 
     // The panel grades the editor's text, not the file: an edit marks the results out of
@@ -213,6 +229,109 @@ private slots:
         QVERIFY(PanelButton("TestsRunAll")->isEnabled());
         QCOMPARE(PanelText("TestsState"), QStringLiteral("Abgebrochen."));
         QCOMPARE(Cases()->topLevelItem(0)->text(2), QString());
+    }
+
+    // A double click on a failed case with timed input opens the emulator on its machine. Go
+    // there prints what the grader's run printed, the panel tells the grader's reasons, and
+    // going back to the opening and Go again gives the same: the keys come from the timeline.
+    void OpenedCaseRunsAsTheGradersRun()
+    {
+        QTemporaryDir dir;
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/echo");
+        const QString testFile = folder + QStringLiteral("/echo.json");
+        const QString broken = dir.filePath(QStringLiteral("ohne-zeilen.asm"));
+        // Enter begins no new line: the second case's two lines come out as one.
+        QByteArray source = Contents(folder + QStringLiteral("/abgaben/musterloesung.asm"));
+        source.replace("zeile:  .PRNEWLINE", "zeile:  MOV R3, R3");
+        QVERIFY(source.contains("zeile:  MOV R3, R3"));
+        Write(broken, source);
+        OpenSource(broken);
+        ChooseTests(testFile);
+        RunAllTests();
+        QTreeWidgetItem* row = Cases()->topLevelItem(1);
+        QCOMPARE(row->text(2), QStringLiteral("nicht bestanden"));
+        const QStringList graderReasons = GraderVerdict(testFile, broken).Failed[row->text(0)];
+        QVERIFY(graderReasons.value(0).startsWith(QStringLiteral("Terminal: erwartet ")));
+
+        DoubleClick(row);
+        EmulatorWindow& emulator = m_workbench->Emuform;
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        QVERIFY(Editor().ReadOnly());
+        QVERIFY(row->isExpanded());  // the double click opens the case, it does not fold its reasons away
+        QVERIFY(PanelText("TestsOpenedCase").contains(QStringLiteral("\n  Terminal: \"ab\\ncd\\n\"\n")));
+        QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
+        const QString verdict = QStringLiteral("Dieser Lauf: nicht bestanden.\n  ") + graderReasons.first();
+        for (const char* button : {"goBut", "BackStopBut", "goBut"}) {
+            QTest::mouseClick(emulator.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+            if (QLatin1String(button) == QLatin1String("BackStopBut")) {
+                QCOMPARE(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines), QString());
+                continue;
+            }
+            // The grader's terminal, as its reason quotes it, is the window's.
+            QCOMPARE(graderReasons.first().section(QStringLiteral(", war "), 1),
+                     q5::ShownText(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines)));
+            QTRY_COMPARE(emulator.findChild<TerminalMemo*>()->Text(), QStringLiteral("abcd"));  // once painted
+            QVERIFY2(PanelText("TestsOpenedCase").endsWith(verdict), qPrintable(PanelText("TestsOpenedCase")));
+        }
+        // Opened again, the case starts afresh: nothing of the run before stays.
+        DoubleClick(row);
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        QCOMPARE(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines), QString());
+        QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
+        emulator.close();
+        QVERIFY(!Editor().ReadOnly());
+    }
+
+    // A case of an assignment with a fixture and start values: opened, it shows what it
+    // expects; a step and F9 run it through the fixture, and the reference solution meets it.
+    void OpenedCaseWithFixtureAndStartValuesPasses()
+    {
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
+        OpenSource(folder + QStringLiteral("/abgaben/musterloesung.asm"));
+        ChooseTests(folder + QStringLiteral("/summe.json"));
+        DoubleClick(Cases()->topLevelItem(0));
+        EmulatorWindow& emulator = m_workbench->Emuform;
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        QVERIFY(emulator.findChild<QCheckBox*>(QStringLiteral("Errswi"))->isChecked());  // the file's breakOnError
+        QCOMPARE(PanelText("TestsOpenedCase"),
+                 QStringLiteral("Im Emulator: drei-werte\nErwartet:\n  Ende: HALT\n  Terminal: \"6\\n\"\n"
+                                "  R2: 0x0006\n  Speicher 0x8000: 0x0001 0x0002 0x0003\n"
+                                "Dieser Lauf: noch nicht zu Ende."));
+        QTest::mouseClick(emulator.findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);  // step
+        QVERIFY(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: noch nicht zu Ende.")));
+        QTest::keyClick(&emulator, Qt::Key_F9);
+        QVERIFY2(PanelText("TestsOpenedCase").endsWith(QStringLiteral("Dieser Lauf: bestanden.")),
+                 qPrintable(PanelText("TestsOpenedCase")));
+        QCOMPARE(q5::TerminalTextOf(m_workbench->MachineState->Terminal.Lines), QStringLiteral("6\n"));
+    }
+
+    // While the emulator runs a case, a double click on another opens nothing and says why;
+    // the run goes on to the case's limit, where the grader's run ended too.
+    void DoubleClickDuringARunOpensNothing()
+    {
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/summe");
+        OpenSource(folder + QStringLiteral("/abgaben/endlosschleife.asm"));
+        ChooseTests(folder + QStringLiteral("/summe.json"));
+        DoubleClick(Cases()->topLevelItem(0));
+        EmulatorWindow& emulator = m_workbench->Emuform;
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        m_pump.After(100, [this] { DoubleClick(Cases()->topLevelItem(1)); });
+        QTest::mouseClick(emulator.findChild<QPushButton*>(QStringLiteral("goBut")), Qt::LeftButton);
+        QCOMPARE(
+            PanelText("TestsState"),
+            QStringLiteral("Der Emulator führt gerade ein Programm aus; erst anhalten (Stop), dann den Fall öffnen."));
+        QVERIFY(PanelText("TestsOpenedCase").startsWith(QStringLiteral("Im Emulator: drei-werte\n")));
+        // At the limit with the grader's reasons (its hint is the list's, not the run's).
+        QStringList reasons = GraderVerdict(folder + QStringLiteral("/summe.json"),
+                                            folder + QStringLiteral("/abgaben/endlosschleife.asm"))
+                                  .Failed[QStringLiteral("drei-werte")];
+        QVERIFY(reasons.last().startsWith(QStringLiteral("Hinweis: ")));
+        reasons.removeLast();
+        QVERIFY(reasons.first().startsWith(QStringLiteral("Ende: erwartet HALT, war Befehlsgrenze erreicht")));
+        QVERIFY2(
+            PanelText("TestsOpenedCase")
+                .endsWith(QStringLiteral("Dieser Lauf: nicht bestanden.\n  ") + reasons.join(QStringLiteral("\n  "))),
+            qPrintable(PanelText("TestsOpenedCase")));
     }
 
     // The file dialog starts in the folder of the last test file chosen.
