@@ -55,7 +55,7 @@ class BreakpointsWindowTest : public QObject, public EmulatorFixture {
     {
         QTest::mouseClick(parent->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
     }
-    std::vector<std::int32_t> MachineLines() { return Cpu().ExtraBreakpoints.Lines(); }
+    std::vector<std::int32_t> MachineLines() { return Machine().ExtraBreakpoints.Lines(); }
 
 private slots:
     void init() { StartWorkbench(); }
@@ -69,15 +69,15 @@ private slots:
         QCOMPARE(Window().BreakpointLine(), -1);             // the clicked line is another matter
         QCOMPARE(Editor().LineBackground(3), std::nullopt);  // a red dot, no colour
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{4});  // before the word of line 3
-        QCOMPARE(Cpu().R[1], Word{6});
-        QCOMPARE(Cpu().LastStop, StopCause::Breakpoint);
+        QCOMPARE(Machine().PC, Word{4});  // before the word of line 3
+        QCOMPARE(Machine().R[1], Word{6});
+        QCOMPARE(Machine().LastStop, StopCause::Breakpoint);
         QCOMPARE(Window().ActiveLine(), 3);  // marked, so the user sees where it stopped
         ClickLine(3, Qt::ControlModifier);   // off again: Go runs on to the HALT
         QCOMPARE(MachineLines(), std::vector<std::int32_t>{});
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{6});
-        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(Machine().PC, Word{6});
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
     }
 
     void PlainClickStillChoosesTheOneLineBesideFurtherOnes()
@@ -89,10 +89,10 @@ private slots:
         QCOMPARE(Window().ExtraBreakpointLines(), std::vector<int>{3});
         QCOMPARE(Editor().LineBackground(2), std::optional<QColor>(BreakpointLineColor));
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{2});  // the first of the two the PC reaches
+        QCOMPARE(Machine().PC, Word{2});  // the first of the two the PC reaches
         QCOMPARE(Editor().LineBackground(2), std::optional<QColor>(BreakpointLineColor));
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{4});
+        QCOMPARE(Machine().PC, Word{4});
         ClickLine(2);  // the clicked line goes; the further one stays
         QCOMPARE(Window().BreakpointLine(), -1);
         QCOMPARE(MachineLines(), std::vector<std::int32_t>{3});
@@ -109,14 +109,14 @@ private slots:
         QCOMPARE(Window().ExtraBreakpointLines(), std::vector<int>{2});
         QCOMPARE(MachineLines(), std::vector<std::int32_t>{2});
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(Machine().PC, Word{2});
         menu = OpenGutterMenu(2);
         QVERIFY(menu);
         QVERIFY(!menu->findChild<QAction*>(QStringLiteral("SetBreakpoint")));
         Choose(menu, "RemoveBreakpoint");
         QCOMPARE(MachineLines(), std::vector<std::int32_t>{});
         Click("goBut");
-        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
     }
 
     void ListDialogShowsTheLinesAndRemovesOneOrAll()
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(Window().BreakpointLine(), -1);
         QCOMPARE(MachineLines(), std::vector<std::int32_t>{4});
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{4});  // before the second ADDI, now on line 4
+        QCOMPARE(Machine().PC, Word{4});  // before the second ADDI, now on line 4
         Emu().close();
         m_dialogs->Answers.push_back(Answer::No);  // do not save the changed text
         Run("Neu");

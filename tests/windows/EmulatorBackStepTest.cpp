@@ -67,7 +67,7 @@ class EmulatorBackStepTest : public QObject, public EmulatorFixture {
                     all << (emptyAsZero && grid->Cells().Text(row, column).isEmpty() ? QStringLiteral("0x0000")
                                                                                      : grid->Cells().Text(row, column));
         }
-        all << Control<QLabel>("carrylab")->text() << TerminalText() << QString::number(Cpu().DisplayValue);
+        all << Control<QLabel>("carrylab")->text() << TerminalText() << QString::number(Machine().DisplayValue);
         return all;
     }
 
@@ -84,7 +84,7 @@ private slots:
         Press(Qt::Key_F6);
         Settle();
         QCOMPARE(StatusText(), QStringLiteral("1 Instruktion zurückgenommen"));
-        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(Machine().PC, Word{2});
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
         QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0002"));
         QCOMPARE(Cell("regis", IrRow, 1), QStringLiteral("0x3451"));
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(BackButtonsOn());
 
         Click("BackBut");
-        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Machine().PC, Word{0});
         QCOMPARE(Window().ActiveLine(), 1);
         QVERIFY(BackButtonsOff());
         Press(Qt::Key_F8);  // the window kept the focus: the keys work on
@@ -122,7 +122,7 @@ private slots:
             Click("goBut");
             target = Emu().focusWidget();
             QTest::keyClick(target, Qt::Key_F6, Qt::ShiftModifier);  // the run back: as after the step
-            QCOMPARE(Cpu().PC, Word{2});
+            QCOMPARE(Machine().PC, Word{2});
             QCOMPARE(StatusText(), QStringLiteral("4 Instruktionen zurückgenommen"));  // no longer the run's count
         } else {
             for (int i = 0; i < 3; ++i) Click("Button2");
@@ -139,11 +139,11 @@ private slots:
             }
         }
         QVERIFY(target);
-        const Word before = Cpu().PC;
+        const Word before = Machine().PC;
         QTest::keyClick(target, Qt::Key_F8);
-        QCOMPARE(Cpu().PC, f8Steps ? Word(before + 2) : before);
+        QCOMPARE(Machine().PC, f8Steps ? Word(before + 2) : before);
         QTest::keyClick(target, Qt::Key_F6);  // back over the F8's step, or over the last click on "step"
-        QCOMPARE(Cpu().PC, f8Steps ? before : Word(before - 2));
+        QCOMPARE(Machine().PC, f8Steps ? before : Word(before - 2));
     }
 
     // What a cell showed before the program first wrote it is part of what comes back: "XXXX"
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(Cell("RAM", word.Row, word.Column), QStringLiteral("0x0007"));
         QTest::keyClick(Emu().focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
         Settle();
-        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Machine().PC, Word{0});
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("XXXX"));
         QCOMPARE(Cell("regis", 2, 1), QStringLiteral("XXXX"));
         QCOMPARE(Cell("RAM", word.Row, word.Column), QString());
@@ -182,12 +182,12 @@ private slots:
         Click("IntBut");
         QVERIFY(!interrupt->isEnabled());
         Click("Button2");
-        QCOMPARE(Cpu().PC, Word{0x100});
+        QCOMPARE(Machine().PC, Word{0x100});
         Click("BackBut");
-        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(Machine().PC, Word{2});
         QVERIFY(!interrupt->isEnabled());
         Click("Button2");  // the request arrives again, as before
-        QCOMPARE(Cpu().PC, Word{0x100});
+        QCOMPARE(Machine().PC, Word{0x100});
         QVERIFY(!interrupt->isEnabled());
     }
 
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(edit == QStringLiteral("Button5") || edit == QStringLiteral("MMUBut") || afterEdit != beforeEdit);
         Click("BackStopBut");
         Click("BackStopBut");  // back to where Go began, past the edit
-        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Machine().PC, Word{0});
         QVERIFY(BackButtonsOff());
     }
 
@@ -273,30 +273,30 @@ private slots:
         m_pump.After(200, [this] { QTest::keyClick(Control<QPlainTextEdit>("Terminal"), 'h'); });
         m_pump.After(400, [this] { Click("Button4"); });
         Click("goBut");
-        QVERIFY(!Cpu().Journal.Truncated());
+        QVERIFY(!Machine().Journal.Truncated());
         QCOMPARE(TerminalText(), QStringLiteral("h"));
-        const Word shownAtStop = Cpu().DisplayValue;
+        const Word shownAtStop = Machine().DisplayValue;
         ClickLine(handlerEnd);
 
         Press(Qt::Key_F6, Qt::ShiftModifier);  // stops on the breakpoint line: the RFI
-        QCOMPARE(int(Cpu().AddressLines[Cpu().PC]), handlerEnd);
+        QCOMPARE(int(Machine().AddressLines[Machine().PC]), handlerEnd);
         QCOMPARE(TerminalText(), QStringLiteral("h"));
-        QVERIFY(Cpu().DisplayValue != shownAtStop);
+        QVERIFY(Machine().DisplayValue != shownAtStop);
         Press(Qt::Key_F6);  // before the write that took the character
         QCOMPARE(TerminalText(), QString());
-        QCOMPARE(int(Cpu().AddressLines[Cpu().PC]), handlerEnd - 1);
-        QCOMPARE(Cell("regis", PcRow, 1), FormatWord(Options(), Cpu().PC));
+        QCOMPARE(int(Machine().AddressLines[Machine().PC]), handlerEnd - 1);
+        QCOMPARE(Cell("regis", PcRow, 1), FormatWord(Options(), Machine().PC));
         QCOMPARE(Window().ActiveLine(), handlerEnd - 1);
 
         Press(Qt::Key_F6, Qt::ShiftModifier);  // on to where Go began
-        QCOMPARE(Cpu().PC, Word{0});
-        QCOMPARE(Cpu().DisplayValue, Word{0});
+        QCOMPARE(Machine().PC, Word{0});
+        QCOMPARE(Machine().DisplayValue, Word{0});
         QCOMPARE(TerminalText(), QString());
         QVERIFY(BackButtonsOff());
 
         // The key comes again at the same instruction; the breakpoint ends the run after it.
         Click("goBut");
-        QCOMPARE(int(Cpu().AddressLines[Cpu().PC]), handlerEnd);
+        QCOMPARE(int(Machine().AddressLines[Machine().PC]), handlerEnd);
         QCOMPARE(TerminalText(), QStringLiteral("h"));
     }
 
@@ -305,22 +305,22 @@ private slots:
         OpenEmulatorOn(Counting);
         Click("Button2");
         Click("goBut");  // to the HALT
-        QCOMPARE(Cpu().PC, Word{6});
+        QCOMPARE(Machine().PC, Word{6});
         Click("BackStopBut");
-        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(Machine().PC, Word{2});
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0005"));
         QCOMPARE(Window().ActiveLine(), 2);
 
         Press(Qt::Key_F9);
-        QCOMPARE(Cpu().PC, Word{6});
+        QCOMPARE(Machine().PC, Word{6});
         ClickLine(3);
         Click("BackStopBut");
-        QCOMPARE(Cpu().PC, Word{4});  // after the first ADDI, on the breakpoint line
+        QCOMPARE(Machine().PC, Word{4});  // after the first ADDI, on the breakpoint line
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0006"));
         Press(Qt::Key_F6, Qt::ShiftModifier);
-        QCOMPARE(Cpu().PC, Word{2});
+        QCOMPARE(Machine().PC, Word{2});
         Press(Qt::Key_F6, Qt::ShiftModifier);
-        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Machine().PC, Word{0});
         QVERIFY(BackButtonsOff());
     }
 
@@ -335,14 +335,14 @@ private slots:
         m_pump.After(RunLength / 2, [this] { Click("IntBut"); });
         m_pump.After(RunLength, [this] { Click("Button4"); });
         Click("goBut");
-        QVERIFY(Cpu().Journal.Truncated());  // the journal alone no longer reaches the start
+        QVERIFY(Machine().Journal.Truncated());  // the journal alone no longer reaches the start
         const QStringList atStop = {Cell("regis", 1, 1), Cell("regis", 5, 1)};
         QCOMPARE(atStop[1], QStringLiteral("0x0001"));
 
         Click("BackStopBut");
-        QCOMPARE(Cpu().PC, Word{0});
-        QCOMPARE(Cpu().R[1], Word{0});
-        QCOMPARE(Cpu().R[5], Word{0});
+        QCOMPARE(Machine().PC, Word{0});
+        QCOMPARE(Machine().R[1], Word{0});
+        QCOMPARE(Machine().R[5], Word{0});
         QVERIFY(BackButtonsOff());
 
         m_pump.After(RunLength, [this] { Click("Button4"); });

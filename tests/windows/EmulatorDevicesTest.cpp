@@ -49,16 +49,16 @@ class EmulatorDevicesTest : public QObject, public EmulatorFixture {
     QString ExpectedTerminalText()
     {
         QStringList lines;
-        if (Cpu().Terminal.DroppedLines > 0) lines << DroppedLinesNote(Cpu().Terminal.DroppedLines);
-        for (const QString& line : Cpu().Terminal.Lines)
+        if (Machine().Terminal.DroppedLines > 0) lines << DroppedLinesNote(Machine().Terminal.DroppedLines);
+        for (const QString& line : Machine().Terminal.Lines)
             lines << QString(line).replace(u'\n', QChar::ReplacementCharacter);
         return lines.join(u'\n');
     }
     void PrintNumberedLines(int count)
     {
         for (int i = 0; i < count; ++i) {
-            TerminalAppend(Cpu(), QString::number(m_printed++));
-            TerminalNewLine(Cpu());
+            TerminalAppend(Machine(), QString::number(m_printed++));
+            TerminalNewLine(Machine());
         }
     }
     int m_printed = 0;
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(TerminalText(), QStringLiteral("Hello"));
         Click("Button5");  // "Clear Disp"
         QCOMPARE(TerminalText(), QString());
-        QVERIFY(Cpu().Terminal.Lines.empty());
+        QVERIFY(Machine().Terminal.Lines.empty());
         Click("Button3");  // "PC = 0": the output starts again on the emptied terminal
         QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0000"));
         Click("goBut");
@@ -118,7 +118,7 @@ private slots:
             QCOMPARE(TerminalText(), ExpectedTerminalText());
             QVERIFY(TerminalMemo()->blockCount() <= TerminalMaxLines + 1);
         }
-        QVERIFY(TerminalText().startsWith(QStringLiteral("[") + QString::number(Cpu().Terminal.DroppedLines)));
+        QVERIFY(TerminalText().startsWith(QStringLiteral("[") + QString::number(Machine().Terminal.DroppedLines)));
 
         Click("Button5");  // "Clear Disp": the note goes with the lines
         QCOMPARE(TerminalText(), QString());
@@ -144,9 +144,9 @@ private slots:
         elapsed.start();
         Click("goBut");
         const qint64 ran = std::max<qint64>(elapsed.elapsed(), 1);
-        QVERIFY2(Cpu().InstructionCount / static_cast<std::uint64_t>(ran) > 130,
-                 qPrintable(QStringLiteral("%1 instructions in %2 ms").arg(Cpu().InstructionCount).arg(ran)));
-        QVERIFY(Cpu().Terminal.Lines.front().size() > 2048);
+        QVERIFY2(Machine().InstructionCount / static_cast<std::uint64_t>(ran) > 130,
+                 qPrintable(QStringLiteral("%1 instructions in %2 ms").arg(Machine().InstructionCount).arg(ran)));
+        QVERIFY(Machine().Terminal.Lines.front().size() > 2048);
         QTRY_COMPARE(TerminalMemo()->Text(), ExpectedTerminalText());
         QVERIFY(TerminalMemo()->blockCount() > 2);
     }
@@ -200,14 +200,14 @@ private slots:
         for (const QString& step : steps) {
             const int count = step.mid(1).toInt();
             switch (step[0].unicode()) {
-            case u'a': TerminalAppend(Cpu(), Letters(count)); break;
+            case u'a': TerminalAppend(Machine(), Letters(count)); break;
             case u'b':
-                for (int i = 0; i < count; ++i) TerminalBackspace(Cpu());
+                for (int i = 0; i < count; ++i) TerminalBackspace(Machine());
                 break;
-            case u'e': TerminalAppend(Cpu(), QString::fromUcs4(U"\U0001F600")); break;
-            case u'm': TerminalAppend(Cpu(), QStringLiteral("e\u0301")); break;
-            case u'l': TerminalAppend(Cpu(), QStringLiteral("\n")); break;
-            case u'n': TerminalNewLine(Cpu()); break;
+            case u'e': TerminalAppend(Machine(), QString::fromUcs4(U"\U0001F600")); break;
+            case u'm': TerminalAppend(Machine(), QStringLiteral("e\u0301")); break;
+            case u'l': TerminalAppend(Machine(), QStringLiteral("\n")); break;
+            case u'n': TerminalNewLine(Machine()); break;
             case u'c': Click("Button5"); break;
             case u'|': CheckTheShownTerminal(); break;
             }
@@ -242,9 +242,9 @@ private slots:
         QFETCH(int, lineFrom);
         QFETCH(int, lineTo);
         OpenEmulatorOn({"HALT"});
-        TerminalAppend(Cpu(), Letters(int(TerminalBlocks::MaxLength * 3 / 2)));
-        TerminalNewLine(Cpu());
-        TerminalAppend(Cpu(), Letters(10));
+        TerminalAppend(Machine(), Letters(int(TerminalBlocks::MaxLength * 3 / 2)));
+        TerminalNewLine(Machine());
+        TerminalAppend(Machine(), Letters(10));
         Settle();
         const QString machineText = ExpectedTerminalText();
         QTextCursor selection(TerminalMemo()->document());
@@ -263,11 +263,11 @@ private slots:
     void ALineBreakCharacterInsideALineStaysInItsLine()
     {
         OpenEmulatorOn({"HALT"});
-        TerminalAppend(Cpu(),
+        TerminalAppend(Machine(),
                        QStringLiteral("a\nb\x2029"
                                       "c"));
-        TerminalNewLine(Cpu());
-        TerminalAppend(Cpu(), QStringLiteral("d"));
+        TerminalNewLine(Machine());
+        TerminalAppend(Machine(), QStringLiteral("d"));
         QCOMPARE(TerminalText(), QStringLiteral("a\uFFFDb\uFFFDc\nd"));
         QCOMPARE(TerminalMemo()->blockCount(), 2);
     }
@@ -279,28 +279,28 @@ private slots:
         auto* interrupt = Control<QPushButton>("IntBut");
         QVERIFY(interrupt->isEnabled());
         QTest::keyClick(TerminalMemo(), 'a');  // read-only ("RO?" checked): the key goes nowhere
-        QCOMPARE(Cpu().PendingInterrupt, NoInterrupt);
+        QCOMPARE(Machine().PendingInterrupt, NoInterrupt);
 
         QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);
         Click("Button2");
         Click("Button2");  // R1 = 0x7000
         QTest::keyClick(TerminalMemo(), 'a');
         QTest::keyClick(TerminalMemo(), 'b');  // lost: no interrupt until the RFI
-        QCOMPARE(PeekWord(Cpu(), KeyData), Word{'a'});
-        QCOMPARE(PeekWord(Cpu(), InterruptCause), CauseTerminalKey);
+        QCOMPARE(PeekWord(Machine(), KeyData), Word{'a'});
+        QCOMPARE(PeekWord(Machine(), InterruptCause), CauseTerminalKey);
         QVERIFY(!interrupt->isEnabled());
         QCOMPARE(TerminalText(), QString());  // typing never writes into the memo
 
         Click("Button2");  // BR idle, then into the handler
-        QCOMPARE(Cpu().PC, Word{0x0100});
-        QCOMPARE(Cpu().EPC, Word{0x0004});
+        QCOMPARE(Machine().PC, Word{0x0100});
+        QCOMPARE(Machine().EPC, Word{0x0004});
         for (int i = 0; i < 6; ++i) Click("Button2");
-        QCOMPARE(Cpu().PC, Word{0x0004});
+        QCOMPARE(Machine().PC, Word{0x0004});
         QVERIFY(interrupt->isEnabled());
         QCOMPARE(TerminalText(), QStringLiteral("a"));
 
         QTest::keyClick(TerminalMemo(), Qt::Key_Return);
-        QCOMPARE(PeekWord(Cpu(), KeyData), Word{13});
+        QCOMPARE(PeekWord(Machine(), KeyData), Word{13});
     }
 
     // One byte per key: a character above U+00FF has no key and is dropped, so its low
@@ -324,12 +324,12 @@ private slots:
         QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);  // the terminal takes keys
         QTest::sendKeyEvent(QTest::Press, TerminalMemo(), Qt::Key_unknown, typed, Qt::NoModifier);
         if (code < 0) {
-            QCOMPARE(Cpu().PendingInterrupt, NoInterrupt);
+            QCOMPARE(Machine().PendingInterrupt, NoInterrupt);
             QVERIFY(Control<QPushButton>("IntBut")->isEnabled());
-            QCOMPARE(PeekWord(Cpu(), KeyData), Word{0});
+            QCOMPARE(PeekWord(Machine(), KeyData), Word{0});
         } else {
-            QCOMPARE(PeekWord(Cpu(), KeyData), Word(code));
-            QCOMPARE(PeekWord(Cpu(), InterruptCause), CauseTerminalKey);
+            QCOMPARE(PeekWord(Machine(), KeyData), Word(code));
+            QCOMPARE(PeekWord(Machine(), InterruptCause), CauseTerminalKey);
         }
     }
 
@@ -353,14 +353,14 @@ private slots:
         Click("IntBut");
         auto* interrupt = Control<QPushButton>("IntBut");
         QVERIFY(!interrupt->isEnabled());
-        QCOMPARE(PeekWord(Cpu(), InterruptCause), CauseButton);
-        QCOMPARE(Cpu().PC, Word{0x0002});  // nothing taken while the machine stands
+        QCOMPARE(PeekWord(Machine(), InterruptCause), CauseButton);
+        QCOMPARE(Machine().PC, Word{0x0002});  // nothing taken while the machine stands
 
         Click("Button2");  // BR idle, then into the handler
-        QCOMPARE(Cpu().PC, Word(handler));
-        QCOMPARE(Cpu().EPC, Word{0x0002});
+        QCOMPARE(Machine().PC, Word(handler));
+        QCOMPARE(Machine().EPC, Word{0x0002});
         QCOMPARE(Cell("regis", EpcRow, 1), QStringLiteral("0x0002"));
-        QCOMPARE(Cpu().PendingInterrupt, NoInterrupt);
+        QCOMPARE(Machine().PendingInterrupt, NoInterrupt);
         QVERIFY(!interrupt->isEnabled());
     }
 
@@ -370,9 +370,9 @@ private slots:
         OpenEmulatorOn({"idle: BR idle", ".ORG $100", "HALT"});
         m_pump.After(100, [this] { Click("IntBut"); });
         Click("goBut");
-        QVERIFY(Cpu().Stopped);
-        QCOMPARE(Cpu().PC, Word{0x0100});
-        QCOMPARE(Cpu().EPC, Word{0x0000});
+        QVERIFY(Machine().Stopped);
+        QCOMPARE(Machine().PC, Word{0x0100});
+        QCOMPARE(Machine().EPC, Word{0x0000});
     }
 
     // A press into the writable terminal, a double click's second press too, puts the caret
@@ -390,9 +390,9 @@ private slots:
         QFETCH(bool, writable);
         QFETCH(bool, doubleClick);
         OpenEmulatorOn({"HALT"});
-        TerminalAppend(Cpu(), QStringLiteral("first"));
-        TerminalNewLine(Cpu());
-        TerminalAppend(Cpu(), QStringLiteral("second"));
+        TerminalAppend(Machine(), QStringLiteral("first"));
+        TerminalNewLine(Machine());
+        TerminalAppend(Machine(), QStringLiteral("second"));
         QCOMPARE(TerminalText(), QStringLiteral("first\nsecond"));
         if (writable) QTest::mouseClick(Control<QCheckBox>("ROBox"), Qt::LeftButton);
 
@@ -417,8 +417,8 @@ private slots:
         QVERIFY(clock->isEnabled());
         Click("Button1");
         QCOMPARE(clock->text(), QStringLiteral("Stop Clock"));
-        QTRY_COMPARE(Cpu().PendingInterrupt, 0);
-        QCOMPARE(PeekWord(Cpu(), InterruptCause), CauseClock);
+        QTRY_COMPARE(Machine().PendingInterrupt, 0);
+        QCOMPARE(PeekWord(Machine(), InterruptCause), CauseClock);
         QVERIFY(!Control<QPushButton>("IntBut")->isEnabled());
         Click("Button1");
         QCOMPARE(clock->text(), QStringLiteral("Start Clock"));
@@ -447,7 +447,8 @@ private slots:
         Click("goBut");
         const qint64 due = elapsed.elapsed();
         Click("Button1");
-        QVERIFY2(Cpu().R[5] > due / 2, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(Cpu().R[5]).arg(due)));
+        QVERIFY2(Machine().R[5] > due / 2,
+                 qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(Machine().R[5]).arg(due)));
     }
 
     // The clock example as a student may run it: the clock started before the first step,
@@ -466,15 +467,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&Emu()));
         TypeIntoCell("regis", 1, 1, "$8001");
         Click("Button1");  // "Start Clock"
-        QTRY_COMPARE(Cpu().PendingInterrupt, 0);
+        QTRY_COMPARE(Machine().PendingInterrupt, 0);
         Click("Button1");  // "Stop Clock": the tick waits for the next step
         Click("Button2");  // "step"
         QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0100"));
         Click("Button1");
         Click("goBut");
-        QVERIFY(Cpu().Stopped);
+        QVERIFY(Machine().Stopped);
         QCOMPARE(TerminalText(), QStringLiteral("5"));
-        QCOMPARE(Cpu().DisplayValue, Word{5});
+        QCOMPARE(Machine().DisplayValue, Word{5});
         QCOMPARE(m_workbench->mQ5Form.Lines(), QStringList{});
         QCOMPARE(m_dialogs->Unexpected, 0);
     }
@@ -484,7 +485,7 @@ private slots:
         OpenEmulatorOn({"MOVI R2, 10", "LSLI R2, 4", "ADDI R2, 11", "LSLI R2, 4", "ADDI R2, 12", "LSLI R2, 4",
                         "ADDI R2, 13", "MOVI R1, 7", "LSLI R1, 12", "STW R2, 2(R1)", "HALT"});
         Click("goBut");
-        QCOMPARE(Cpu().DisplayValue, Word{0xABCD});
+        QCOMPARE(Machine().DisplayValue, Word{0xABCD});
         Settle();
         const QImage image = Control<SevenSegmentDisplay>("Display")->grab().toImage();
         const QColor red(255, 0, 0);

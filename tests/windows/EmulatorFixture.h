@@ -25,7 +25,7 @@ protected:
     }
 
     EmulatorWindow& Emu() { return m_workbench->Emuform; }
-    q5::Machine& Cpu() { return *m_workbench->MachineState; }
+    q5::Machine& Machine() { return *m_workbench->MachineState; }
     q5::OptionSet& Options() { return m_workbench->Options; }
     template <typename T = QWidget> T* Control(const char* name)
     {

@@ -31,7 +31,7 @@ private slots:
 
     void OpeningLoadsTheProgramAndResetsTheRun()
     {
-        Cpu().R[1] = 0x1234;  // left by an earlier use: kept, but shown as unknown
+        Machine().R[1] = 0x1234;  // left by an earlier use: kept, but shown as unknown
         OpenEmulatorOn(Counting);
         QCOMPARE(Cell("ROM", 0, 0), QStringLiteral("0x0000"));
         QCOMPARE(Cell("ROM", 0, 1), QStringLiteral("0x3451"));
@@ -40,8 +40,8 @@ private slots:
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("XXXX"));
         QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0000"));
         QCOMPARE(Control<QLabel>("carrylab")->text(), QStringLiteral("????"));
-        QCOMPARE(Cpu().R[1], Word{0x1234});
-        QVERIFY(Cpu().Stopped);
+        QCOMPARE(Machine().R[1], Word{0x1234});
+        QVERIFY(Machine().Stopped);
         QCOMPARE(Window().ActiveLine(), 1);
         QVERIFY(Editor().ReadOnly());
         QVERIFY(Control<QPushButton>("goBut")->hasFocus());
@@ -75,7 +75,7 @@ private slots:
         Emu().findChild<QCheckBox*>(QStringLiteral("Annima"))->setChecked(false);
         OpenEmulatorOn(Counting);
         QVERIFY(Cell("ROM", 0, 1) != QStringLiteral("0x3451"));
-        QVERIFY(!Cpu().Animation);
+        QVERIFY(!Machine().Animation);
     }
 
     void StepShowsTheRegistersAndMarksTheNextSourceLine()
@@ -90,18 +90,18 @@ private slots:
         QCOMPARE(Editor().LineBackground(2), std::optional<QColor>(QColor(192, 220, 192)));
         QVERIFY(Emu().hasFocus());  // so that F8 steps on
         QTest::keyClick(&Emu(), Qt::Key_F8);
-        QCOMPARE(Cpu().PC, Word{4});
+        QCOMPARE(Machine().PC, Word{4});
         Grid("regis")->setFocus();  // a grid keeps the function keys to itself
         QTest::keyClick(Grid("regis"), Qt::Key_F8);
-        QCOMPARE(Cpu().PC, Word{4});
+        QCOMPARE(Machine().PC, Word{4});
     }
 
     void GoRunsToHaltAndCountsTheInstructions()
     {
         OpenEmulatorOn(Counting);
         Click("goBut");
-        QVERIFY(Cpu().Stopped);
-        QCOMPARE(Cpu().PC, Word{6});  // on the HALT
+        QVERIFY(Machine().Stopped);
+        QCOMPARE(Machine().PC, Word{6});  // on the HALT
         QCOMPARE(Cell("regis", 1, 1), QStringLiteral("0x0007"));
         QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 4"));
         QCOMPARE(Window().ActiveLine(), 4);  // where it stopped: on the HALT
@@ -124,11 +124,11 @@ private slots:
         Click("goBut");
         QVERIFY(stopClicked);
         QVERIFY(lockedDuringTheRun);
-        QVERIFY(Cpu().Stopped);
-        QVERIFY(Cpu().R[1] > 1000);
+        QVERIFY(Machine().Stopped);
+        QVERIFY(Machine().R[1] > 1000);
         QVERIFY(Control<QPushButton>("Button2")->isEnabled());
         QVERIFY(Grid("ROM")->Editable());
-        QCOMPARE(Window().ActiveLine(), int(Cpu().AddressLines[Cpu().PC]));  // where it stopped
+        QCOMPARE(Window().ActiveLine(), int(Machine().AddressLines[Machine().PC]));  // where it stopped
     }
 
     // A second Go inside a run starts a nested run that counts afresh; when the machine
@@ -136,24 +136,25 @@ private slots:
     void GoDuringARunNestsARunThatEndsBothAtTheStop()
     {
         OpenEmulatorOn({"loop: CMPEI R2, 0", "BT loop", "HALT"});
-        Cpu().R[2] = 0;
+        Machine().R[2] = 0;
         std::uint32_t outerCount = 0;
         m_pump.After(100, [&] {
-            outerCount = Cpu().InstructionCount;
-            Cpu().R[2] = 1;  // the loop ends after at most four more instructions
+            outerCount = Machine().InstructionCount;
+            Machine().R[2] = 1;  // the loop ends after at most four more instructions
             Click("goBut");
         });
         Click("goBut");
         QVERIFY(outerCount > 4);
-        QVERIFY(Cpu().Stopped);
-        QCOMPARE(Cpu().PC, Word{4});
-        QVERIFY2(Cpu().InstructionCount == 3 || Cpu().InstructionCount == 4,
-                 qPrintable(QString::number(Cpu().InstructionCount)));
+        QVERIFY(Machine().Stopped);
+        QCOMPARE(Machine().PC, Word{4});
+        QVERIFY2(Machine().InstructionCount == 3 || Machine().InstructionCount == 4,
+                 qPrintable(QString::number(Machine().InstructionCount)));
         QVERIFY(!Emu().Running());
         QVERIFY(Control<QPushButton>("Button2")->isEnabled());
         QVERIFY(Control<QPushButton>("Button6")->isEnabled());
         QVERIFY(Grid("ROM")->Editable());
-        QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= ") + QString::number(Cpu().InstructionCount));
+        QCOMPARE(StatusText(),
+                 QStringLiteral(" Zahl der Instruktionen= ") + QString::number(Machine().InstructionCount));
     }
 
     // "PC = 0" during Go: the run goes on from address 0; the clock stops and the
@@ -165,7 +166,7 @@ private slots:
         Options().dolopt = true;
         // The handler returns without RFI, so the Interrupt button stays disabled.
         OpenEmulatorOn({"ADDI R3, 1", "loop: ADDI R1, 1", "BR loop", ".ORG $100", "EEPC", "JMP R2"});
-        Cpu().R[3] = 0;
+        Machine().R[3] = 0;
         Click("Button1");  // "Start Clock"
         Click("IntBut");   // taken after the run's first instruction
         Word restartsSeen = 0;
@@ -174,15 +175,15 @@ private slots:
             Click("Button3");
             pcShownAtReset = Cell("regis", PcRow, 1);
             m_pump.After(100, [&] {
-                restartsSeen = Cpu().R[3];
+                restartsSeen = Machine().R[3];
                 Click("Button4");
             });
         });
         Click("goBut");
-        QCOMPARE(Cpu().R[2], Word{0x0002});  // EEPC: the handler ran during the run
+        QCOMPARE(Machine().R[2], Word{0x0002});  // EEPC: the handler ran during the run
         QCOMPARE(restartsSeen, Word{2});
         QCOMPARE(pcShownAtReset, QStringLiteral("0x0000"));  // in the "$" style too
-        QVERIFY(Cpu().PC == 2 || Cpu().PC == 4);
+        QVERIFY(Machine().PC == 2 || Machine().PC == 4);
         QVERIFY(Control<QPushButton>("IntBut")->isEnabled());
         QCOMPARE(Control<QPushButton>("Button1")->text(), QStringLiteral("Start Clock"));
         QVERIFY(!Control<QTimer>("Timer1")->isActive());
@@ -211,7 +212,7 @@ private slots:
         OpenEmulatorOn({"loop: BR loop"});
         m_pump.After(100, [this] { Emu().close(); });
         Click("goBut");
-        QVERIFY(Cpu().Stopped);
+        QVERIFY(Machine().Stopped);
         QVERIFY(!Emu().Running());
         QVERIFY(!Editor().ReadOnly());
         QVERIFY(Item("Emulator1")->isEnabled());
@@ -221,11 +222,11 @@ private slots:
     {
         OpenEmulatorOn({"JSR sub", "HALT", "sub: MOVI R2, 7", "JMP R15"});
         Click("Button6");
-        QCOMPARE(Cpu().PC, Word{2});
-        QCOMPARE(Cpu().R[2], Word{7});
-        QCOMPARE(Cpu().StepOverTarget, NoStepOverTarget);
+        QCOMPARE(Machine().PC, Word{2});
+        QCOMPARE(Machine().R[2], Word{7});
+        QCOMPARE(Machine().StepOverTarget, NoStepOverTarget);
         QCOMPARE(Window().ActiveLine(), 2);
-        QVERIFY(Cpu().Stopped);
+        QVERIFY(Machine().Stopped);
     }
 
     void F7StepsOverTheSubroutineAndF9RunsToHalt()
@@ -233,15 +234,15 @@ private slots:
         OpenEmulatorOn({"JSR sub", "MOVI R3, 1", "MOVI R3, 2", "HALT", "sub: MOVI R2, 7", "JMP R15"});
         Emu().setFocus();
         QTest::keyClick(&Emu(), Qt::Key_F7);
-        QCOMPARE(Cpu().PC, Word{2});  // over the whole subroutine, not into it
-        QCOMPARE(Cpu().R[2], Word{7});
-        QCOMPARE(Cpu().LastStop, StopCause::StepOverReturn);
+        QCOMPARE(Machine().PC, Word{2});  // over the whole subroutine, not into it
+        QCOMPARE(Machine().R[2], Word{7});
+        QCOMPARE(Machine().LastStop, StopCause::StepOverReturn);
         QVERIFY(Emu().hasFocus());  // so that the next key reaches the window too
         // Three instructions to the HALT: a single step or a step over would stop sooner.
         QTest::keyClick(&Emu(), Qt::Key_F9);
-        QVERIFY(Cpu().Stopped);
-        QCOMPARE(Cpu().LastStop, StopCause::Halt);
-        QCOMPARE(Cpu().R[3], Word{2});
+        QVERIFY(Machine().Stopped);
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
+        QCOMPARE(Machine().R[3], Word{2});
     }
 
     void GoStopsAtTheBreakpointLineClickedInTheEditor()
@@ -250,24 +251,24 @@ private slots:
         ClickLine(3);
         QCOMPARE(Window().BreakpointLine(), 3);
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{4});  // before the word of line 3
-        QCOMPARE(Cpu().R[1], Word{6});
+        QCOMPARE(Machine().PC, Word{4});  // before the word of line 3
+        QCOMPARE(Machine().R[1], Word{6});
         QCOMPARE(Editor().LineBackground(3), std::optional<QColor>(QColor(166, 202, 240)));
         ClickLine(3);  // off again: Go runs on to the HALT
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{6});
+        QCOMPARE(Machine().PC, Word{6});
     }
 
     void StoreIntoRomWithBreakOnErrorStopsAndMarksTheLine()
     {
         OpenEmulatorOn({"MOVI R1, 1", "STW R1, 0(R0)", "loop: BR loop"});
-        Cpu().R[0] = 0;
+        Machine().R[0] = 0;
         Click("Button2");  // the focus leaves "Go", which would otherwise take the next click
         QTest::mouseClick(Control<QCheckBox>("Errswi"), Qt::LeftButton);
-        QVERIFY(Cpu().BreakOnError);
+        QVERIFY(Machine().BreakOnError);
         Click("goBut");
-        QVERIFY(Cpu().Stopped);
-        QCOMPARE(Cpu().PC, Word{4});
+        QVERIFY(Machine().Stopped);
+        QCOMPARE(Machine().PC, Word{4});
         QCOMPARE(Window().ActiveLine(), 2);
         QCOMPARE(m_workbench->mQ5Form.Lines(),
                  QStringList{QStringLiteral("??? Schreiben ins ROM -- Adresse= 0x0000 (0) ???")});
@@ -283,7 +284,7 @@ private slots:
     {
         OpenEmulatorOn({".DEFW 0"});
         Click("goBut");
-        QVERIFY(Cpu().Stopped);
+        QVERIFY(Machine().Stopped);
         QCOMPARE(m_dialogs->Messages.size(), 1);
         QVERIFY(m_dialogs->Messages[0].startsWith(QStringLiteral(" Sie sollten Fehlermeldungen")));
         QCOMPARE(m_workbench->mQ5Form.Lines().size(), 190);
@@ -291,7 +292,7 @@ private slots:
                  QStringLiteral("??? Ungültiger Opcode -- Adresse= 0x0014 (20) ???"));
         QVERIFY(m_workbench->mQ5Form.isVisible());
         m_workbench->mQ5Form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();  // "Clear"
-        QVERIFY(Cpu().Messages.Lines.empty());
+        QVERIFY(Machine().Messages.Lines.empty());
     }
 
     void GridEditsStoreTheTypedNumber_data()
@@ -320,8 +321,8 @@ private slots:
         OpenEmulatorOn(Counting);
         const QByteArray name = grid.toLatin1();
         TypeIntoCell(name.constData(), row, 1, text);
-        const Word value = grid == "regis" ? (row == PcRow ? Cpu().PC : Cpu().R[row])
-                                           : PeekWord(Cpu(), grid == "RAM" ? RamStart : Word(10 * row));
+        const Word value = grid == "regis" ? (row == PcRow ? Machine().PC : Machine().R[row])
+                                           : PeekWord(Machine(), grid == "RAM" ? RamStart : Word(10 * row));
         QCOMPARE(value, Word(stored));
         QCOMPARE(Cell(name.constData(), row, 1), shown);
         QVERIFY(m_dialogs->Messages.isEmpty());
@@ -330,7 +331,7 @@ private slots:
     void NoNumberIsRefusedAndTheOldValueShown()
     {
         OpenEmulatorOn(Counting);
-        Cpu().R[0] = 0x0042;
+        Machine().R[0] = 0x0042;
         Grid("regis")->setCurrentIndex(Grid("regis")->model()->index(0, 1));
         QTest::keyClick(Grid("regis"), Qt::Key_Return);  // the cell still reads "XXXX"
         QCOMPARE(m_dialogs->Messages, QStringList{QStringLiteral("Ungültige Zahl")});
@@ -338,11 +339,11 @@ private slots:
 
         TypeIntoCell("RAM", 0, 2, "0x");
         QCOMPARE(m_dialogs->Messages.size(), 2);
-        QCOMPARE(PeekWord(Cpu(), 0x8002), Word{0});
+        QCOMPARE(PeekWord(Machine(), 0x8002), Word{0});
 
-        Cpu().EPC = 0x0010;  // the EPC row shows its register again, whatever was typed
+        Machine().EPC = 0x0010;  // the EPC row shows its register again, whatever was typed
         TypeIntoCell("regis", EpcRow, 1, "5");
-        QCOMPARE(Cpu().EPC, Word{0x0010});
+        QCOMPARE(Machine().EPC, Word{0x0010});
         QCOMPARE(Cell("regis", EpcRow, 1), QStringLiteral("0x0010"));
     }
 
@@ -363,7 +364,7 @@ private slots:
         QFETCH(int, address);
         OpenEmulatorOn(Counting);
         TypeIntoCell("RAM", row, column, "77");
-        QCOMPARE(PeekWord(Cpu(), Word(address)), Word{77});
+        QCOMPARE(PeekWord(Machine(), Word(address)), Word{77});
         QCOMPARE(Cell("RAM", row, 0), QStringLiteral("0x") + QString::number(address - 2 * (column - 1), 16).toUpper());
     }
 
@@ -372,23 +373,23 @@ private slots:
         Options().MMUopt = true;
         // Page 1 to 0x5000 through the MMU window at 0x7012.
         OpenEmulatorOn({"MOVI R1, 5", "LSLI R1, 12", "MOVI R2, 7", "LSLI R2, 12", "STW R1, 18(R2)", "HALT"});
-        PokeWord(Cpu(), 0xA020, 0x0099);
+        PokeWord(Machine(), 0xA020, 0x0099);
         Click("goBut");
         QCOMPARE(Cell("MMUGrid", 1, 1), QStringLiteral("0x5000"));
         Click("MMUBut");
         QCOMPARE(Cell("MMUGrid", 1, 1), QStringLiteral("0x0000"));
         QCOMPARE(Cell("MMUGrid", 7, 1), QStringLiteral("0x7000"));
-        QCOMPARE(Cpu().MmuRegisters[1], Word{0});
+        QCOMPARE(Machine().MmuRegisters[1], Word{0});
 
         TypeIntoCell("RAM", 0, 1, "5");
         TypeIntoCell("RAM", 411, 1, "6");
         Click("RAM_but");
         QCOMPARE(Cell("RAM", 0, 1), QString());
         QCOMPARE(Cell("RAM", 410, 5), QString());
-        QCOMPARE(PeekWord(Cpu(), 0x8000), Word{0});
-        QCOMPARE(PeekWord(Cpu(), 0xA020), Word{0});
+        QCOMPARE(PeekWord(Machine(), 0x8000), Word{0});
+        QCOMPARE(PeekWord(Machine(), 0xA020), Word{0});
         QCOMPARE(Cell("RAM", 411, 1), QStringLiteral("0x0006"));
-        QCOMPARE(PeekWord(Cpu(), 0xFF38), Word{6});
+        QCOMPARE(PeekWord(Machine(), 0xFF38), Word{6});
     }
 
     void TheMmuGridRefusesEverySelection()
@@ -434,7 +435,7 @@ private slots:
         QTest::keyClick(ram, '7');
         QTest::keyClick(FocusOr(ram), Qt::Key_Return);
         Settle();
-        QCOMPARE(PeekWord(Cpu(), 0xFFFE), Word{7});
+        QCOMPARE(PeekWord(Machine(), 0xFFFE), Word{7});
 
         QTest::keyClick(ram, Qt::Key_Home, Qt::ControlModifier);
         Settle();
@@ -443,19 +444,19 @@ private slots:
         QTest::keyClick(ram, '5');
         QTest::keyClick(FocusOr(ram), Qt::Key_Return);
         Settle();
-        QCOMPARE(PeekWord(Cpu(), 0x8000), Word{5});
+        QCOMPARE(PeekWord(Machine(), 0x8000), Word{5});
     }
 
     void ClickingTheCarryLabelInvertsTheCarry()
     {
         OpenEmulatorOn(Counting);
         auto* carry = Control<QLabel>("carrylab");
-        const bool before = Cpu().Carry;
+        const bool before = Machine().Carry;
         QTest::mouseClick(Control<QLabel>("Label1"), Qt::LeftButton);
-        QCOMPARE(Cpu().Carry, !before);
+        QCOMPARE(Machine().Carry, !before);
         QCOMPARE(carry->text(), before ? QStringLiteral("0") : QStringLiteral("1"));
         QTest::mouseClick(carry, Qt::LeftButton);
-        QCOMPARE(Cpu().Carry, before);
+        QCOMPARE(Machine().Carry, before);
         QCOMPARE(carry->text(), before ? QStringLiteral("1") : QStringLiteral("0"));
     }
 

@@ -93,8 +93,8 @@ private slots:
             OpenEmulatorOn(source);
             Click("goBut");
             // The hint neither stopped the run nor became one of the emulator's messages.
-            QCOMPARE(Cpu().LastStop, StopCause::Halt);
-            QVERIFY(Cpu().Messages.Lines.empty());
+            QCOMPARE(Machine().LastStop, StopCause::Halt);
+            QVERIFY(Machine().Messages.Lines.empty());
             if (!on) {
                 QCOMPARE(Rows(), QStringList());
                 QCOMPARE(HintButton(), QStringLiteral("Hinweise"));
@@ -144,7 +144,7 @@ private slots:
         if (clock) Click("Button1");
         m_pump.After(20'000, [this] { Click("Button4"); });
         Click("goBut");
-        QCOMPARE(Cpu().LastStop, StopCause::StopRequest);
+        QCOMPARE(Machine().LastStop, StopCause::StopRequest);
         const QStringList found = Rows().filter(QStringLiteral("wartet auf eine Taste"));
         QCOMPARE(found.size(), hints);
         if (hints) QVERIFY2(found[0].contains(QStringLiteral("\"RO?\" ist angehakt")), qPrintable(found[0]));
@@ -154,7 +154,7 @@ private slots:
     {
         OpenEmulatorOn({"MOVI R1, 10", "MOVI R2, 3", "ADDU R1, R2", "JSR sub", "HALT", "sub: MOV R3, R1", "JMP R15"});
         Click("goBut");
-        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
         QCOMPARE(Rows(), QStringList());
         QVERIFY(!Hints()->isVisible());
         QCOMPARE(HintButton(), QStringLiteral("Hinweise"));
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(Rows().size(), 1);
         Click("goBut");
         for (int run = 0; run < 4 && Control<QPushButton>("BackStopBut")->isEnabled(); ++run) Click("BackStopBut");
-        QCOMPARE(Cpu().PC, Word{0});
+        QCOMPARE(Machine().PC, Word{0});
         QCOMPARE(Rows(), QStringList());
         Click("goBut");
         QCOMPARE(Rows().size(), 1);
@@ -186,12 +186,12 @@ private slots:
         // still open: the checks saw it the first time, when it was right.
         OpenEmulatorOn({"JSR outer", "HALT", "outer: MOV R14, R15", "JSR inner", "HALT", "inner: JMP R15"});
         Click("goBut");
-        QCOMPARE(Cpu().PC, Word{8});  // the HALT inside outer
+        QCOMPARE(Machine().PC, Word{8});  // the HALT inside outer
         Click("BackBut");
         Click("BackBut");
-        QCOMPARE(Cpu().PC, Word{10});
+        QCOMPARE(Machine().PC, Word{10});
         Click("goBut");
-        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
         QCOMPARE(Rows(), QStringList());
     }
 
@@ -212,7 +212,7 @@ private slots:
         Click("BackBut");
         TypeIntoCell("regis", 4, 1, QStringLiteral("5"));
         Click("goBut");
-        QCOMPARE(Cpu().R[4], Word{5});
+        QCOMPARE(Machine().R[4], Word{5});
         QCOMPARE(Rows(), QStringList());
     }
 
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(Options().CheckUnwrittenRegister);
         m_workbench->Form3.hide();
         Click("goBut");
-        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
         QCOMPARE(Rows(), QStringList());  // R2 holds 5
     }
 

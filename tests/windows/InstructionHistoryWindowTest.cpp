@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(LastRow(), QStringLiteral("4|0x0006|BF Loop|"));
 
         Click("goBut");
-        QVERIFY(Cpu().Stopped);
+        QVERIFY(Machine().Stopped);
         QCOMPARE(Table()->rowCount(), 8);
         QCOMPARE(Row(6), QStringLiteral("7|0x0006|BF Loop|"));
         QCOMPARE(LastRow(), QStringLiteral("8|0x0008|HALT|"));
@@ -90,7 +90,7 @@ private slots:
         Click("goBut");
         QCOMPARE(rowsDuringTheRun, 1);
         QCOMPARE(Table()->rowCount(), int(InstructionHistoryWindow::MostRows));
-        QCOMPARE(Text(Table()->rowCount() - 1, 0), QString::number(1 + Cpu().InstructionCount));
+        QCOMPARE(Text(Table()->rowCount() - 1, 0), QString::number(1 + Machine().InstructionCount));
     }
 
     void BackStepsAndHandEditsFollowAtOnce()

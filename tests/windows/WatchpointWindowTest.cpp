@@ -95,9 +95,9 @@ private slots:
         QCOMPARE(PaintedBackground("RAM", neighbour.Row, neighbour.Column), QColor(Qt::white));
 
         Click("goBut");
-        QCOMPARE(Cpu().LastStop, StopCause::Watchpoint);
-        QCOMPARE(Cpu().PC, Word{0x000A});  // after the STW
-        QCOMPARE(Cpu().InstructionCount, 5u);
+        QCOMPARE(Machine().LastStop, StopCause::Watchpoint);
+        QCOMPARE(Machine().PC, Word{0x000A});  // after the STW
+        QCOMPARE(Machine().InstructionCount, 5u);
         QCOMPARE(StatusText(), QStringLiteral("Watchpoint [0x8002] geschrieben von 0x0008 (Zeile 5): STW R1, 0(R2)"));
         QCOMPARE(Window().ActiveLine(), 6);  // the line the machine stands on
         Settle();
@@ -106,7 +106,7 @@ private slots:
 
         // Nothing more touches 0x8002: Go runs to the HALT and counts as it always did.
         Click("goBut");
-        QCOMPARE(Cpu().LastStop, StopCause::Halt);
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
         QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 2"));
         QCOMPARE(Window().ActiveLine(), 7);  // on the HALT
 
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(!MenuEntryChecked("RAM", cell.Row, cell.Column, QStringLiteral("Beim Lesen anhalten")));
         PickFromCellMenu("ROM", 0, 1, QStringLiteral("Alle Watchpoints entfernen"));
         QCOMPARE(PaintedBackground("RAM", cell.Row, cell.Column), QColor(Qt::white));
-        QVERIFY(!AnyWatch(Cpu()));
+        QVERIFY(!AnyWatch(Machine()));
     }
 
     void ReadWatchOnAnOperandStopsAStep()
@@ -128,7 +128,7 @@ private slots:
         QVERIFY(StatusText().isEmpty() || !StatusText().startsWith(QStringLiteral("Watchpoint")));
         Click("Button2");
         QCOMPARE(StatusText(), QStringLiteral("Watchpoint [0x0008] gelesen von 0x0004 (Zeile 3): LDW R3, 0(R2)"));
-        QCOMPARE(Cpu().PC, Word{0x0006});
+        QCOMPARE(Machine().PC, Word{0x0006});
     }
 
     void RegisterWatchStopsStepOverInsideTheSubroutine()
@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(PaintedBackground("regis", 3, 1), QColor(Qt::white));
         Click("Button6");
         QCOMPARE(StatusText(), QStringLiteral("Watchpoint R4 geschrieben von 0x0004 (Zeile 3): MOVI R4, 1"));
-        QCOMPARE(Cpu().PC, Word{0x0006});  // stopped in the subroutine, not at the return
+        QCOMPARE(Machine().PC, Word{0x0006});  // stopped in the subroutine, not at the return
     }
 
     // A word no grid shows (0xA000 lies between the RAM grid's two windows), chosen by its
@@ -158,13 +158,13 @@ private slots:
         QTest::keyClick(where, Qt::Key_Return);
         QVERIFY(dialog->isVisible());  // names nothing: the dialog says so and stays
         QVERIFY(!dialog->findChild<QLabel*>(QStringLiteral("WatchProblem"))->text().isEmpty());
-        QVERIFY(!AnyWatch(Cpu()));
+        QVERIFY(!AnyWatch(Machine()));
         QTest::keyClick(where, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(where, QStringLiteral("buffer"));
         QTest::keyClick(where, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!dialog || !dialog->isVisible());
-        QCOMPARE(WatchOf(Cpu(), MemoryWatch(0xA000)), WatchWrite);
+        QCOMPARE(WatchOf(Machine(), MemoryWatch(0xA000)), WatchWrite);
 
         Click("goBut");
         QCOMPARE(StatusText(), QStringLiteral("Watchpoint [0xA000] geschrieben von 0x0006 (Zeile 4): STW R1, 0(R2)"));
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(entries->item(0)->text(), QStringLiteral("[0xA000]:  Schreiben"));
         QTest::mouseClick(list->findChild<QPushButton*>(QStringLiteral("RemoveWatch")), Qt::LeftButton);
         QCOMPARE(entries->count(), 0);
-        QVERIFY(!AnyWatch(Cpu()));
+        QVERIFY(!AnyWatch(Machine()));
     }
 
     void OpeningAgainRemovesTheWatches()
@@ -187,7 +187,7 @@ private slots:
         Emu().close();
         Run("Emulator1");
         QVERIFY(QTest::qWaitForWindowExposed(&Emu()));
-        QVERIFY(!AnyWatch(Cpu()));
+        QVERIFY(!AnyWatch(Machine()));
         QCOMPARE(PaintedBackground("regis", 1, 1), QColor(Qt::white));
         Click("goBut");
         QCOMPARE(StatusText(), QStringLiteral(" Zahl der Instruktionen= 7"));
@@ -226,19 +226,19 @@ private slots:
         m_pump.After(300, [&] { Click("Button4"); });
         Click("goBut");
         TypeIntoCell("regis", 4, 1, QStringLiteral("9"));
-        const Word stoppedAt = Cpu().PC;
+        const Word stoppedAt = Machine().PC;
         const QString r3 = Cell("regis", 3, 1);
         PickFromCellMenu(qPrintable(grid), row, column, QStringLiteral("Wer hat das geschrieben?"));
         QCOMPARE(StatusText(), status);
         if (pc < 0) {
-            QCOMPARE(Cpu().PC, stoppedAt);
+            QCOMPARE(Machine().PC, stoppedAt);
             QCOMPARE(Cell("regis", 3, 1), r3);
             return;
         }
-        QCOMPARE(int(Cpu().PC), pc);
+        QCOMPARE(int(Machine().PC), pc);
         QCOMPARE(Window().ActiveLine(), line);
         if (grid == QStringLiteral("RAM")) {
-            QCOMPARE(PeekWord(Cpu(), 0x8002), Word{0});  // before the write
+            QCOMPARE(PeekWord(Machine(), 0x8002), Word{0});  // before the write
             Click("Button2");
             QCOMPARE(Cell("RAM", row, column), QStringLiteral("0x0007"));
         }
@@ -252,14 +252,14 @@ private slots:
         m_pump.After(300, [&] { Click("Button4"); });
         Click("goBut");
         ClickLine(2);
-        const int r4 = Cpu().R[4];
+        const int r4 = Machine().R[4];
         PickFromCellMenu("regis", 1, 1, QStringLiteral("Rückwärts bis Haltepunkt"));
-        QCOMPARE(Cpu().PC, Word{2});
-        const int r4AtLine = Cpu().R[4];
+        QCOMPARE(Machine().PC, Word{2});
+        const int r4AtLine = Machine().R[4];
         QVERIFY(r4AtLine <= r4 && r4AtLine >= r4 - 1);
         PickFromCellMenu("regis", 1, 1, QStringLiteral("Rückwärts bis Haltepunkt"));
-        QCOMPARE(Cpu().PC, Word{2});
-        QCOMPARE(int(Cpu().R[4]), r4AtLine - 1);
+        QCOMPARE(Machine().PC, Word{2});
+        QCOMPARE(int(Machine().R[4]), r4AtLine - 1);
     }
 };
 

@@ -86,20 +86,20 @@ TEST_F(BackStepTest, HandEditsStartTheJournalAnew)
     };
     for (const auto& [name, edit] : edits) {
         SCOPED_TRACE(name);
-        StartJournal(M);
+        StartJournal(machine);
         Open(LoopWords);
-        EXPECT_EQ(StepBack(M), BackStepResult::NothingToUndo);
-        Step(M);
-        Step(M);
-        EXPECT_TRUE(CanStepBack(M));
-        edit(M);
-        EXPECT_FALSE(CanStepBack(M));
-        const Word pc = M.PC;
-        EXPECT_EQ(StepBack(M), BackStepResult::NothingToUndo);
-        EXPECT_EQ(M.PC, pc);
-        Step(M);
-        EXPECT_EQ(StepBack(M), BackStepResult::SteppedBack);
-        EXPECT_EQ(M.PC, pc);
+        EXPECT_EQ(StepBack(machine), BackStepResult::NothingToUndo);
+        Step(machine);
+        Step(machine);
+        EXPECT_TRUE(CanStepBack(machine));
+        edit(machine);
+        EXPECT_FALSE(CanStepBack(machine));
+        const Word pc = machine.PC;
+        EXPECT_EQ(StepBack(machine), BackStepResult::NothingToUndo);
+        EXPECT_EQ(machine.PC, pc);
+        Step(machine);
+        EXPECT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+        EXPECT_EQ(machine.PC, pc);
     }
 }
 
@@ -159,35 +159,35 @@ TEST_F(BackStepTest, ARequestAfterABackStepDropsTheReplay)
 {
     Options.InterOPT = true;
     Options.IsrAddress = 0x0100;
-    StartJournal(M);
+    StartJournal(machine);
     Open({Nop, Nop, Nop, Nop, Nop});
-    Step(M);
-    ASSERT_TRUE(TerminalKeyRequest(M, 'a'));
-    Step(M);  // the interrupt is taken at its end
-    EXPECT_EQ(M.PC, 0x0100);
+    Step(machine);
+    ASSERT_TRUE(TerminalKeyRequest(machine, 'a'));
+    Step(machine);  // the interrupt is taken at its end
+    EXPECT_EQ(machine.PC, 0x0100);
 
     // Replayed: the same key at the same instruction.
-    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(M.PC, 0x0002);
-    EXPECT_EQ(PeekWord(M, KeyData), 0);
-    EXPECT_EQ(M.PendingInterrupt, NoInterrupt);
-    EXPECT_TRUE(InterruptEnabled(M));
-    Step(M);
-    EXPECT_EQ(M.PC, 0x0100);
-    EXPECT_EQ(PeekWord(M, KeyData), 'a');
+    ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(machine.PC, 0x0002);
+    EXPECT_EQ(PeekWord(machine, KeyData), 0);
+    EXPECT_EQ(machine.PendingInterrupt, NoInterrupt);
+    EXPECT_TRUE(InterruptEnabled(machine));
+    Step(machine);
+    EXPECT_EQ(machine.PC, 0x0100);
+    EXPECT_EQ(PeekWord(machine, KeyData), 'a');
 
     // A new key instead.
-    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(M.PC, 0);
-    Step(M);
-    ASSERT_TRUE(TerminalKeyRequest(M, 'b'));
-    Step(M);
-    EXPECT_EQ(M.PC, 0x0100);
-    EXPECT_EQ(PeekWord(M, KeyData), 'b');
-    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    Step(M);
-    EXPECT_EQ(PeekWord(M, KeyData), 'b');
+    ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(machine.PC, 0);
+    Step(machine);
+    ASSERT_TRUE(TerminalKeyRequest(machine, 'b'));
+    Step(machine);
+    EXPECT_EQ(machine.PC, 0x0100);
+    EXPECT_EQ(PeekWord(machine, KeyData), 'b');
+    ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    Step(machine);
+    EXPECT_EQ(PeekWord(machine, KeyData), 'b');
 }
 
 }  // namespace

@@ -30,56 +30,56 @@ class BackToStopTest : public MachineTest {
 protected:
     BackToStopTest()
     {
-        StartJournal(M);
+        StartJournal(machine);
         Open(LoopWords);
     }
     void Go(std::uint64_t instructions)
     {
         Pump.Executed = 0;
         Pump.Limit = instructions;
-        q5::Run(M);
+        q5::Run(machine);
     }
-    std::uint64_t Position() const { return M.Journal.Position; }
+    std::uint64_t Position() const { return machine.Journal.Position; }
 };
 
 // Each press goes back over one step or run, to where the machine stood before it; the
 // window hears of the way back once, however long it was.
 TEST_F(BackToStopTest, ReturnsToWhereEachStepOrRunBegan)
 {
-    Step(M);
-    Step(M);
+    Step(machine);
+    Step(machine);
     Go(500);
     ASSERT_EQ(Position(), 502u);
 
     View.Calls.clear();
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
     EXPECT_EQ(Position(), 2u);
-    EXPECT_EQ(M.PC, 4);
+    EXPECT_EQ(machine.PC, 4);
     EXPECT_EQ(View.Count("ShowRegister(" + std::to_string(PcRow) + ")"), 1);
     EXPECT_EQ(View.Count("ShowRegister(2)"), 1);
     EXPECT_EQ(MarkedLine(View), 3);  // as after a step
 
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
     EXPECT_EQ(Position(), 1u);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
     EXPECT_EQ(Position(), 0u);
-    EXPECT_EQ(StepBackToPreviousStop(M), BackStepResult::NothingToUndo);
+    EXPECT_EQ(StepBackToPreviousStop(machine), BackStepResult::NothingToUndo);
 }
 
 // Single back-steps into a run: the next press goes on to where the run began; a step made
 // there begins where the back-steps left the machine.
 TEST_F(BackToStopTest, BackStepsInsideARunLeadToItsBeginning)
 {
-    Step(M);
+    Step(machine);
     Go(100);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
     EXPECT_EQ(Position(), 1u);
 
     Go(50);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    Step(M);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    Step(machine);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
     EXPECT_EQ(Position(), 48u);
 }
 
@@ -87,38 +87,38 @@ TEST_F(BackToStopTest, BackStepsInsideARunLeadToItsBeginning)
 // press goes on from there, and past the line to the stops before.
 TEST_F(BackToStopTest, StopsOnTheBreakpointLineOnTheWay)
 {
-    Step(M);
+    Step(machine);
     Go(100);
-    M.BreakpointLine = LoadLine;
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(M.PC, 4);
+    machine.BreakpointLine = LoadLine;
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(machine.PC, 4);
     const std::uint64_t first = Position();
     EXPECT_GT(first, 90u);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(M.PC, 4);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(machine.PC, 4);
     EXPECT_LT(Position(), first);
     EXPECT_GT(Position(), 1u);
     // Without the line the way goes on to the stops before: where Go began, then the step's.
-    M.BreakpointLine = NoEditorLine;
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    machine.BreakpointLine = NoEditorLine;
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
     EXPECT_EQ(Position(), 1u);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
     EXPECT_EQ(Position(), 0u);
 }
 
 // A hand edit forgets the stops with the journal: the way back ends at the edit.
 TEST_F(BackToStopTest, AHandEditEndsTheWayBack)
 {
-    Step(M);
-    Step(M);
-    WriteRegisterRow(M, 3, 0x1234);
-    Step(M);
-    Step(M);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(M.PC, 4);
-    EXPECT_EQ(M.R[3], 0x1234);
-    EXPECT_EQ(StepBackToPreviousStop(M), BackStepResult::NothingToUndo);
+    Step(machine);
+    Step(machine);
+    WriteRegisterRow(machine, 3, 0x1234);
+    Step(machine);
+    Step(machine);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(machine.PC, 4);
+    EXPECT_EQ(machine.R[3], 0x1234);
+    EXPECT_EQ(StepBackToPreviousStop(machine), BackStepResult::NothingToUndo);
 }
 
 // Landing on the breakpoint line leaves no line marked, whether the way back took one step
@@ -127,15 +127,15 @@ TEST_F(BackToStopTest, OnTheBreakpointLineNoLineStaysMarked)
 {
     for (const auto back : {StepBack, StepBackToPreviousStop}) {
         SCOPED_TRACE(back == StepBack ? "Step back" : "Back to stop");
-        StartJournal(M);
+        StartJournal(machine);
         Open(LoopWords);
-        Step(M);
+        Step(machine);
         Go(3);
-        M.BreakpointLine = 1;
-        while (back(M) == BackStepResult::SteppedBack) {}
-        ASSERT_EQ(M.PC, 0);
+        machine.BreakpointLine = 1;
+        while (back(machine) == BackStepResult::SteppedBack) {}
+        ASSERT_EQ(machine.PC, 0);
         EXPECT_EQ(MarkedLine(View), -1);
-        M.BreakpointLine = NoEditorLine;
+        machine.BreakpointLine = NoEditorLine;
     }
 }
 
@@ -143,17 +143,17 @@ TEST_F(BackToStopTest, OnTheBreakpointLineNoLineStaysMarked)
 // so; nothing is left to take back.
 TEST_F(BackToStopTest, AStopOlderThanTheJournalEndsTheWayAtItsFloor)
 {
-    Step(M);
-    M.Stopped = false;
-    ExecuteWhileRunning(M, 12'000'000, false);
-    M.Stopped = true;
-    ASSERT_TRUE(M.Journal.Truncated());
-    const std::uint64_t floor = Position() - M.Journal.UndoableEntries();
+    Step(machine);
+    machine.Stopped = false;
+    ExecuteWhileRunning(machine, 12'000'000, false);
+    machine.Stopped = true;
+    ASSERT_TRUE(machine.Journal.Truncated());
+    const std::uint64_t floor = Position() - machine.Journal.UndoableEntries();
     ASSERT_GT(floor, 1u);
-    EXPECT_EQ(StepBackToPreviousStop(M), BackStepResult::EndReached);
+    EXPECT_EQ(StepBackToPreviousStop(machine), BackStepResult::EndReached);
     EXPECT_EQ(Position(), floor);
-    EXPECT_FALSE(CanStepBack(M));
-    EXPECT_EQ(StepBackToPreviousStop(M), BackStepResult::EndReached);
+    EXPECT_FALSE(CanStepBack(machine));
+    EXPECT_EQ(StepBackToPreviousStop(machine), BackStepResult::EndReached);
 }
 
 // For random programs with requests, breakpoints and runs: the way back ends at the first

@@ -61,19 +61,19 @@ TEST_P(ExtraBreakpointTest, GoStopsWhenThePcReachesAnyBreakpointLine)
     for (const bool journal : {false, true}) {
         SCOPED_TRACE(journal ? "journal" : "no journal");
         Open({Nop, Nop, Nop, Nop, Halt});
-        if (journal) StartJournal(M);
-        M.BreakpointLine = test.OneLine;
-        M.ExtraBreakpoints.SetLines(test.Extra);
-        for (const std::int32_t line : test.RemovedAgain) M.ExtraBreakpoints.Remove(line);
-        ::Run(M);
-        EXPECT_EQ(M.PC, test.StopPc);
-        EXPECT_EQ(M.LastStop, test.Stop);
-        EXPECT_EQ(M.InstructionCount, test.Stop == StopCause::Halt ? 5u : test.StopPc / 2u);
+        if (journal) StartJournal(machine);
+        machine.BreakpointLine = test.OneLine;
+        machine.ExtraBreakpoints.SetLines(test.Extra);
+        for (const std::int32_t line : test.RemovedAgain) machine.ExtraBreakpoints.Remove(line);
+        ::Run(machine);
+        EXPECT_EQ(machine.PC, test.StopPc);
+        EXPECT_EQ(machine.LastStop, test.Stop);
+        EXPECT_EQ(machine.InstructionCount, test.Stop == StopCause::Halt ? 5u : test.StopPc / 2u);
         // Where the run stopped is marked, except on the clicked line, which shows by its
         // colour.
         const std::int32_t stopLine = test.StopPc / 2 + 1;
         const bool marked = stopLine != test.OneLine;
-        EXPECT_EQ(M.ShownLine, marked ? stopLine : NoEditorLine);
+        EXPECT_EQ(machine.ShownLine, marked ? stopLine : NoEditorLine);
     }
 }
 
@@ -85,23 +85,23 @@ using ExtraBreakpointRunTest = MachineTest;
 TEST_F(ExtraBreakpointRunTest, GoFromAnExtraLineStopsOnlyWhenThePcComesBack)
 {
     Open({Nop, Nop, Nop, 0x8FF8});  // three NOPs, then BR to 0
-    M.ExtraBreakpoints.Add(1);
-    ::Run(M);
-    EXPECT_EQ(M.InstructionCount, 4u);
-    EXPECT_EQ(M.PC, 0);
-    EXPECT_EQ(M.LastStop, StopCause::Breakpoint);
+    machine.ExtraBreakpoints.Add(1);
+    ::Run(machine);
+    EXPECT_EQ(machine.InstructionCount, 4u);
+    EXPECT_EQ(machine.PC, 0);
+    EXPECT_EQ(machine.LastStop, StopCause::Breakpoint);
 }
 
 TEST_F(ExtraBreakpointRunTest, StepOverStopsInsideTheSubroutineAndMarksThatLine)
 {
     // 0x0010: JSR 0x001E; 0x0012: HALT; 0x0014..0x0020: NOP; 0x0022: JMP R15
     Open({0x900C, Halt, Nop, Nop, Nop, Nop, Nop, Nop, Nop, 0xC00F}, 0x0010);
-    M.PC = 0x0010;
-    M.ExtraBreakpoints.Add(9);
-    StepOver(M);
-    EXPECT_EQ(M.PC, 0x0020);
-    EXPECT_EQ(M.LastStop, StopCause::Breakpoint);
-    EXPECT_EQ(M.ShownLine, 9);  // unlike the clicked line, an extra one takes the active mark
+    machine.PC = 0x0010;
+    machine.ExtraBreakpoints.Add(9);
+    StepOver(machine);
+    EXPECT_EQ(machine.PC, 0x0020);
+    EXPECT_EQ(machine.LastStop, StopCause::Breakpoint);
+    EXPECT_EQ(machine.ShownLine, 9);  // unlike the clicked line, an extra one takes the active mark
 }
 
 // The window's clicks arrive between two batches of a run; the next batch must see them.
@@ -110,41 +110,41 @@ TEST_F(ExtraBreakpointRunTest, LinesSetDuringARunStopItAtOnce)
     for (const bool extra : {false, true}) {
         SCOPED_TRACE(extra ? "further line" : "clicked line");
         Open({Nop, Nop, Nop, 0x8FF8});  // three NOPs, then BR to 0
-        M.BreakpointLine = NoEditorLine;
-        M.ExtraBreakpoints.Clear();
+        machine.BreakpointLine = NoEditorLine;
+        machine.ExtraBreakpoints.Clear();
         Pump.Executed = 0;
         Pump.Actions[9] = [&] {  // PC is then on line 2
             if (extra)
-                M.ExtraBreakpoints.Add(3);
+                machine.ExtraBreakpoints.Add(3);
             else
-                M.BreakpointLine = 3;
+                machine.BreakpointLine = 3;
         };
-        ::Run(M);
-        EXPECT_EQ(M.LastStop, StopCause::Breakpoint);
-        EXPECT_EQ(M.PC, 4);
-        EXPECT_EQ(M.InstructionCount, 10u);
+        ::Run(machine);
+        EXPECT_EQ(machine.LastStop, StopCause::Breakpoint);
+        EXPECT_EQ(machine.PC, 4);
+        EXPECT_EQ(machine.InstructionCount, 10u);
     }
 }
 
 // "Back to stop" ends on a further breakpoint line as a run forward would.
 TEST_F(ExtraBreakpointRunTest, BackToStopEndsOnAFurtherLine)
 {
-    StartJournal(M);
+    StartJournal(machine);
     Open({Nop, Nop, Nop, 0x8FF8});  // three NOPs, then BR to 0
-    Step(M);
+    Step(machine);
     Pump.Limit = 100;
-    ::Run(M);
-    M.ExtraBreakpoints.Add(3);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(M.PC, 4);
-    EXPECT_GT(M.Journal.Position, 90u);
+    ::Run(machine);
+    machine.ExtraBreakpoints.Add(3);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(machine.PC, 4);
+    EXPECT_GT(machine.Journal.Position, 90u);
 }
 
 TEST_F(ExtraBreakpointRunTest, OpeningTheEmulatorKeepsThem)
 {
-    M.ExtraBreakpoints.SetLines({2, 5});
+    machine.ExtraBreakpoints.SetLines({2, 5});
     Open({Nop, Nop});
-    EXPECT_EQ(M.ExtraBreakpoints.Lines(), (std::vector<std::int32_t>{2, 5}));
+    EXPECT_EQ(machine.ExtraBreakpoints.Lines(), (std::vector<std::int32_t>{2, 5}));
 }
 
 }  // namespace

@@ -69,14 +69,14 @@ TEST_F(ExecuteTest, RegisterAndImmediateGroupsWithTheirCarryRules)
     for (const AluCase& c : cases) {
         SCOPED_TRACE(c.name);
         Open({c.instruction});
-        M.R[1] = c.d;
-        M.R[2] = c.s;
-        M.R[15] = 0x0005;
-        M.Carry = c.carryIn;
-        ExecuteOne(M, false);
-        EXPECT_EQ(M.R[1], c.result);
-        EXPECT_EQ(M.Carry, c.carryOut);
-        EXPECT_TRUE(M.Messages.Lines.empty());
+        machine.R[1] = c.d;
+        machine.R[2] = c.s;
+        machine.R[15] = 0x0005;
+        machine.Carry = c.carryIn;
+        ExecuteOne(machine, false);
+        EXPECT_EQ(machine.R[1], c.result);
+        EXPECT_EQ(machine.Carry, c.carryOut);
+        EXPECT_TRUE(machine.Messages.Lines.empty());
     }
 }
 
@@ -95,20 +95,20 @@ TEST_F(ExecuteTest, InvalidEncodingsAreReportedAndChangeNothingElse)
         ExtendedOps = c.extended;
         Options.Trap_opt = c.trap;
         Open({c.instruction}, 0x0020);
-        M.PC = 0x0020;
-        M.R[0] = 0x1234;
-        M.SP = 0x8000;
-        M.Carry = true;
+        machine.PC = 0x0020;
+        machine.R[0] = 0x1234;
+        machine.SP = 0x8000;
+        machine.Carry = true;
         View.Messages.clear();
-        M.Stopped = false;
-        ExecuteOne(M, false);
+        machine.Stopped = false;
+        ExecuteOne(machine, false);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"??? Ungültiger Opcode -- Adresse= 0x0020 (32) ???"});
-        EXPECT_FALSE(M.Stopped);
-        EXPECT_EQ(M.PC, 0x0022);
-        EXPECT_EQ(M.R[0], 0x1234);
-        EXPECT_EQ(M.SP, 0x8000);
-        EXPECT_TRUE(M.Carry);
-        EXPECT_EQ(M.PendingInterrupt, NoInterrupt);
+        EXPECT_FALSE(machine.Stopped);
+        EXPECT_EQ(machine.PC, 0x0022);
+        EXPECT_EQ(machine.R[0], 0x1234);
+        EXPECT_EQ(machine.SP, 0x8000);
+        EXPECT_TRUE(machine.Carry);
+        EXPECT_EQ(machine.PendingInterrupt, NoInterrupt);
     }
 }
 
@@ -132,60 +132,60 @@ TEST_F(ExecuteTest, BranchesCountFromTheNextWord)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.instruction);
         Open({c.instruction}, c.at);
-        M.PC = c.at;
-        M.R[3] = 0x4321;
-        M.R[15] = 0;
-        M.Carry = c.carry;
-        ExecuteOne(M, false);
-        EXPECT_EQ(M.PC, c.pc);
-        EXPECT_EQ(M.R[15], c.r15);
+        machine.PC = c.at;
+        machine.R[3] = 0x4321;
+        machine.R[15] = 0;
+        machine.Carry = c.carry;
+        ExecuteOne(machine, false);
+        EXPECT_EQ(machine.PC, c.pc);
+        EXPECT_EQ(machine.R[15], c.r15);
     }
 }
 
 TEST_F(ExecuteTest, BsriJumpsThroughTheWordAtTheTarget)
 {
     Open({0x7002, 0x0000, 0x0456}, 0x0010);  // BSRI to 0x0014, which holds 0x0456
-    M.PC = 0x0010;
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.PC, 0x0456);
-    EXPECT_EQ(M.R[15], 0x0012);
-    EXPECT_EQ(M.RomReadMark, 0x0014);  // an operand read
+    machine.PC = 0x0010;
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.PC, 0x0456);
+    EXPECT_EQ(machine.R[15], 0x0012);
+    EXPECT_EQ(machine.RomReadMark, 0x0014);  // an operand read
 }
 
 TEST_F(ExecuteTest, LoadAndStoreTakeTheSubFieldAsWords)
 {
     Open({0x4321, 0x5F12});  // LDW R1, 3(R2); STW R2, 15(R1)
-    M.R[2] = 0x8000;
-    PokeWord(M, 0x8006, 0x9000);
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.R[1], 0x9000);
-    ExecuteOne(M, false);
-    EXPECT_EQ(PeekWord(M, 0x901E), 0x8000);
+    machine.R[2] = 0x8000;
+    PokeWord(machine, 0x8006, 0x9000);
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.R[1], 0x9000);
+    ExecuteOne(machine, false);
+    EXPECT_EQ(PeekWord(machine, 0x901E), 0x8000);
 }
 
 TEST_F(ExecuteTest, HaltStaysOnItselfAndStopsTheMachine)
 {
     Open({0xF000}, 0x0040);
-    M.PC = 0x0040;
-    M.Stopped = false;
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.PC, 0x0040);
-    EXPECT_TRUE(M.Stopped);
-    EXPECT_EQ(M.LastStop, StopCause::Halt);
+    machine.PC = 0x0040;
+    machine.Stopped = false;
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.PC, 0x0040);
+    EXPECT_TRUE(machine.Stopped);
+    EXPECT_EQ(machine.LastStop, StopCause::Halt);
     EXPECT_EQ(View.Calls.front(), "GridsEditable");
 }
 
 TEST_F(ExecuteTest, OddPcExecutesTheWordBelowAndAdvancesFromTheOddValue)
 {
     Open({0x3471, 0xC001});  // MOVI R1, 7; JMP R1
-    M.BreakOnError = false;
-    PokeWord(M, 0x0006, 0x3452);  // MOVI R2, 5
-    ExecuteOne(M, false);
-    ExecuteOne(M, false);
-    ASSERT_EQ(M.PC, 0x0007);
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.R[2], 5);
-    EXPECT_EQ(M.PC, 0x0009);
+    machine.BreakOnError = false;
+    PokeWord(machine, 0x0006, 0x3452);  // MOVI R2, 5
+    ExecuteOne(machine, false);
+    ExecuteOne(machine, false);
+    ASSERT_EQ(machine.PC, 0x0007);
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.R[2], 5);
+    EXPECT_EQ(machine.PC, 0x0009);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"??? FETCH - Ungerade Adresse -- Adresse= 0x0007 (7) ???"});
 }
 
@@ -193,36 +193,36 @@ TEST_F(ExecuteTest, ExtendedInstructionsMoveAndStackThroughSp)
 {
     ExtendedOps = true;
     Open({0x12F4, 0x1405, 0x1606, 0x1A07});  // MOV SP, R4 (second field ignored); MOV R5, SP; .PUSH R6; .POP R7
-    M.R[4] = 0x0000;                         // the stack wraps below address 0
-    M.R[6] = 0x7777;
-    for (int i = 0; i < 4; ++i) ExecuteOne(M, false);
-    EXPECT_EQ(M.R[5], 0x0000);
-    EXPECT_EQ(M.SP, 0x0000);
-    EXPECT_EQ(M.R[7], PeekWord(M, 0xFFFE));
-    EXPECT_EQ(PeekWord(M, 0xFFFE), 0x7777);
+    machine.R[4] = 0x0000;                   // the stack wraps below address 0
+    machine.R[6] = 0x7777;
+    for (int i = 0; i < 4; ++i) ExecuteOne(machine, false);
+    EXPECT_EQ(machine.R[5], 0x0000);
+    EXPECT_EQ(machine.SP, 0x0000);
+    EXPECT_EQ(machine.R[7], PeekWord(machine, 0xFFFE));
+    EXPECT_EQ(PeekWord(machine, 0xFFFE), 0x7777);
     EXPECT_EQ(View.Count("ShowStackPointer"), 3);
 }
 
 TEST_F(ExecuteTest, RegisterRowsAreShownOnlyWithAnimation)
 {
     Open({0x2121, 0x2121});  // ADDU R1, R2 twice
-    ExecuteOne(M, false);
+    ExecuteOne(machine, false);
     EXPECT_EQ(View.Count("ShowRegister(1)"), 0);
-    M.Animation = true;
-    ExecuteOne(M, false);
+    machine.Animation = true;
+    ExecuteOne(machine, false);
     EXPECT_EQ(View.Count("ShowRegister(1)"), 1);
 }
 
 TEST_F(ExecuteTest, CarryLabelIsRewrittenOnceAfterOpeningThenOnlyOnChange)
 {
     Open({0x3011, 0x3011, 0x3021});  // CMPE R1, R1 twice, then CMPE R1, R2 with R2 = 1
-    M.Carry = true;
-    M.LastShownCarry = true;
-    M.R[2] = 1;
-    for (int i = 0; i < 3; ++i) ExecuteOne(M, false);
+    machine.Carry = true;
+    machine.LastShownCarry = true;
+    machine.R[2] = 1;
+    for (int i = 0; i < 3; ++i) ExecuteOne(machine, false);
     // The opening forces the first, the unchanged second is left out, the third changes it.
     EXPECT_EQ(View.Count("ShowCarry"), 2);
-    EXPECT_FALSE(M.LastShownCarry);
+    EXPECT_FALSE(machine.LastShownCarry);
 }
 
 }  // namespace

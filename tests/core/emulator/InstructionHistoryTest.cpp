@@ -41,22 +41,22 @@ protected:
         m_assembled = std::make_unique<Assembled>(AssembleText(source, Options));
         ASSERT_TRUE(m_assembled->Errors().empty());
         ExtendedOps = m_assembled->Asm.ExtendedOps;
-        StartJournal(M);
-        OpenEmulator(M, m_assembled->Asm.Code);
+        StartJournal(machine);
+        OpenEmulator(machine, m_assembled->Asm.Code);
         m_labels = AddressLabels(m_assembled->Asm.Symbols);
     }
 
     std::vector<std::string> Lines(std::size_t most = WholeHistory, std::uint64_t after = 0)
     {
         std::vector<std::string> lines;
-        for (const HistoryEntry& entry : ReadHistory(M, m_labels, most, after))
+        for (const HistoryEntry& entry : ReadHistory(machine, m_labels, most, after))
             lines.push_back(HistoryLine(entry, Options).toStdString());
         return lines;
     }
 
     void StepTimes(int count)
     {
-        for (int i = 0; i < count; ++i) Step(M);
+        for (int i = 0; i < count; ++i) Step(machine);
     }
 
 private:
@@ -94,18 +94,18 @@ TEST_F(InstructionHistoryTest, ReadingLeavesTheJournalAsItWas)
 {
     OpenAssembled(ShortProgram);
     StepTimes(6);
-    const std::uint8_t* top = M.Journal.Top();
-    const std::uint64_t position = M.Journal.Position;
+    const std::uint8_t* top = machine.Journal.Top();
+    const std::uint64_t position = machine.Journal.Position;
     const std::vector<std::string> before = Lines();
-    EXPECT_EQ(M.Journal.Top(), top);
-    EXPECT_EQ(M.Journal.Position, position);
+    EXPECT_EQ(machine.Journal.Top(), top);
+    EXPECT_EQ(machine.Journal.Position, position);
     EXPECT_EQ(Lines(), before);
 
     // Back-steps still undo all six, and the history follows them.
-    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
     EXPECT_EQ(Lines(), std::vector<std::string>(before.begin(), before.end() - 1));
-    for (int i = 0; i < 5; ++i) ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(M.R[3], 0);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(machine.R[3], 0);
     EXPECT_TRUE(Lines().empty());
 }
 
@@ -155,13 +155,13 @@ TEST_F(InstructionHistoryTest, ReadsAcrossChunks)
         "        STW R1, 0(R2)\n"
         "        BR LOOP\n");
     const auto run = [this](std::uint64_t count) {
-        M.Stopped = false;
-        ExecuteWhileRunning(M, count, false);
-        M.Stopped = true;
+        machine.Stopped = false;
+        ExecuteWhileRunning(machine, count, false);
+        machine.Stopped = true;
     };
     run(300000);
-    ASSERT_GT(M.Journal.BytesUsed(), UndoJournal::ChunkBytes);
-    const std::vector<HistoryEntry> all = ReadHistory(M, {});
+    ASSERT_GT(machine.Journal.BytesUsed(), UndoJournal::ChunkBytes);
+    const std::vector<HistoryEntry> all = ReadHistory(machine, {});
     ASSERT_EQ(all.size(), 300000u);
     for (std::size_t i = 2; i < all.size(); ++i) {
         ASSERT_EQ(all[i].Number, i + 1);
@@ -193,18 +193,18 @@ TEST_F(InstructionHistoryTest, StopsWhereTheJournalWasCut)
                                   .toUtf8();
     OpenAssembled(source.constData());
     std::uint64_t executed = 0;
-    while (!M.Journal.Truncated() && executed < 200000) {
-        M.Stopped = false;
-        executed += ExecuteWhileRunning(M, 1000, false);
-        M.Stopped = true;
+    while (!machine.Journal.Truncated() && executed < 200000) {
+        machine.Stopped = false;
+        executed += ExecuteWhileRunning(machine, 1000, false);
+        machine.Stopped = true;
     }
-    ASSERT_TRUE(M.Journal.Truncated());
-    const std::vector<HistoryEntry> kept = ReadHistory(M, {});
+    ASSERT_TRUE(machine.Journal.Truncated());
+    const std::vector<HistoryEntry> kept = ReadHistory(machine, {});
     ASSERT_FALSE(kept.empty());
     EXPECT_LT(kept.size(), executed);
     EXPECT_EQ(kept.back().Number, executed);
     EXPECT_EQ(kept.front().Number, executed - kept.size() + 1);
-    EXPECT_EQ(kept.size(), M.Journal.UndoableEntries());
+    EXPECT_EQ(kept.size(), machine.Journal.UndoableEntries());
     const HistoryEntry& print = kept.back().Instruction == QStringLiteral(".PRSTR R3") ? kept.back() : kept.end()[-2];
     EXPECT_EQ(print.Changes, QStringList{QStringLiteral("Terminal \"") + text + u'"'});
 }

@@ -19,12 +19,12 @@ TEST_F(InterruptTest, TrapEntersThroughItsVector)
 {
     Options.Trap_opt = true;
     Open({0xD003}, 0x0020);  // TRAP 3
-    PokeWord(M, 0x0106, 0x0456);
-    M.PC = 0x0020;
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.EPC, 0x0022);
-    EXPECT_EQ(M.PC, 0x0456);
-    EXPECT_EQ(M.PendingInterrupt, NoInterrupt);
+    PokeWord(machine, 0x0106, 0x0456);
+    machine.PC = 0x0020;
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.EPC, 0x0022);
+    EXPECT_EQ(machine.PC, 0x0456);
+    EXPECT_EQ(machine.PendingInterrupt, NoInterrupt);
     EXPECT_EQ(View.Count("ShowEpc"), 1);
 }
 
@@ -44,75 +44,75 @@ TEST_F(InterruptTest, HardwareRequestsStoreTheirCauseAndTakeEffectAfterTheNextIn
         Options.Trap_opt = c.trapOption;
         Options.InterOPT = true;
         Open({Movi1}, 0x0030);
-        PokeWord(M, 0x0100, 0x0888);  // vector 0 when the table is in use
-        M.PC = 0x0030;
-        if (c.source == 0) { EXPECT_TRUE(InterruptButtonRequest(M)); }
-        if (c.source == 1) ClockTickRequest(M);
-        if (c.source == 2) { EXPECT_TRUE(TerminalKeyRequest(M, 0x61)); }
-        EXPECT_EQ(PeekWord(M, InterruptCause), c.cause);
-        EXPECT_FALSE(InterruptEnabled(M));
-        ExecuteOne(M, false);
-        EXPECT_EQ(M.R[1], 1);
-        EXPECT_EQ(M.EPC, 0x0032);
-        EXPECT_EQ(M.PC, c.handler);
+        PokeWord(machine, 0x0100, 0x0888);  // vector 0 when the table is in use
+        machine.PC = 0x0030;
+        if (c.source == 0) { EXPECT_TRUE(InterruptButtonRequest(machine)); }
+        if (c.source == 1) ClockTickRequest(machine);
+        if (c.source == 2) { EXPECT_TRUE(TerminalKeyRequest(machine, 0x61)); }
+        EXPECT_EQ(PeekWord(machine, InterruptCause), c.cause);
+        EXPECT_FALSE(InterruptEnabled(machine));
+        ExecuteOne(machine, false);
+        EXPECT_EQ(machine.R[1], 1);
+        EXPECT_EQ(machine.EPC, 0x0032);
+        EXPECT_EQ(machine.PC, c.handler);
     }
-    EXPECT_EQ(PeekWord(M, KeyData), 0x0061);
-    EXPECT_TRUE(M.Terminal.Lines.empty());  // a typed key is not shown
+    EXPECT_EQ(PeekWord(machine, KeyData), 0x0061);
+    EXPECT_TRUE(machine.Terminal.Lines.empty());  // a typed key is not shown
 }
 
 TEST_F(InterruptTest, EnableGatesButtonAndKeyButNotTheClock)
 {
     Options.InterOPT = false;
     Open({});
-    EXPECT_FALSE(InterruptButtonRequest(M));
-    EXPECT_FALSE(TerminalKeyRequest(M, 0x41));
-    EXPECT_EQ(M.PendingInterrupt, NoInterrupt);
-    EXPECT_EQ(PeekWord(M, InterruptCause), 0);
-    ClockTickRequest(M);
-    EXPECT_EQ(M.PendingInterrupt, 0);
-    EXPECT_EQ(PeekWord(M, InterruptCause), CauseClock);
+    EXPECT_FALSE(InterruptButtonRequest(machine));
+    EXPECT_FALSE(TerminalKeyRequest(machine, 0x41));
+    EXPECT_EQ(machine.PendingInterrupt, NoInterrupt);
+    EXPECT_EQ(PeekWord(machine, InterruptCause), 0);
+    ClockTickRequest(machine);
+    EXPECT_EQ(machine.PendingInterrupt, 0);
+    EXPECT_EQ(PeekWord(machine, InterruptCause), CauseClock);
 }
 
 TEST_F(InterruptTest, RequestBeforeABranchSavesTheBranchTarget)
 {
     Options.InterOPT = true;
     Open({0x804E});  // BR 0x0050
-    InterruptButtonRequest(M);
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.EPC, 0x0050);
+    InterruptButtonRequest(machine);
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.EPC, 0x0050);
 }
 
 TEST_F(InterruptTest, HaltWithAPendingRequestStopsInTheHandler)
 {
     Options.InterOPT = true;
     Open({Halt}, 0x0040);
-    M.PC = 0x0040;
-    InterruptButtonRequest(M);
-    ::Run(M);
-    EXPECT_TRUE(M.Stopped);
-    EXPECT_EQ(M.EPC, 0x0040);
-    EXPECT_EQ(M.PC, 0x0100);
+    machine.PC = 0x0040;
+    InterruptButtonRequest(machine);
+    ::Run(machine);
+    EXPECT_TRUE(machine.Stopped);
+    EXPECT_EQ(machine.EPC, 0x0040);
+    EXPECT_EQ(machine.PC, 0x0100);
 }
 
 TEST_F(InterruptTest, RfiReturnsAndEnablesEvenWithoutTheOption)
 {
     Options.InterOPT = false;
     Open({0xE000});
-    M.EPC = 0x1234;
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.PC, 0x1234);
-    EXPECT_TRUE(InterruptEnabled(M));
+    machine.EPC = 0x1234;
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.PC, 0x1234);
+    EXPECT_TRUE(InterruptEnabled(machine));
     EXPECT_EQ(View.Calls.front(), "InterruptOn");
 }
 
 TEST_F(InterruptTest, EepcSwapsWithR2)
 {
     Open({0x6000});
-    M.R[2] = 0x1234;
-    M.EPC = 0x0042;
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.R[2], 0x0042);
-    EXPECT_EQ(M.EPC, 0x1234);
+    machine.R[2] = 0x1234;
+    machine.EPC = 0x0042;
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.R[2], 0x0042);
+    EXPECT_EQ(machine.EPC, 0x1234);
 }
 
 TEST_F(InterruptTest, TrapReplacesAPendingHardwareRequest)
@@ -120,11 +120,11 @@ TEST_F(InterruptTest, TrapReplacesAPendingHardwareRequest)
     Options.Trap_opt = true;
     Options.InterOPT = true;
     Open({0xD002});
-    PokeWord(M, 0x0100, 0x0AAA);
-    PokeWord(M, 0x0104, 0x0BBB);
-    InterruptButtonRequest(M);
-    ExecuteOne(M, false);
-    EXPECT_EQ(M.PC, 0x0BBB);
+    PokeWord(machine, 0x0100, 0x0AAA);
+    PokeWord(machine, 0x0104, 0x0BBB);
+    InterruptButtonRequest(machine);
+    ExecuteOne(machine, false);
+    EXPECT_EQ(machine.PC, 0x0BBB);
 }
 
 TEST_F(InterruptTest, PrintOperationsWriteToTheCurrentLine)
@@ -132,27 +132,29 @@ TEST_F(InterruptTest, PrintOperationsWriteToTheCurrentLine)
     Options.dolopt = true;  // the program's hex output keeps its own prefix
     Open(
         {0x0801, 0x0812, 0x0830, 0x0823, 0x0835, 0x0833});  // .PRDEZ R1 .PRHEX R2 .PRNEWLINE .PRSTR R3 .PRNEWLINE twice
-    M.R[1] = 0xFFFF;
-    M.R[2] = 0x00AB;
-    M.R[3] = 0x8000;
-    PokeWord(M, 0x8000, 0x0048);
-    PokeWord(M, 0x8002, 0x0069);
-    for (int i = 0; i < 6; ++i) ExecuteOne(M, false);
+    machine.R[1] = 0xFFFF;
+    machine.R[2] = 0x00AB;
+    machine.R[3] = 0x8000;
+    PokeWord(machine, 0x8000, 0x0048);
+    PokeWord(machine, 0x8002, 0x0069);
+    for (int i = 0; i < 6; ++i) ExecuteOne(machine, false);
     EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"-10x00AB", "Hi", "", ""}));
-    EXPECT_EQ(M.Terminal.TerminalLine, 3);
+    EXPECT_EQ(machine.Terminal.TerminalLine, 3);
 }
 
 TEST_F(InterruptTest, PrstrWithoutAZeroWordStopsOnceAroundMemory)
 {
     Open({0x0821});  // .PRSTR R1
-    for (std::uint32_t address = 0x8000; address < 0x10000; address += 2) PokeWord(M, static_cast<Word>(address), 'x');
-    for (std::uint32_t address = 0x0002; address < 0x8000; address += 2) PokeWord(M, static_cast<Word>(address), 'y');
-    M.R[1] = 0x8000;
-    ExecuteOne(M, false);
-    ASSERT_EQ(M.Terminal.Lines.size(), 1u);
+    for (std::uint32_t address = 0x8000; address < 0x10000; address += 2)
+        PokeWord(machine, static_cast<Word>(address), 'x');
+    for (std::uint32_t address = 0x0002; address < 0x8000; address += 2)
+        PokeWord(machine, static_cast<Word>(address), 'y');
+    machine.R[1] = 0x8000;
+    ExecuteOne(machine, false);
+    ASSERT_EQ(machine.Terminal.Lines.size(), 1u);
     // 16384 RAM words, then the ROM words up to the .PRSTR itself, which is not zero.
-    EXPECT_EQ(M.Terminal.Lines[0].size(), 0x8000);
-    EXPECT_EQ(M.Terminal.Lines[0].count(u'x'), 0x4000);
+    EXPECT_EQ(machine.Terminal.Lines[0].size(), 0x8000);
+    EXPECT_EQ(machine.Terminal.Lines[0].count(u'x'), 0x4000);
 }
 
 }  // namespace

@@ -67,14 +67,14 @@ protected:
     RecordingView View;
     ScriptedPump Pump;
     std::unique_ptr<q5::Machine> Owned = std::make_unique<q5::Machine>(Options, ExtendedOps);
-    q5::Machine& M = *Owned;
+    q5::Machine& machine = *Owned;
 
     MachineTest()
     {
-        M.View = &View;
-        M.Editor = &View;
-        M.Pump = &Pump;
-        Pump.Target = &M;
+        machine.View = &View;
+        machine.Editor = &View;
+        machine.Pump = &Pump;
+        Pump.Target = &machine;
     }
 
     // Opens the machine on words placed from origin on; word i comes from source line i + 1.
@@ -82,7 +82,7 @@ protected:
     {
         q5::CodeList code{{origin, true, 0}};
         for (std::size_t i = 0; i < words.size(); ++i) code.push_back({words[i], false, static_cast<q5::Word>(i + 1)});
-        OpenEmulator(M, code);
+        OpenEmulator(machine, code);
         View.Calls.clear();
     }
 
@@ -96,7 +96,7 @@ protected:
     std::vector<std::string> TerminalLines() const
     {
         std::vector<std::string> lines;
-        for (const QString& line : M.Terminal.Lines) lines.push_back(line.toStdString());
+        for (const QString& line : machine.Terminal.Lines) lines.push_back(line.toStdString());
         return lines;
     }
 };

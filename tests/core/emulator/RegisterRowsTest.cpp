@@ -30,19 +30,19 @@ TEST_F(RegisterRowsTest, EachRowIsItsOwnRegister)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        M.R = {};
-        M.PC = M.IR = M.EPC = M.SP = 0;
-        Word& own = c.special ? M.*c.special : M.R[static_cast<std::size_t>(c.row)];
+        machine.R = {};
+        machine.PC = machine.IR = machine.EPC = machine.SP = 0;
+        Word& own = c.special ? machine.*c.special : machine.R[static_cast<std::size_t>(c.row)];
         own = 0x1234;
         EXPECT_EQ(RegisterRowName(c.row), QString::fromLatin1(c.name));
         for (int row = 0; row < RegisterRows; ++row)
-            EXPECT_EQ(RegisterOfRow(M, row), row == c.row ? Word{0x1234} : Word{0}) << "row " << row;
+            EXPECT_EQ(RegisterOfRow(machine, row), row == c.row ? Word{0x1234} : Word{0}) << "row " << row;
 
-        EXPECT_EQ(WriteRegisterRow(M, c.row, 0xBEEF), c.writable);
+        EXPECT_EQ(WriteRegisterRow(machine, c.row, 0xBEEF), c.writable);
         EXPECT_EQ(own, c.writable ? Word{0xBEEF} : Word{0x1234});
         for (int row = 0; row < RegisterRows; ++row) {
             if (row == c.row) continue;
-            EXPECT_EQ(RegisterOfRow(M, row), Word{0}) << "row " << row;
+            EXPECT_EQ(RegisterOfRow(machine, row), Word{0}) << "row " << row;
         }
     }
 }

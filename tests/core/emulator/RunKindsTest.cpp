@@ -46,17 +46,17 @@ protected:
     RunKindTest()
     {
         Pump.Limit = 1000;
-        StartJournal(M);
+        StartJournal(machine);
         Open(Program);
     }
 
     // The NOP at 0x0000, then the kind of run under test.
     void StepThenRun()
     {
-        Step(M);
-        ASSERT_EQ(M.PC, RunStart);
+        Step(machine);
+        ASSERT_EQ(machine.PC, RunStart);
         View.Calls.clear();
-        GetParam().Start(M);
+        GetParam().Start(machine);
     }
 
     // The line the editor marks after the calls it received, -1 if none.
@@ -79,39 +79,39 @@ protected:
 
 TEST_P(RunKindTest, ForgetsTheWatchHitOfTheRunBefore)
 {
-    SetWatch(M, RegisterWatch(0), WatchWrite);
-    Step(M);
-    ASSERT_TRUE(M.Watches.Hit.has_value());
-    ASSERT_EQ(M.Watches.Hit->InstructionAddress, 0x0000);
-    GetParam().Start(M);
+    SetWatch(machine, RegisterWatch(0), WatchWrite);
+    Step(machine);
+    ASSERT_TRUE(machine.Watches.Hit.has_value());
+    ASSERT_EQ(machine.Watches.Hit->InstructionAddress, 0x0000);
+    GetParam().Start(machine);
     const std::optional<Word> expected = GetParam().WatchR0HitAddress;
-    ASSERT_EQ(M.Watches.Hit.has_value(), expected.has_value());
+    ASSERT_EQ(machine.Watches.Hit.has_value(), expected.has_value());
     if (expected) {
-        EXPECT_EQ(M.Watches.Hit->InstructionAddress, *expected);
-        EXPECT_EQ(M.LastStop, StopCause::Watchpoint);
-        EXPECT_EQ(M.PC, *expected + 2);
+        EXPECT_EQ(machine.Watches.Hit->InstructionAddress, *expected);
+        EXPECT_EQ(machine.LastStop, StopCause::Watchpoint);
+        EXPECT_EQ(machine.PC, *expected + 2);
     }
 }
 
 // "Back to stop" takes back this run alone, not the step before it too.
 TEST_P(RunKindTest, BackToStopReturnsToWhereTheRunBegan)
 {
-    M.R[15] = 0x1234;
+    machine.R[15] = 0x1234;
     StepThenRun();
-    ASSERT_EQ(M.PC, GetParam().EndPc);
-    ASSERT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(M.PC, RunStart);
-    EXPECT_EQ(M.Journal.Position, 1u);
-    EXPECT_EQ(M.R[15], 0x1234);
+    ASSERT_EQ(machine.PC, GetParam().EndPc);
+    ASSERT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(machine.PC, RunStart);
+    EXPECT_EQ(machine.Journal.Position, 1u);
+    EXPECT_EQ(machine.R[15], 0x1234);
 }
 
 TEST_P(RunKindTest, EndsStoppedWithTheGridsEditableAndThePcLineMarked)
 {
     StepThenRun();
-    EXPECT_TRUE(M.Stopped);
-    EXPECT_EQ(M.PC, GetParam().EndPc);
-    EXPECT_EQ(M.ShownLine, M.AddressLines[M.PC]);
-    EXPECT_EQ(MarkedLine(), M.AddressLines[M.PC]);
+    EXPECT_TRUE(machine.Stopped);
+    EXPECT_EQ(machine.PC, GetParam().EndPc);
+    EXPECT_EQ(machine.ShownLine, machine.AddressLines[machine.PC]);
+    EXPECT_EQ(MarkedLine(), machine.AddressLines[machine.PC]);
     const std::string grids = LastCallOf({"GridsLocked", "GridsEditable"});
     EXPECT_TRUE(grids.empty() || grids == "GridsEditable") << grids;
 }

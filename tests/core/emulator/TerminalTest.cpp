@@ -37,29 +37,29 @@ TEST_F(TerminalTest, HandshakePrintsOnlyAMatchingStrobeAndPrint)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.writes));
-        TerminalClear(M);
-        for (const Word value : c.writes) TerminalPortWrite(M, value);
+        TerminalClear(machine);
+        for (const Word value : c.writes) TerminalPortWrite(machine, value);
         EXPECT_EQ(TerminalLines(), c.lines);
     }
 }
 
 TEST_F(TerminalTest, ClearByPortEmptiesAndDisarms)
 {
-    Write(M, {0x0241, 0x0341, 0x0242, 0x0000, 0x0342});
-    EXPECT_TRUE(M.Terminal.Lines.empty());
-    EXPECT_EQ(M.Terminal.TerminalLine, 0);
-    Write(M, {0x0243, 0x0343});
+    Write(machine, {0x0241, 0x0341, 0x0242, 0x0000, 0x0342});
+    EXPECT_TRUE(machine.Terminal.Lines.empty());
+    EXPECT_EQ(machine.Terminal.TerminalLine, 0);
+    Write(machine, {0x0243, 0x0343});
     EXPECT_EQ(TerminalLines(), std::vector<std::string>{"C"});
 }
 
 TEST_F(TerminalTest, NewLinesAddAtTheEndAndAppendFillsUpToTheCurrentLine)
 {
-    TerminalNewLine(M);
-    TerminalNewLine(M);
-    TerminalAppend(M, QStringLiteral("x"));
+    TerminalNewLine(machine);
+    TerminalNewLine(machine);
+    TerminalAppend(machine, QStringLiteral("x"));
     EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"", "", "x"}));
-    TerminalBackspace(M);
-    TerminalBackspace(M);
+    TerminalBackspace(machine);
+    TerminalBackspace(machine);
     EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"", "", ""}));
 }
 
@@ -74,23 +74,23 @@ void PrintNumberedLines(Machine& machine, int count)
 
 TEST_F(TerminalTest, ScrollbackKeepsTheNewestLinesAndCountsTheDroppedOnes)
 {
-    PrintNumberedLines(M, TerminalMaxLines + 5);
+    PrintNumberedLines(machine, TerminalMaxLines + 5);
     // The empty output line after the last break counts too.
-    ASSERT_EQ(M.Terminal.Lines.size(), std::size_t{TerminalMaxLines});
-    EXPECT_EQ(M.Terminal.DroppedLines, 6);
-    EXPECT_EQ(M.Terminal.Lines.front(), QStringLiteral("6"));
-    EXPECT_EQ(M.Terminal.Lines[TerminalMaxLines - 2], QString::number(TerminalMaxLines + 4));
-    EXPECT_EQ(M.Terminal.TerminalLine, TerminalMaxLines - 1);
+    ASSERT_EQ(machine.Terminal.Lines.size(), std::size_t{TerminalMaxLines});
+    EXPECT_EQ(machine.Terminal.DroppedLines, 6);
+    EXPECT_EQ(machine.Terminal.Lines.front(), QStringLiteral("6"));
+    EXPECT_EQ(machine.Terminal.Lines[TerminalMaxLines - 2], QString::number(TerminalMaxLines + 4));
+    EXPECT_EQ(machine.Terminal.TerminalLine, TerminalMaxLines - 1);
 
     // Output still goes to the output line, and only there.
-    TerminalAppend(M, QStringLiteral("ab"));
-    TerminalBackspace(M);
-    EXPECT_EQ(M.Terminal.Lines.back(), QStringLiteral("a"));
-    EXPECT_EQ(CompletedTerminalLines(M.Terminal), TerminalMaxLines - 1);
+    TerminalAppend(machine, QStringLiteral("ab"));
+    TerminalBackspace(machine);
+    EXPECT_EQ(machine.Terminal.Lines.back(), QStringLiteral("a"));
+    EXPECT_EQ(CompletedTerminalLines(machine.Terminal), TerminalMaxLines - 1);
 
-    TerminalClear(M);
-    EXPECT_EQ(M.Terminal.DroppedLines, 0);
-    PrintNumberedLines(M, 2);
+    TerminalClear(machine);
+    EXPECT_EQ(machine.Terminal.DroppedLines, 0);
+    PrintNumberedLines(machine, 2);
     EXPECT_EQ(TerminalLines(), (std::vector<std::string>{"0", "1", ""}));
 }
 
@@ -100,15 +100,15 @@ TEST_F(TerminalTest, ScrollbackBoundsTheCharactersToo)
     const qsizetype lineLength = TerminalMaxLineLength - 1;
     ASSERT_EQ(TerminalMaxCharacters / lineLength, 16);
     for (int i = 0; i < 19; ++i) {
-        TerminalAppend(M, QString(lineLength, QChar(u'a' + i % 26)));
-        TerminalNewLine(M);
+        TerminalAppend(machine, QString(lineLength, QChar(u'a' + i % 26)));
+        TerminalNewLine(machine);
     }
-    EXPECT_LE(M.Terminal.Characters, TerminalMaxCharacters);
-    EXPECT_EQ(M.Terminal.DroppedLines, 3);
-    EXPECT_EQ(M.Terminal.Lines.front().front(), u'd');
+    EXPECT_LE(machine.Terminal.Characters, TerminalMaxCharacters);
+    EXPECT_EQ(machine.Terminal.DroppedLines, 3);
+    EXPECT_EQ(machine.Terminal.Lines.front().front(), u'd');
     std::int64_t characters = 0;
-    for (const QString& line : M.Terminal.Lines) characters += line.size();
-    EXPECT_EQ(M.Terminal.Characters, characters);
+    for (const QString& line : machine.Terminal.Lines) characters += line.size();
+    EXPECT_EQ(machine.Terminal.Characters, characters);
 }
 
 // Output of exactly the bound keeps every line; the next character drops the oldest.
@@ -116,15 +116,15 @@ TEST_F(TerminalTest, OutputOfExactlyTheCharacterBoundKeepsEveryLine)
 {
     const int fullLines = static_cast<int>(TerminalMaxCharacters / TerminalMaxLineLength);
     ASSERT_EQ(fullLines * TerminalMaxLineLength, TerminalMaxCharacters);
-    for (int i = 0; i < fullLines; ++i) TerminalAppend(M, QString(TerminalMaxLineLength, QChar(u'a' + i)));
-    EXPECT_EQ(M.Terminal.Characters, TerminalMaxCharacters);
-    EXPECT_EQ(M.Terminal.DroppedLines, 0);
-    EXPECT_EQ(M.Terminal.Lines.front().front(), u'a');
+    for (int i = 0; i < fullLines; ++i) TerminalAppend(machine, QString(TerminalMaxLineLength, QChar(u'a' + i)));
+    EXPECT_EQ(machine.Terminal.Characters, TerminalMaxCharacters);
+    EXPECT_EQ(machine.Terminal.DroppedLines, 0);
+    EXPECT_EQ(machine.Terminal.Lines.front().front(), u'a');
 
-    TerminalAppend(M, QStringLiteral("z"));
-    EXPECT_EQ(M.Terminal.DroppedLines, 1);
-    EXPECT_EQ(M.Terminal.Lines.front().front(), u'b');
-    EXPECT_EQ(M.Terminal.Characters, TerminalMaxCharacters - TerminalMaxLineLength + 1);
+    TerminalAppend(machine, QStringLiteral("z"));
+    EXPECT_EQ(machine.Terminal.DroppedLines, 1);
+    EXPECT_EQ(machine.Terminal.Lines.front().front(), u'b');
+    EXPECT_EQ(machine.Terminal.Characters, TerminalMaxCharacters - TerminalMaxLineLength + 1);
 }
 
 // The scrollback drops lines by this count: a count that drifts from the text drops too
@@ -133,48 +133,48 @@ TEST_F(TerminalTest, TheCharacterCountFollowsEveryEdit)
 {
     const auto counted = [this] {
         std::int64_t characters = 0;
-        for (const QString& line : M.Terminal.Lines) characters += line.size();
+        for (const QString& line : machine.Terminal.Lines) characters += line.size();
         return characters;
     };
     const std::function<void()> edits[] = {
-        [this] { TerminalBackspace(M); },  // on an empty terminal
-        [this] { TerminalAppend(M, QStringLiteral("ab")); },
-        [this] { TerminalNewLine(M); },
-        [this] { TerminalBackspace(M); },  // on the new, empty line
-        [this] { TerminalAppend(M, QChar(u'c')); },
-        [this] { TerminalBackspace(M); },
-        [this] { TerminalBackspace(M); },
+        [this] { TerminalBackspace(machine); },  // on an empty terminal
+        [this] { TerminalAppend(machine, QStringLiteral("ab")); },
+        [this] { TerminalNewLine(machine); },
+        [this] { TerminalBackspace(machine); },  // on the new, empty line
+        [this] { TerminalAppend(machine, QChar(u'c')); },
+        [this] { TerminalBackspace(machine); },
+        [this] { TerminalBackspace(machine); },
         [this] {
-            Write(M, {0x0200 + 'x', 0x0300 + 'x'});
+            Write(machine, {0x0200 + 'x', 0x0300 + 'x'});
         },
-        [this] { TerminalAppend(M, QString(TerminalMaxLineLength + 3, u'y')); },  // fills a line, goes on
-        [this] { TerminalBackspace(M); },
-        [this] { PrintNumberedLines(M, TerminalMaxLines + 2); },  // the oldest lines are dropped
-        [this] { TerminalClear(M); },
-        [this] { TerminalBackspace(M); },
+        [this] { TerminalAppend(machine, QString(TerminalMaxLineLength + 3, u'y')); },  // fills a line, goes on
+        [this] { TerminalBackspace(machine); },
+        [this] { PrintNumberedLines(machine, TerminalMaxLines + 2); },  // the oldest lines are dropped
+        [this] { TerminalClear(machine); },
+        [this] { TerminalBackspace(machine); },
     };
     int step = 0;
     for (const auto& edit : edits) {
         SCOPED_TRACE(step++);
         edit();
-        EXPECT_EQ(M.Terminal.Characters, counted());
+        EXPECT_EQ(machine.Terminal.Characters, counted());
     }
-    EXPECT_EQ(M.Terminal.Characters, 0);
+    EXPECT_EQ(machine.Terminal.Characters, 0);
 }
 
 TEST_F(TerminalTest, AFullLineGoesOnInTheNextOne)
 {
-    TerminalAppend(M, QString(TerminalMaxLineLength - 1, u'x'));
-    TerminalAppend(M, QStringLiteral("abc"));
-    ASSERT_EQ(M.Terminal.Lines.size(), 2u);
-    EXPECT_EQ(M.Terminal.Lines[0].size(), TerminalMaxLineLength);
-    EXPECT_TRUE(M.Terminal.Lines[0].endsWith(u'a'));
-    EXPECT_EQ(M.Terminal.Lines[1], QStringLiteral("bc"));
-    EXPECT_EQ(M.Terminal.TerminalLine, 1);
+    TerminalAppend(machine, QString(TerminalMaxLineLength - 1, u'x'));
+    TerminalAppend(machine, QStringLiteral("abc"));
+    ASSERT_EQ(machine.Terminal.Lines.size(), 2u);
+    EXPECT_EQ(machine.Terminal.Lines[0].size(), TerminalMaxLineLength);
+    EXPECT_TRUE(machine.Terminal.Lines[0].endsWith(u'a'));
+    EXPECT_EQ(machine.Terminal.Lines[1], QStringLiteral("bc"));
+    EXPECT_EQ(machine.Terminal.TerminalLine, 1);
     // A backspace does not reach back into the full line.
-    for (int i = 0; i < 3; ++i) TerminalBackspace(M);
-    EXPECT_EQ(M.Terminal.Lines[0].size(), TerminalMaxLineLength);
-    EXPECT_TRUE(M.Terminal.Lines[1].isEmpty());
+    for (int i = 0; i < 3; ++i) TerminalBackspace(machine);
+    EXPECT_EQ(machine.Terminal.Lines[0].size(), TerminalMaxLineLength);
+    EXPECT_TRUE(machine.Terminal.Lines[1].isEmpty());
 }
 
 }  // namespace

@@ -154,27 +154,27 @@ TEST_F(WatchpointTest, GoStopsAfterTheInstructionThatTouchedTheWatchedWord)
         ExtendedOps = false;
         Pump.Actions.clear();
         Pump.Executed = 0;
-        M.R = {};
-        M.SP = 0;
-        M.Memory.fill(0);
+        machine.R = {};
+        machine.SP = 0;
+        machine.Memory.fill(0);
         Open(c.Words);
-        if (c.Setup) c.Setup(Options, ExtendedOps, M, Pump);
-        SetWatch(M, c.Target, c.Access);
+        if (c.Setup) c.Setup(Options, ExtendedOps, machine, Pump);
+        SetWatch(machine, c.Target, c.Access);
 
-        ::Run(M);
+        ::Run(machine);
 
-        EXPECT_EQ(M.InstructionCount, c.Count);
+        EXPECT_EQ(machine.InstructionCount, c.Count);
         if (!c.Fires) {
-            EXPECT_EQ(M.LastStop, StopCause::Halt);
-            EXPECT_FALSE(M.Watches.Hit.has_value());
+            EXPECT_EQ(machine.LastStop, StopCause::Halt);
+            EXPECT_FALSE(machine.Watches.Hit.has_value());
             continue;
         }
-        EXPECT_EQ(M.LastStop, StopCause::Watchpoint);
-        if (!M.Watches.Hit) {
+        EXPECT_EQ(machine.LastStop, StopCause::Watchpoint);
+        if (!machine.Watches.Hit) {
             ADD_FAILURE() << "no watchpoint fired";
             continue;
         }
-        const WatchHit& hit = *M.Watches.Hit;
+        const WatchHit& hit = *machine.Watches.Hit;
         EXPECT_EQ(hit.Target, c.Target.IsRegister ? c.Target : MemoryWatch(c.Target.Where));
         EXPECT_EQ(hit.Access, c.Access);
         EXPECT_EQ(hit.Source, c.Source);
@@ -187,56 +187,56 @@ TEST_F(WatchpointTest, GoStopsAfterTheInstructionThatTouchedTheWatchedWord)
 TEST_F(WatchpointTest, StepReportsTheHitAndTheNextStepForgetsIt)
 {
     Open({Movi1_7, Stw1_1R2, Nop, Halt});
-    M.R[2] = 0x8000;
-    SetWatch(M, MemoryWatch(0x8002), WatchWrite);
-    Step(M);
-    EXPECT_FALSE(M.Watches.Hit.has_value());
-    Step(M);
-    ASSERT_TRUE(M.Watches.Hit.has_value());
-    EXPECT_EQ(M.Watches.Hit->InstructionAddress, 0x0002);
-    EXPECT_TRUE(M.Stopped);
-    Step(M);
-    EXPECT_FALSE(M.Watches.Hit.has_value());
+    machine.R[2] = 0x8000;
+    SetWatch(machine, MemoryWatch(0x8002), WatchWrite);
+    Step(machine);
+    EXPECT_FALSE(machine.Watches.Hit.has_value());
+    Step(machine);
+    ASSERT_TRUE(machine.Watches.Hit.has_value());
+    EXPECT_EQ(machine.Watches.Hit->InstructionAddress, 0x0002);
+    EXPECT_TRUE(machine.Stopped);
+    Step(machine);
+    EXPECT_FALSE(machine.Watches.Hit.has_value());
 }
 
 TEST_F(WatchpointTest, StepOverStopsInsideTheSubroutine)
 {
     // 0: JSR to 4 / 2: HALT / 4: NOP / 6: STW R1, 1(R2) / 8: NOP / 10: JMP R15
     Open({Jsr + 2, Halt, Nop, Stw1_1R2, Nop, 0xC00F});
-    M.R[2] = 0x8000;
-    SetWatch(M, MemoryWatch(0x8002), WatchWrite);
-    StepOver(M);
-    EXPECT_EQ(M.LastStop, StopCause::Watchpoint);
-    EXPECT_EQ(M.PC, 0x0008);
-    EXPECT_EQ(M.StepOverTarget, NoStepOverTarget);
+    machine.R[2] = 0x8000;
+    SetWatch(machine, MemoryWatch(0x8002), WatchWrite);
+    StepOver(machine);
+    EXPECT_EQ(machine.LastStop, StopCause::Watchpoint);
+    EXPECT_EQ(machine.PC, 0x0008);
+    EXPECT_EQ(machine.StepOverTarget, NoStepOverTarget);
     Open({Jsr + 2, Halt, Nop, Stw1_1R2, Nop, 0xC00F});
-    StepOver(M);
-    EXPECT_EQ(M.LastStop, StopCause::StepOverReturn);
-    EXPECT_EQ(M.PC, 0x0002);
+    StepOver(machine);
+    EXPECT_EQ(machine.LastStop, StopCause::StepOverReturn);
+    EXPECT_EQ(machine.PC, 0x0002);
 }
 
 TEST_F(WatchpointTest, WatchesSurviveBackStepsAndEndWithTheNextOpening)
 {
     Open({Movi1_7, Stw1_1R2, Nop, Halt});
-    StartJournal(M);
-    M.R[2] = 0x8000;
-    SetWatch(M, MemoryWatch(0x8002), WatchWrite | WatchRead);
-    SetWatch(M, RegisterWatch(1), WatchWrite);
-    ::Run(M);
-    EXPECT_EQ(M.InstructionCount, 1u);  // MOVI R1 first
-    ::Run(M);
-    EXPECT_EQ(M.PC, 0x0004);
-    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    ASSERT_EQ(StepBack(M), BackStepResult::SteppedBack);
-    EXPECT_EQ(WatchOf(M, MemoryWatch(0x8002)), WatchWrite | WatchRead);
-    ::Run(M);
-    ASSERT_TRUE(M.Watches.Hit.has_value());
-    EXPECT_EQ(M.Watches.Hit->Target, RegisterWatch(1));
+    StartJournal(machine);
+    machine.R[2] = 0x8000;
+    SetWatch(machine, MemoryWatch(0x8002), WatchWrite | WatchRead);
+    SetWatch(machine, RegisterWatch(1), WatchWrite);
+    ::Run(machine);
+    EXPECT_EQ(machine.InstructionCount, 1u);  // MOVI R1 first
+    ::Run(machine);
+    EXPECT_EQ(machine.PC, 0x0004);
+    ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    ASSERT_EQ(StepBack(machine), BackStepResult::SteppedBack);
+    EXPECT_EQ(WatchOf(machine, MemoryWatch(0x8002)), WatchWrite | WatchRead);
+    ::Run(machine);
+    ASSERT_TRUE(machine.Watches.Hit.has_value());
+    EXPECT_EQ(machine.Watches.Hit->Target, RegisterWatch(1));
 
     Open({Movi1_7, Stw1_1R2, Nop, Halt});
-    EXPECT_FALSE(AnyWatch(M));
-    EXPECT_EQ(WatchOf(M, MemoryWatch(0x8002)), 0);
-    EXPECT_EQ(WatchOf(M, RegisterWatch(1)), 0);
+    EXPECT_FALSE(AnyWatch(machine));
+    EXPECT_EQ(WatchOf(machine, MemoryWatch(0x8002)), 0);
+    EXPECT_EQ(WatchOf(machine, RegisterWatch(1)), 0);
 }
 
 // The way back ends before the last instruction that touched a watched word, whether the
@@ -258,33 +258,33 @@ TEST_F(WatchpointTest, BackToStopEndsBeforeTheInstructionThatTouchedTheWatchedWo
         SCOPED_TRACE(c.Name);
         // MOVI R1, 7 / NOP / STW R1, 1(R2) / NOP / LDW R3, 1(R2) / NOP / HALT
         Open({Movi1_7, Nop, Stw1_1R2, Nop, 0x4123, Nop, Halt});
-        StartJournal(M);
-        M.R[2] = 0x8000;
-        ::Run(M);
-        ASSERT_EQ(M.LastStop, StopCause::Halt);
-        SetWatch(M, c.Target, c.Access);
-        EXPECT_EQ(StepBackToPreviousStop(M), BackStepResult::SteppedBack);
-        EXPECT_EQ(M.PC, c.Pc);
+        StartJournal(machine);
+        machine.R[2] = 0x8000;
+        ::Run(machine);
+        ASSERT_EQ(machine.LastStop, StopCause::Halt);
+        SetWatch(machine, c.Target, c.Access);
+        EXPECT_EQ(StepBackToPreviousStop(machine), BackStepResult::SteppedBack);
+        EXPECT_EQ(machine.PC, c.Pc);
     }
 }
 
 TEST_F(WatchpointTest, SetWatchCountsTheWatchedWordsForTheRunLoop)
 {
-    SetWatch(M, MemoryWatch(0x8000), WatchRead | WatchWrite);
-    SetWatch(M, MemoryWatch(0x8001), WatchRead);    // the same word
-    SetWatch(M, RegisterWatch(PcRow), WatchWrite);  // not watchable
-    SetWatch(M, RegisterWatch(IrRow), WatchWrite);
-    SetWatch(M, RegisterWatch(SpRow), WatchRead | WatchWrite);  // registers: writes only
-    EXPECT_EQ(M.Watches.Count, 2);
-    EXPECT_EQ(WatchOf(M, MemoryWatch(0x8000)), WatchRead);
-    EXPECT_EQ(WatchOf(M, RegisterWatch(PcRow)), 0);
-    EXPECT_EQ(WatchOf(M, RegisterWatch(SpRow)), WatchWrite);
-    SetWatch(M, MemoryWatch(0x8000), 0);
-    EXPECT_TRUE(AnyWatch(M));
-    SetWatch(M, RegisterWatch(SpRow), 0);
-    SetWatch(M, RegisterWatch(SpRow), 0);
-    EXPECT_EQ(M.Watches.Count, 0);
-    EXPECT_FALSE(AnyWatch(M));
+    SetWatch(machine, MemoryWatch(0x8000), WatchRead | WatchWrite);
+    SetWatch(machine, MemoryWatch(0x8001), WatchRead);    // the same word
+    SetWatch(machine, RegisterWatch(PcRow), WatchWrite);  // not watchable
+    SetWatch(machine, RegisterWatch(IrRow), WatchWrite);
+    SetWatch(machine, RegisterWatch(SpRow), WatchRead | WatchWrite);  // registers: writes only
+    EXPECT_EQ(machine.Watches.Count, 2);
+    EXPECT_EQ(WatchOf(machine, MemoryWatch(0x8000)), WatchRead);
+    EXPECT_EQ(WatchOf(machine, RegisterWatch(PcRow)), 0);
+    EXPECT_EQ(WatchOf(machine, RegisterWatch(SpRow)), WatchWrite);
+    SetWatch(machine, MemoryWatch(0x8000), 0);
+    EXPECT_TRUE(AnyWatch(machine));
+    SetWatch(machine, RegisterWatch(SpRow), 0);
+    SetWatch(machine, RegisterWatch(SpRow), 0);
+    EXPECT_EQ(machine.Watches.Count, 0);
+    EXPECT_FALSE(AnyWatch(machine));
 }
 
 TEST_F(WatchpointTest, DescribeWatchStopNamesTheWordAndTheInstruction)
@@ -309,7 +309,7 @@ TEST_F(WatchpointTest, DescribeWatchStopNamesTheWordAndTheInstruction)
     };
     for (const auto& c : cases) {
         Options.dolopt = c.Dollar;
-        EXPECT_EQ(DescribeWatchStop(M, c.Hit).toStdString(), c.Text);
+        EXPECT_EQ(DescribeWatchStop(machine, c.Hit).toStdString(), c.Text);
     }
 }
 

@@ -42,7 +42,6 @@ void AluTableTest::ExpectRow(const AluRow& row)
     ASSERT_TRUE(assembled.Errors().empty());
     ASSERT_EQ(assembled.Words().size(), 1u);
     Open(assembled.Words());
-    Machine& machine = M;
     for (int r = 0; r < 16; ++r) machine.R[r] = Bystander(r);
     machine.R[DestinationRegister] = row.d;
     machine.R[SourceRegister] = row.s;
