@@ -201,6 +201,7 @@ void EmulatorWindow::HistButClick()
         connect(m_history, &InstructionHistoryWindow::FunctionKeyPressed, this, &EmulatorWindow::FunctionKey);
         connect(m_history, &InstructionHistoryWindow::TravelRequested, this, &EmulatorWindow::TravelBack);
     }
+    if (m_runDepth == 0) m_timeline.RefillJournal();
     m_history->Refresh();
     m_history->show();
     m_history->raise();
@@ -210,7 +211,9 @@ void EmulatorWindow::HistButClick()
 // stands still: a nested run (a handler's) ends inside an outer one.
 void EmulatorWindow::HistoryMoved()
 {
-    if (m_history && m_history->isVisible() && m_runDepth == 0) m_history->Refresh();
+    if (!m_history || !m_history->isVisible() || m_runDepth > 0) return;
+    m_timeline.RefillJournal();  // after a run, which went without it
+    m_history->Refresh();
 }
 
 void EmulatorWindow::TerminalMouseDown()

@@ -50,6 +50,7 @@ void Timeline::Begin()
     m_nextEvent = 0;
     m_taken = 0;
     m_start = m_end = m_machine.Executed;
+    m_journalSuspended = m_journalMissing = false;
     m_snapshots.push_back({CaptureSnapshot(m_machine, nullptr), m_taken++});
 }
 
@@ -102,10 +103,10 @@ void Timeline::Thin()
     m_snapshots.erase(m_snapshots.begin() + static_cast<std::ptrdiff_t>(leaving));
 }
 
-void Timeline::ReplayEventsDue()
+void Timeline::ReplayEventsDue(Machine& machine, std::size_t& nextEvent) const
 {
-    while (m_nextEvent < m_events.size() && m_events[m_nextEvent].At <= m_machine.Executed)
-        ApplyTimelineEvent(m_machine, m_events[m_nextEvent++]);
+    while (nextEvent < m_events.size() && m_events[nextEvent].At <= machine.Executed)
+        ApplyTimelineEvent(machine, m_events[nextEvent++]);
 }
 
 void Timeline::DropFuture()
@@ -171,6 +172,7 @@ std::optional<std::uint64_t> Timeline::StopWithin(std::uint64_t low, std::uint64
         machine.Watches.Hit = hit;
         machine.Journal.On = journal;
         ForgetJournal(machine);
+        m_journalMissing = journal;
     });
     return found;
 }
@@ -198,7 +200,8 @@ void Timeline::MoveTo(std::uint64_t target)
     if (journal) {
         // The last instructions before the target with the journal on, so that the history
         // shows them and the first back-steps from there are cheap.
-        RunForwardTo(target - std::min(target - machine.Executed, m_policy.JournalBeforeJump), [] {});
+        RunForwardTo(std::max(machine.Executed, JournalFrom(target)), [] {});
+        m_journalMissing = machine.Executed != JournalFrom(target);
         machine.Journal.On = true;
         ForgetJournal(machine);
     }
@@ -240,21 +243,26 @@ bool Timeline::BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) c
     return back < machine.Journal.UndoableEntries() && back * m_policy.BackStepCost <= target - snapshot;
 }
 
-void Timeline::SetNextEventFrom(std::uint64_t count)
+std::size_t Timeline::FirstEventFrom(std::uint64_t count) const
 {
     const auto first = std::lower_bound(m_events.begin(), m_events.end(), count,
                                         [](const TimelineEvent& event, std::uint64_t at) { return event.At < at; });
-    m_nextEvent = static_cast<std::size_t>(first - m_events.begin());
+    return static_cast<std::size_t>(first - m_events.begin());
 }
 
-void Timeline::RunForwardTo(std::uint64_t target, const std::function<void()>& afterBatch)
+std::uint64_t Timeline::JournalFrom(std::uint64_t target) const
 {
-    Machine& machine = m_machine;
+    return target - std::min(target - m_start, m_policy.JournalBeforeJump);
+}
+
+void Timeline::RunForwardTo(Machine& machine, std::size_t& nextEvent, std::uint64_t target,
+                            const std::function<void()>& afterBatch) const
+{
     const bool stopped = machine.Stopped;
-    ReplayEventsDue();
+    ReplayEventsDue(machine, nextEvent);
     while (machine.Executed < target) {
         std::uint64_t next = target;
-        if (m_nextEvent < m_events.size()) next = std::min<std::uint64_t>(next, m_events[m_nextEvent].At);
+        if (nextEvent < m_events.size()) next = std::min<std::uint64_t>(next, m_events[nextEvent].At);
         machine.Stopped = false;
         const std::uint64_t executed = ExecuteWhileRunning(machine, next - machine.Executed, false);
         // A batch ends where PC reaches a breakpoint line, so every PC within it but the last
@@ -263,7 +271,7 @@ void Timeline::RunForwardTo(std::uint64_t target, const std::function<void()>& a
         if (executed > 1) FollowLine(machine, machine.InstructionAddress);
         FollowLine(machine, machine.PC);
         afterBatch();
-        ReplayEventsDue();
+        ReplayEventsDue(machine, nextEvent);
     }
     machine.Stopped = stopped;
 }

@@ -58,6 +58,19 @@ public:
     // stands anywhere between, at to when there is none.
     std::optional<std::uint64_t> LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo = false);
 
+    // Go without the journal: recording each instruction's changes costs a fifth of Go's
+    // speed, and nothing reads them until the machine stands still. Suspend before a run,
+    // Resume after it: the journal is on again, empty, its last instructions missing.
+    void SuspendJournal();
+    void ResumeJournal();
+    // Before the journal is read (the history, a back-step): builds the missing journal of
+    // the last JournalBeforeJump instructions on a scratch machine run forward from a
+    // snapshot, never on the machine itself, and hands it over only where the scratch
+    // machine ends in the machine's state. Something that changed the machine outside
+    // Record (a test, a handler) leaves the journal empty instead. Whether it holds them.
+    bool RefillJournal();
+    bool JournalMissing() const { return m_journalMissing; }
+
     std::uint64_t Start() const { return m_start; }
     std::uint64_t End() const { return m_end; }
     std::uint64_t Now() const { return m_machine.Executed; }
@@ -74,11 +87,21 @@ private:
 
     void TakeSnapshotIfDue();
     void Thin();
-    void ReplayEventsDue();
+    void ReplayEventsDue() { ReplayEventsDue(m_machine, m_nextEvent); }
+    void ReplayEventsDue(Machine& machine, std::size_t& nextEvent) const;
     void DropFuture();
     bool BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) const;
-    void SetNextEventFrom(std::uint64_t count);
-    void RunForwardTo(std::uint64_t target, const std::function<void()>& afterBatch);
+    void SetNextEventFrom(std::uint64_t count) { m_nextEvent = FirstEventFrom(count); }
+    std::size_t FirstEventFrom(std::uint64_t count) const;
+    void RunForwardTo(std::uint64_t target, const std::function<void()>& afterBatch)
+    {
+        RunForwardTo(m_machine, m_nextEvent, target, afterBatch);
+    }
+    // Any machine, the machine's own or a scratch one, the events from nextEvent on.
+    void RunForwardTo(Machine& machine, std::size_t& nextEvent, std::uint64_t target,
+                      const std::function<void()>& afterBatch) const;
+    // The first count whose journal a jump to target builds: JournalBeforeJump before it.
+    std::uint64_t JournalFrom(std::uint64_t target) const;
     // Moves the machine to a count, the view gathered and told once at the end.
     void MoveTo(std::uint64_t target);
     void Travel(const std::function<void()>& move);
@@ -94,6 +117,9 @@ private:
     std::uint64_t m_taken = 0;
     std::uint64_t m_start = 0;
     std::uint64_t m_end = 0;
+    bool m_journalSuspended = false;  // by SuspendJournal, until ResumeJournal
+    bool m_journalMissing = false;    // the journal lacks instructions before the present
+    std::uint64_t m_suspendedAt = 0;
 };
 
 }  // namespace q5

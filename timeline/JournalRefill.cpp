@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "emulator/BackStep.h"
+#include "timeline/Timeline.h"
+
+#include <memory>
+
+// Go runs without the journal; the journal of its last instructions is built afterwards,
+// when something reads it, on a scratch machine.
+
+namespace q5 {
+
+namespace {
+
+// A machine that runs as the given one does: its options, its program's lines and the
+// settings that change what an instruction does to the machine (Animation moves the write
+// mark). No breakpoint lines and no watches: they only end batches, and the scratch run
+// needs none.
+std::unique_ptr<Machine> ScratchLike(const Machine& machine)
+{
+    auto scratch = std::make_unique<Machine>(*machine.Options, *machine.ExtendedOps);
+    scratch->AddressLines = machine.AddressLines;
+    scratch->Animation = machine.Animation;
+    scratch->BreakOnError = machine.BreakOnError;
+    return scratch;
+}
+
+}  // namespace
+
+void Timeline::SuspendJournal()
+{
+    if (!m_machine.Journal.On) return;
+    m_machine.Journal.On = false;
+    m_journalSuspended = true;
+    m_suspendedAt = m_machine.Executed;
+}
+
+void Timeline::ResumeJournal()
+{
+    if (!m_journalSuspended) return;
+    m_journalSuspended = false;
+    m_machine.Journal.On = true;
+    if (m_machine.Executed == m_suspendedAt) return;  // nothing ran: what it holds still fits
+    // What it held ends where the run began.
+    ForgetJournal(m_machine);
+    m_journalMissing = true;
+}
+
+bool Timeline::RefillJournal()
+{
+    if (!m_journalMissing) return false;
+    // Once: a scratch run that does not end in the machine's state would not the next time.
+    m_journalMissing = false;
+    const std::uint64_t now = m_machine.Executed;
+    const std::uint64_t from = JournalFrom(now);
+    const MachineSnapshot& nearest = *NearestSnapshotAtOrBefore(from).Snapshot;
+    const std::unique_ptr<Machine> scratch = ScratchLike(m_machine);
+    RestoreSnapshot(*scratch, nearest, *scratch->View);
+    std::size_t nextEvent = FirstEventFrom(nearest.Executed);
+    RunForwardTo(*scratch, nextEvent, from, [] {});
+    StartJournal(*scratch);
+    RunForwardTo(*scratch, nextEvent, now, [] {});
+    // The machine changed outside the timeline: a journal from the scratch run would take
+    // it back to states it never had.
+    if (!SameMachineState(*scratch, m_machine)) return false;
+    m_machine.Journal = std::move(scratch->Journal);
+    return true;
+}
+
+}  // namespace q5
