@@ -38,6 +38,11 @@ const QStringList LoopSource = {
     "        XOR R4, R2",    "skip:   BR loop",
 };
 
+// Counts R3 round: line 4 is reached once every 65536 rounds, about 200 000 instructions.
+const QStringList RareLineSource = {"loop: ADDI R3, 1", "      CMPEI R3, 0", "      BF loop", "      ADDI R4, 1",
+                                    "      BR loop"};
+constexpr int RareLine = 4;
+
 // Prints a number and a line break every four instructions: the terminal's worst case.
 const QStringList PrintingSource = {"loop: .PRDEZ R1", "      .PRNEWLINE", "      ADDI R1, 1", "      BR loop"};
 
@@ -73,7 +78,7 @@ std::vector<double> ClearMilliseconds;
 struct BackStepTimes {
     std::vector<double> Stop, Back;  // from the due Stop to the run's return; the click on "Step back"
 };
-BackStepTimes BackStepAfterGo[2];                // by the history window shown
+BackStepTimes BackStepAfterGo[2][2];             // by the run ending at a breakpoint line, by the history shown
 std::vector<std::pair<int, double>> ClockRates;  // interval in ms, ticks taken per tick due
 
 struct Bench {
@@ -258,15 +263,20 @@ BENCHMARK(BM_StopLatency)
     ->UseRealTime()
     ->Iterations(20);
 
-// "Go" for a while, then "Step back". Go runs without the journal, so the first back-step
-// after it jumps from a snapshot; with the history window shown the journal is built at the
-// stop, on a scratch machine, and the back-step goes through it.
+// "Go" for a while, then "Step back". Go runs without the journal but for the instructions
+// before each pass through the event loop, where a Stop arrives, so a back-step after Stop
+// goes through the journal. A run that ends elsewhere, here at a breakpoint line reached
+// after some 100 000 instructions, leaves the journal empty: with the history
+// window shown it is built at the end of the run on a scratch machine, else the back-step
+// jumps from a snapshot. "stop": from the due Stop to the run's return, or the whole run to
+// the breakpoint.
 void BM_BackStepAfterGo(benchmark::State& state)
 {
     const bool history = state.range(0) != 0;
-    Bench bench(false);
+    const bool breakpoint = state.range(1) != 0;
+    Bench bench(false, RareLineSource);
     if (history) bench.Button("HistBut")->click();
-    BackStepTimes& times = BackStepAfterGo[history];
+    BackStepTimes& times = BackStepAfterGo[breakpoint][history];
     QElapsedTimer clock;
     clock.start();
     const auto since = [&](std::int64_t start) { return double(clock.nsecsElapsed() - start) / 1e6; };
@@ -274,7 +284,15 @@ void BM_BackStepAfterGo(benchmark::State& state)
         const std::int64_t due = clock.nsecsElapsed() + std::int64_t{RunMilliseconds} * 1'000'000;
         QTimer::singleShot(RunMilliseconds, Qt::PreciseTimer, bench.Button("Button4"), &QPushButton::click);
         bench.Button("goBut")->click();
-        times.Stop.push_back(since(due));
+        if (breakpoint) {
+            bench.Program.Emuform.SetBreakpointLine(RareLine);
+            const std::int64_t go = clock.nsecsElapsed();
+            bench.Button("goBut")->click();
+            times.Stop.push_back(since(go));
+            bench.Program.Emuform.SetBreakpointLine(NoEditorLine);
+        } else {
+            times.Stop.push_back(since(due));
+        }
         const std::int64_t click = clock.nsecsElapsed();
         bench.Button("BackBut")->click();
         times.Back.push_back(since(click));
@@ -286,9 +304,11 @@ void BM_BackStepAfterGo(benchmark::State& state)
     state.counters["worst_back_ms"] = times.Back.back();
 }
 BENCHMARK(BM_BackStepAfterGo)
-    ->ArgName("history")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"history", "breakpoint"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
@@ -336,13 +356,15 @@ int main(int argc, char** argv)
         std::printf(
             "Go, Animation on, printing on one line: %.2f million instructions/s (goal 1), with line breaks %.2f\n",
             PrintingRate[1] / 1e6, PrintingRate[0] / 1e6);
-    for (const bool history : {false, true}) {
-        const BackStepTimes& times = BackStepAfterGo[history];
-        if (times.Back.empty()) continue;
-        std::printf("First step back after Go%s, median: %.1f ms, worst %.1f ms; Stop, median: %.1f ms\n",
-                    history ? " with the history shown" : "", times.Back[times.Back.size() / 2], times.Back.back(),
-                    times.Stop[times.Stop.size() / 2]);
-    }
+    for (const bool breakpoint : {false, true})
+        for (const bool history : {false, true}) {
+            const BackStepTimes& times = BackStepAfterGo[breakpoint][history];
+            if (times.Back.empty()) continue;
+            std::printf(
+                "First step back after Go %s%s, median: %.2f ms, worst %.2f ms; the run's end, median: %.1f ms\n",
+                breakpoint ? "to a breakpoint" : "and Stop", history ? ", the history shown" : "",
+                times.Back[times.Back.size() / 2], times.Back.back(), times.Stop[times.Stop.size() / 2]);
+        }
     for (const auto& [interval, rate] : ClockRates)
         std::printf("Clock every %d ms during Go: %.1f%% of its ticks (goal 98 to 102)\n", interval, 100.0 * rate);
     if (!ClearMilliseconds.empty()) {

@@ -28,21 +28,43 @@ std::unique_ptr<Machine> ScratchLike(const Machine& machine)
 
 void Timeline::SuspendJournal()
 {
-    if (!m_machine.Journal.On) return;
-    m_machine.Journal.On = false;
-    m_journalSuspended = true;
-    m_suspendedAt = m_machine.Executed;
+    m_journalSuspended = m_machine.Journal.On;
+    m_journalRestarted = false;
+}
+
+std::uint64_t Timeline::BatchBeforeJournalSwitch(std::uint64_t beforeEvents)
+{
+    if (!m_journalSuspended) return beforeEvents;
+    UndoJournal& journal = m_machine.Journal;
+    const std::uint64_t tail = m_policy.JournalBeforeJump;
+    if (beforeEvents > tail) {
+        journal.On = false;
+        return beforeEvents - tail;
+    }
+    if (!journal.On) {
+        // What it held ended where it went off.
+        journal.On = true;
+        ForgetJournal(m_machine);
+        m_journalRestarted = true;
+        m_journalSince = m_machine.Executed;
+    }
+    return beforeEvents;
 }
 
 void Timeline::ResumeJournal()
 {
     if (!m_journalSuspended) return;
     m_journalSuspended = false;
-    m_machine.Journal.On = true;
-    if (m_machine.Executed == m_suspendedAt) return;  // nothing ran: what it holds still fits
-    // What it held ends where the run began.
-    ForgetJournal(m_machine);
-    m_journalMissing = true;
+    UndoJournal& journal = m_machine.Journal;
+    if (!journal.On) {
+        // The run stopped where the journal was off: what it holds ended where it went off.
+        journal.On = true;
+        ForgetJournal(m_machine);
+        m_journalMissing = true;
+    } else if (m_journalRestarted) {
+        m_journalMissing = m_journalSince > JournalFrom(m_machine.Executed);
+    }
+    // On all the run long, the journal goes on as before it.
 }
 
 bool Timeline::RefillJournal()

@@ -60,14 +60,20 @@ public:
 
     // Go without the journal: recording each instruction's changes costs a fifth of Go's
     // speed, and nothing reads them until the machine stands still. Suspend before a run,
-    // Resume after it: the journal is on again, empty, its last instructions missing.
+    // Resume after it. Meanwhile the journal is on only for the last JournalBeforeJump
+    // instructions before the run's pump handles events, where a Stop arrives, so that a
+    // run stopped there leaves the journal as full as before; a run that stops elsewhere
+    // (a breakpoint, HALT) leaves it empty, its last instructions missing.
     void SuspendJournal();
     void ResumeJournal();
-    // Before the journal is read (the history, a back-step): builds the missing journal of
-    // the last JournalBeforeJump instructions on a scratch machine run forward from a
-    // snapshot, never on the machine itself, and hands it over only where the scratch
-    // machine ends in the machine's state. Something that changed the machine outside
-    // Record (a test, a handler) leaves the journal empty instead. Whether it holds them.
+    // The batch of a run whose pump handles events after beforeEvents instructions: it ends
+    // where the journal goes on. RecordingPump asks before every batch.
+    std::uint64_t BatchBeforeJournalSwitch(std::uint64_t beforeEvents);
+    // Before the journal is read (the history): builds the missing journal of the last
+    // JournalBeforeJump instructions on a scratch machine run forward from a snapshot, never
+    // on the machine itself, and hands it over only where the scratch machine ends in the
+    // machine's state. Something that changed the machine outside Record (a test, a
+    // handler) leaves the journal empty instead. Whether it holds them now.
     bool RefillJournal();
     bool JournalMissing() const { return m_journalMissing; }
 
@@ -119,7 +125,8 @@ private:
     std::uint64_t m_end = 0;
     bool m_journalSuspended = false;  // by SuspendJournal, until ResumeJournal
     bool m_journalMissing = false;    // the journal lacks instructions before the present
-    std::uint64_t m_suspendedAt = 0;
+    bool m_journalRestarted = false;  // while suspended: gone on afresh at m_journalSince
+    std::uint64_t m_journalSince = 0;
 };
 
 }  // namespace q5

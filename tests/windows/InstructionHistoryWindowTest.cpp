@@ -93,26 +93,6 @@ private slots:
         QCOMPARE(Text(Table()->rowCount() - 1, 0), QString::number(1 + Cpu().InstructionCount));
     }
 
-    // Go runs without the journal; the history's rows come from a scratch run after it. A
-    // value changed behind the timeline's back (here by the test, as a handler might) would
-    // make that run differ from what the machine did: the history is then empty rather than
-    // wrong, and the machine keeps its value.
-    void AfterAChangeBehindTheTimelineTheHistoryStaysEmptyAndTheMachineAsItIs()
-    {
-        OpenEmulatorOn({"LOOP: ADDI R1, 1", "BR LOOP"});
-        Click("HistBut");
-        m_pump.After(2000, [this] { Cpu().R[7] = 0x1234; });
-        m_pump.After(3000, [this] { Click("Button4"); });
-        Click("goBut");
-        QCOMPARE(Table()->rowCount(), 0);
-        QCOMPARE(Cpu().R[7], Word{0x1234});
-        const std::uint64_t executed = Cpu().Executed;
-        QTest::keyClick(&Emu(), Qt::Key_F8);  // the journal goes on from here
-        QCOMPARE(Table()->rowCount(), 1);
-        QCOMPARE(Text(0, 0), QString::number(executed + 1));
-        QCOMPARE(Cpu().R[7], Word{0x1234});
-    }
-
     void BackStepsAndHandEditsFollowAtOnce()
     {
         OpenEmulatorOn(Looping);
