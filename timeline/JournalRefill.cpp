@@ -4,17 +4,18 @@
 
 #include <memory>
 
-// Go runs without the journal; the journal of its last instructions is built afterwards,
-// when something reads it, on a scratch machine.
+// Go runs with the journal off but for the stretch before each pass through the event
+// loop; where a run ends elsewhere, the journal of its last instructions is built
+// afterwards, when something reads it, on a scratch machine.
 
 namespace q5 {
 
 namespace {
 
 // A machine that runs as the given one does: its options, its program's lines and the
-// settings that change what an instruction does to the machine (Animation moves the write
-// mark). No breakpoint lines and no watches: they only end batches, and the scratch run
-// needs none.
+// settings that change what an instruction does or records (Animation moves the write mark,
+// "Break on error" marks the failing line). No breakpoint lines and no watches: they only
+// end batches, and the scratch run needs none.
 std::unique_ptr<Machine> ScratchLike(const Machine& machine)
 {
     auto scratch = std::make_unique<Machine>(*machine.Options, *machine.ExtendedOps);
