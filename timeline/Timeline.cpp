@@ -32,6 +32,14 @@ public:
 // The editor during a jump: the line is marked once, at the end.
 class QuietEditor : public SourceLineMarks {};
 
+// Every event but an input is a hand edit, after which the journal starts afresh: nothing
+// before it is missing from the journal any more.
+bool StartsJournalAfresh(TimelineEventKind kind)
+{
+    return kind != TimelineEventKind::InterruptButton && kind != TimelineEventKind::ClockTick &&
+        kind != TimelineEventKind::TerminalKey;
+}
+
 // What a single step marks after an instruction, as a back-step follows it.
 void FollowLine(Machine& machine, Word pc)
 {
@@ -61,6 +69,7 @@ void Timeline::Record(TimelineEventKind kind, Word target, Word value)
     m_events.push_back(MakeTimelineEvent(m_machine.Executed, kind, target, value));
     m_nextEvent = m_events.size();
     ApplyTimelineEvent(m_machine, m_events.back());
+    if (StartsJournalAfresh(kind)) m_journalMissing = false;
 }
 
 void Timeline::Work()

@@ -110,4 +110,17 @@ TEST(JournalRefill, AChangeBehindTheTimelineLeavesTheJournalEmptyAndTheMachineAl
     EXPECT_EQ(changed.M->Journal.UndoableEntries(), 0u);
 }
 
+// A hand edit starts the journal afresh, so after one nothing is left to build: the
+// history would otherwise run the scratch machine for nothing.
+TEST(JournalRefill, AfterAHandEditNothingIsMissing)
+{
+    RecordedMachine edited;
+    edited.Go(true);
+    ASSERT_TRUE(edited.Line.JournalMissing());
+    edited.Line.Record(TimelineEventKind::TerminalKey, 0, 'a');  // an input keeps it missing
+    EXPECT_TRUE(edited.Line.JournalMissing());
+    edited.Line.Record(TimelineEventKind::RegisterRow, 7, 0x1234);
+    EXPECT_FALSE(edited.Line.JournalMissing());
+}
+
 }  // namespace
