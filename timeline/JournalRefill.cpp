@@ -48,6 +48,11 @@ std::uint64_t Timeline::BatchBeforeJournalSwitch(std::uint64_t beforeEvents)
         ForgetJournal(m_machine);
         m_journalRestarted = true;
         m_journalSince = m_machine.Executed;
+        if (!m_journalOn || m_machine.Executed - m_journalOn->Executed >= m_policy.JournalOnSnapshotEvery) {
+            const MachineSnapshot* previous = m_journalOn ? m_journalOn.get() : m_snapshots.back().Snapshot.get();
+            m_journalOn = CaptureSnapshot(m_machine, previous);
+            m_journalOnNextEvent = m_nextEvent;
+        }
     }
     return beforeEvents;
 }
@@ -75,10 +80,14 @@ bool Timeline::RefillJournal()
     m_journalMissing = false;
     const std::uint64_t now = m_machine.Executed;
     const std::uint64_t from = JournalFrom(now);
-    const MachineSnapshot& nearest = *NearestSnapshotAtOrBefore(from).Snapshot;
+    const MachineSnapshot* start = NearestSnapshotAtOrBefore(from).Snapshot.get();
+    std::size_t nextEvent = FirstEventFrom(start->Executed);
+    if (m_journalOn && m_journalOn->Executed <= from && m_journalOn->Executed > start->Executed) {
+        start = m_journalOn.get();
+        nextEvent = m_journalOnNextEvent;
+    }
     const std::unique_ptr<Machine> scratch = ScratchLike(m_machine);
-    RestoreSnapshot(*scratch, nearest, *scratch->View);
-    std::size_t nextEvent = FirstEventFrom(nearest.Executed);
+    RestoreSnapshot(*scratch, *start, *scratch->View);
     RunForwardTo(*scratch, nextEvent, from, [] {});
     StartJournal(*scratch);
     RunForwardTo(*scratch, nextEvent, now, [] {});

@@ -59,6 +59,7 @@ void Timeline::Begin()
     m_taken = 0;
     m_start = m_end = m_machine.Executed;
     m_journalSuspended = m_journalMissing = false;
+    m_journalOn.reset();
     m_snapshots.push_back({CaptureSnapshot(m_machine, nullptr), m_taken++});
 }
 
@@ -123,6 +124,7 @@ void Timeline::DropFuture()
     const std::uint64_t now = m_machine.Executed;
     m_events.resize(m_nextEvent);
     while (m_snapshots.size() > 1 && m_snapshots.back().Snapshot->Executed > now) m_snapshots.pop_back();
+    if (m_journalOn && m_journalOn->Executed > now) m_journalOn.reset();
     m_end = now;
 }
 
@@ -136,7 +138,11 @@ const Timeline::Kept& Timeline::NearestSnapshotAtOrBefore(std::uint64_t target) 
 
 void Timeline::Seek(std::uint64_t target)
 {
-    Travel([&] { MoveTo(std::clamp(target, m_start, m_end)); });
+    target = std::clamp(target, m_start, m_end);
+    // The first back-step after a run that stopped where the journal was off: the journal
+    // is built from where it went on last, which is nearer than a snapshot.
+    if (m_journalMissing && target < Now() && target >= JournalFrom(Now())) RefillJournal();
+    Travel([&] { MoveTo(target); });
 }
 
 std::optional<std::uint64_t> Timeline::LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo)

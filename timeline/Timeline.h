@@ -26,6 +26,10 @@ struct TimelinePolicy {
     // How many instructions before a jump's target run with the journal on: the history
     // window's rows (it shows 1000).
     std::uint64_t JournalBeforeJump = 1000;
+    // How far apart the machine is kept where the journal goes on during a run, for a run
+    // that stops where it was off (about 3 ms of Go): not at every pass, since a program
+    // that prints on one long line makes each capture pack that line again.
+    std::uint64_t JournalOnSnapshotEvery = std::uint64_t{1} << 20;
 };
 
 // The machine's whole history since Begin: snapshots and the inputs and hand edits between
@@ -69,11 +73,12 @@ public:
     // The batch of a run whose pump handles events after beforeEvents instructions: it ends
     // where the journal goes on. RecordingPump asks before every batch.
     std::uint64_t BatchBeforeJournalSwitch(std::uint64_t beforeEvents);
-    // Before the journal is read (the history): builds the missing journal of the last
-    // JournalBeforeJump instructions on a scratch machine run forward from a snapshot, never
-    // on the machine itself, and hands it over only where the scratch machine ends in the
-    // machine's state. Something that changed the machine outside Record (a test, a
-    // handler) leaves the journal empty instead. Whether it holds them now.
+    // Before the journal is read (the history, a short way back): builds the missing journal
+    // of the last JournalBeforeJump instructions on a scratch machine run forward from where
+    // the journal went on during the run or from a snapshot, never on the machine itself,
+    // and hands it over only where the scratch machine ends in the machine's state.
+    // Something that changed the machine outside Record since then (a test, a handler)
+    // leaves the journal empty instead. Whether it holds them now.
     bool RefillJournal();
     bool JournalMissing() const { return m_journalMissing; }
 
@@ -127,6 +132,11 @@ private:
     bool m_journalMissing = false;    // the journal lacks instructions before the present
     bool m_journalRestarted = false;  // while suspended: gone on afresh at m_journalSince
     std::uint64_t m_journalSince = 0;
+    // A machine where the journal went on during a run, and the first event it had not
+    // applied: a run that stops after it builds the journal from there, some milliseconds
+    // of Go back rather than a snapshot distance.
+    std::unique_ptr<MachineSnapshot> m_journalOn;
+    std::size_t m_journalOnNextEvent = 0;
 };
 
 }  // namespace q5

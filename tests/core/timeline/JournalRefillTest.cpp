@@ -14,7 +14,7 @@ using namespace q5;
 
 namespace {
 
-// About 100 000 instructions that end at HALT, inside a batch, where the journal is off.
+// 131 075 instructions that end at HALT, inside a batch, where the journal is off.
 const char* const CountDown =
     "      MOVI R1, 8\n"
     "      LSLI R1, 12\n"
@@ -91,15 +91,16 @@ TEST(JournalRefill, TheBuiltJournalEqualsTheOneRecordedOnTheWay)
     EXPECT_EQ(built.History(), recorded.History());
 }
 
-// A value changed behind the timeline's back during the run: the scratch run ends
-// elsewhere, so the journal stays empty rather than take the machine back to states it
-// never had, and the machine keeps its values.
+// A value changed behind the timeline's back during the run, after the journal last went
+// on: the scratch run ends elsewhere, so the journal stays empty rather than take the
+// machine back to states it never had, and the machine keeps its values.
 TEST(JournalRefill, AChangeBehindTheTimelineLeavesTheJournalEmptyAndTheMachineAlone)
 {
     RecordedMachine changed;
-    changed.Inner.ActAt = 20'000;
+    changed.Inner.ActAt = 130'000;  // the start of the slice the program halts in, 131 075
     changed.Inner.Action = [&] { changed.M->R[7] = 0x1234; };
     changed.Go(true);
+    ASSERT_TRUE(changed.Line.JournalMissing());
     const std::array<Word, 16> registers = changed.M->R;
     const std::uint64_t executed = changed.M->Executed;
     EXPECT_FALSE(changed.Line.RefillJournal());

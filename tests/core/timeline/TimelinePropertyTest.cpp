@@ -99,6 +99,7 @@ TEST(TimelineProperty, JumpsEqualAFreshRunWithTheSameEvents)
         policy.SparseEvery = 3;
         // Shorter than many of StopAt's batches, so that Go turns the journal off and on.
         policy.JournalBeforeJump = std::uniform_int_distribution<std::uint64_t>(1, 30)(random);
+        policy.JournalOnSnapshotEvery = std::uniform_int_distribution<std::uint64_t>(1, 100)(random);
         // The journal on for some: jumps back within its reach go by back-steps, always (cost
         // 0) or where they pay.
         const bool journal = std::uniform_int_distribution<int>(0, 1)(random) == 1;
