@@ -2,6 +2,7 @@
 #include "emulator/BackStep.h"
 #include "timeline/Timeline.h"
 
+#include <chrono>
 #include <memory>
 
 // Go runs with the journal off but for the stretch before each pass through the event
@@ -48,13 +49,25 @@ std::uint64_t Timeline::BatchBeforeJournalSwitch(std::uint64_t beforeEvents)
         ForgetJournal(m_machine);
         m_journalRestarted = true;
         m_journalSince = m_machine.Executed;
-        if (!m_journalOn || m_machine.Executed - m_journalOn->Executed >= m_policy.JournalOnSnapshotEvery) {
+        if (JournalOnSnapshotDue()) {
             const MachineSnapshot* previous = m_journalOn ? m_journalOn.get() : m_snapshots.back().Snapshot.get();
+            const auto start = std::chrono::steady_clock::now();
             m_journalOn = CaptureSnapshot(m_machine, previous);
             m_journalOnNextEvent = m_nextEvent;
+            m_journalOnTaken = std::chrono::steady_clock::now();
+            m_journalOnCost = m_journalOnTaken - start;
         }
     }
     return beforeEvents;
+}
+
+bool Timeline::JournalOnSnapshotDue() const
+{
+    if (!m_journalOn) return true;
+    // A capture packs the terminal's changed lines, which for a program that prints on one
+    // long line is most of it: at most a fiftieth of the running time goes to them.
+    return m_machine.Executed - m_journalOn->Executed >= m_policy.JournalOnSnapshotEvery &&
+        std::chrono::steady_clock::now() - m_journalOnTaken >= 50 * m_journalOnCost;
 }
 
 void Timeline::ResumeJournal()

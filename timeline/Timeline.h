@@ -5,6 +5,7 @@
 #include "timeline/MachineSnapshot.h"
 #include "timeline/TimelineEvent.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,8 +28,8 @@ struct TimelinePolicy {
     // window's rows (it shows 1000).
     std::uint64_t JournalBeforeJump = 1000;
     // How far apart the machine is kept where the journal goes on during a run, for a run
-    // that stops where it was off (about 3 ms of Go): not at every pass, since a program
-    // that prints on one long line makes each capture pack that line again.
+    // that stops where it was off (about 3 ms of Go), at the least: not at every pass, and
+    // further apart where capturing costs (a program printing on one long line).
     std::uint64_t JournalOnSnapshotEvery = std::uint64_t{1} << 20;
 };
 
@@ -113,6 +114,7 @@ private:
                       const std::function<void()>& afterBatch) const;
     // The first count whose journal a jump to target builds: JournalBeforeJump before it.
     std::uint64_t JournalFrom(std::uint64_t target) const;
+    bool JournalOnSnapshotDue() const;
     // Moves the machine to a count, the view gathered and told once at the end.
     void MoveTo(std::uint64_t target);
     void Travel(const std::function<void()>& move);
@@ -137,6 +139,8 @@ private:
     // of Go back rather than a snapshot distance.
     std::unique_ptr<MachineSnapshot> m_journalOn;
     std::size_t m_journalOnNextEvent = 0;
+    std::chrono::steady_clock::time_point m_journalOnTaken;
+    std::chrono::steady_clock::duration m_journalOnCost{};
 };
 
 }  // namespace q5
