@@ -266,9 +266,9 @@ BENCHMARK(BM_StopLatency)
 // "Go" for a while, then "Step back". Go runs without the journal but for the instructions
 // before each pass through the event loop, where a Stop arrives, so a back-step after Stop
 // goes through the journal. A run that ends elsewhere, here at a breakpoint line reached
-// after some 100 000 instructions, leaves the journal empty: with the history
-// window shown it is built at the end of the run on a scratch machine, else the back-step
-// jumps from a snapshot. "stop": from the due Stop to the run's return, or the whole run to
+// after some 100 000 instructions, may leave it empty: the history window shown builds it at
+// the end of the run, else the back-step does, on a scratch machine run from where the
+// journal last went on. "stop": from the due Stop to the run's return, or the whole run to
 // the breakpoint.
 void BM_BackStepAfterGo(benchmark::State& state)
 {
