@@ -295,8 +295,7 @@ std::size_t Timeline::Bytes() const
 {
     std::unordered_set<const void*> shared;
     std::size_t bytes = m_events.capacity() * sizeof(TimelineEvent) + m_snapshots.capacity() * sizeof(Kept);
-    for (const Kept& kept : m_snapshots) {
-        const MachineSnapshot& snapshot = *kept.Snapshot;
+    const auto add = [&](const MachineSnapshot& snapshot) {
         bytes += sizeof(MachineSnapshot) + snapshot.Terminal.Blocks.capacity() * sizeof(snapshot.Terminal.Blocks[0]);
         for (const QString& line : snapshot.Messages.Lines)
             bytes += sizeof(QString) + static_cast<std::size_t>(line.size()) * sizeof(QChar);
@@ -304,7 +303,9 @@ std::size_t Timeline::Bytes() const
             if (shared.insert(page.get()).second) bytes += sizeof(SnapshotPage);
         for (const auto& block : snapshot.Terminal.Blocks)
             if (shared.insert(block.get()).second) bytes += BlockBytes(*block);
-    }
+    };
+    for (const Kept& kept : m_snapshots) add(*kept.Snapshot);
+    if (m_journalOn) add(*m_journalOn);
     return bytes;
 }
 
