@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Go through the real emulator window, offscreen, against the headless run of q5 run on
 // the same program in the same process: instructions per second with "Animation" off and
-// on and with the journal off and on, how long "Stop" takes to end a run, and how long
-// "Clear Disp" takes on a terminal that a program has filled.
+// on and with the journal off and on, how long "Stop" takes to end a run, how long the
+// first "Step back" after a run takes, and how long "Clear Disp" takes on a terminal that a
+// program has filled.
 #include "app/Workbench.h"
 #include "bench/OffscreenBench.h"
 #include "bench/StopAfterPump.h"
@@ -38,6 +39,11 @@ const QStringList LoopSource = {
     "        XOR R4, R2",    "skip:   BR loop",
 };
 
+// Counts R3 round: line 4 is reached once every 65536 rounds, about 200 000 instructions.
+const QStringList RareLineSource = {"loop: ADDI R3, 1", "      CMPEI R3, 0", "      BF loop", "      ADDI R4, 1",
+                                    "      BR loop"};
+constexpr int RareLine = 4;
+
 // Prints a number and a line break every four instructions: the terminal's worst case.
 const QStringList PrintingSource = {"loop: .PRDEZ R1", "      .PRNEWLINE", "      ADDI R1, 1", "      BR loop"};
 
@@ -71,6 +77,10 @@ double PrintingRate[2] = {};  // by one line, with the journal as the window ope
 double WorstPrintingStopMilliseconds = 0;
 double WorstOneLineStopMilliseconds = 0;
 std::vector<double> ClearMilliseconds;
+struct BackStepTimes {
+    std::vector<double> Stop, Back;  // from the due Stop to the run's return; the click on "Step back"
+};
+BackStepTimes BackStepAfterGo[2][2];             // by the run ending at a breakpoint line, by the history shown
 std::vector<std::pair<int, double>> ClockRates;  // interval in ms, ticks taken per tick due
 
 struct Bench {
@@ -261,6 +271,56 @@ BENCHMARK(BM_StopLatency)
     ->UseRealTime()
     ->Iterations(20);
 
+// "Go" for a while, then "Step back". Go runs without the journal but for the instructions
+// before each pass through the event loop, where a Stop arrives, so a back-step after Stop
+// goes through the journal. A run that ends elsewhere, here at a breakpoint line reached
+// after some 100 000 instructions, may leave it empty: the history window shown builds it at
+// the end of the run, else the back-step does, on a scratch machine run from where the
+// journal last went on. "stop": from the due Stop to the run's return, or the whole run to
+// the breakpoint.
+void BM_BackStepAfterGo(benchmark::State& state)
+{
+    const bool history = state.range(0) != 0;
+    const bool breakpoint = state.range(1) != 0;
+    Bench bench(false, RareLineSource);
+    if (history) bench.Button("HistBut")->click();
+    BackStepTimes& times = BackStepAfterGo[breakpoint][history];
+    QElapsedTimer clock;
+    clock.start();
+    const auto since = [&](std::int64_t start) { return double(clock.nsecsElapsed() - start) / 1e6; };
+    for (auto _ : state) {
+        const std::int64_t due = clock.nsecsElapsed() + std::int64_t{RunMilliseconds} * 1'000'000;
+        QTimer::singleShot(RunMilliseconds, Qt::PreciseTimer, bench.Button("Button4"), &QPushButton::click);
+        bench.Button("goBut")->click();
+        if (breakpoint) {
+            bench.Program.Emuform.SetBreakpointLine(RareLine);
+            const std::int64_t go = clock.nsecsElapsed();
+            bench.Button("goBut")->click();
+            times.Stop.push_back(since(go));
+            bench.Program.Emuform.SetBreakpointLine(NoEditorLine);
+        } else {
+            times.Stop.push_back(since(due));
+        }
+        const std::int64_t click = clock.nsecsElapsed();
+        bench.Button("BackBut")->click();
+        times.Back.push_back(since(click));
+    }
+    std::sort(times.Stop.begin(), times.Stop.end());
+    std::sort(times.Back.begin(), times.Back.end());
+    state.counters["median_stop_ms"] = times.Stop[times.Stop.size() / 2];
+    state.counters["median_back_ms"] = times.Back[times.Back.size() / 2];
+    state.counters["worst_back_ms"] = times.Back.back();
+}
+BENCHMARK(BM_BackStepAfterGo)
+    ->ArgNames({"history", "breakpoint"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
 // From the click on "Clear Disp" until the event loop has shown the emptied terminal.
 void BM_ClearDisp(benchmark::State& state)
 {
@@ -309,6 +369,15 @@ int main(int argc, char** argv)
         std::printf(
             "Go, Animation on, printing on one line: %.2f million instructions/s (goal 1), with line breaks %.2f\n",
             PrintingRate[1] / 1e6, PrintingRate[0] / 1e6);
+    for (const bool breakpoint : {false, true})
+        for (const bool history : {false, true}) {
+            const BackStepTimes& times = BackStepAfterGo[breakpoint][history];
+            if (times.Back.empty()) continue;
+            std::printf(
+                "First step back after Go %s%s, median: %.2f ms, worst %.2f ms; the run's end, median: %.1f ms\n",
+                breakpoint ? "to a breakpoint" : "and Stop", history ? ", the history shown" : "",
+                times.Back[times.Back.size() / 2], times.Back.back(), times.Stop[times.Stop.size() / 2]);
+        }
     for (const auto& [interval, rate] : ClockRates)
         std::printf("Clock every %d ms during Go: %.1f%% of its ticks (goal 98 to 102)\n", interval, 100.0 * rate);
     if (!ClearMilliseconds.empty()) {

@@ -222,6 +222,7 @@ void EmulatorWindow::HistButClick()
         connect(m_history, &InstructionHistoryWindow::FunctionKeyPressed, this, &EmulatorWindow::FunctionKey);
         connect(m_history, &InstructionHistoryWindow::TravelRequested, this, &EmulatorWindow::TravelBack);
     }
+    if (m_runDepth == 0) m_timeline.RefillJournal();
     m_history->Refresh();
     m_history->show();
     m_history->raise();
@@ -232,7 +233,10 @@ void EmulatorWindow::HistButClick()
 void EmulatorWindow::HistoryMoved()
 {
     if (m_runDepth > 0) return;
-    if (m_history && m_history->isVisible()) m_history->Refresh();
+    if (m_history && m_history->isVisible()) {
+        m_timeline.RefillJournal();  // after a run, which went without it
+        m_history->Refresh();
+    }
     m_hints->MachineStands();  // the hints up to the new position, the checks off till the next run
 }
 

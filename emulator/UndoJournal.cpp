@@ -5,6 +5,8 @@ namespace q5 {
 
 UndoJournal::UndoJournal() = default;
 UndoJournal::~UndoJournal() = default;
+UndoJournal::UndoJournal(UndoJournal&&) noexcept = default;
+UndoJournal& UndoJournal::operator=(UndoJournal&&) noexcept = default;
 
 void UndoJournal::PutText(Change tag, const QString& text)
 {

@@ -102,6 +102,9 @@ public:
     ~UndoJournal();
     UndoJournal(const UndoJournal&) = delete;
     UndoJournal& operator=(const UndoJournal&) = delete;
+    // The chunks move with their records: a journal built on another machine is handed over.
+    UndoJournal(UndoJournal&&) noexcept;
+    UndoJournal& operator=(UndoJournal&&) noexcept;
 
     // Recording is off until the owner turns it on: q5 run never steps back.
     bool On = false;

@@ -2,6 +2,7 @@
 #include "timeline/MachineSnapshot.h"
 
 #include <cstring>
+#include <tuple>
 
 namespace q5 {
 
@@ -136,6 +137,21 @@ void RestoreSnapshot(Machine& machine, const MachineSnapshot& s, EmulatorView& v
     RestoreMark(m.RomReadMark, s.RomReadMark, MarkKind::RomRead, view);
     RestoreMark(m.RamReadMark, s.RamReadMark, MarkKind::RamRead, view);
     RestoreMark(m.RamWriteMark, s.RamWriteMark, MarkKind::RamWrite, view);
+}
+
+bool SameMachineState(const Machine& a, const Machine& b)
+{
+    const auto terminal = [](const TerminalText& t) {
+        return std::tie(t.Lines, t.TerminalLine, t.Characters, t.DroppedLines);
+    };
+    const auto devices = [](const Machine& m) {
+        return std::tie(m.DisplayValue, m.TerminalArmed, m.TerminalStrobeChar, m.Messages.Lines, m.InterruptEnable,
+                        m.PendingInterrupt, m.LastShownCarry, m.ForceCarryRefresh, m.RomReadMark, m.RamReadMark,
+                        m.RamWriteMark);
+    };
+    return a.R == b.R && a.PC == b.PC && a.IR == b.IR && a.InstructionAddress == b.InstructionAddress &&
+        a.EPC == b.EPC && a.SP == b.SP && a.Carry == b.Carry && a.MmuRegisters == b.MmuRegisters &&
+        a.Memory == b.Memory && devices(a) == devices(b) && terminal(a.Terminal) == terminal(b.Terminal);
 }
 
 }  // namespace q5

@@ -46,4 +46,8 @@ std::unique_ptr<MachineSnapshot> CaptureSnapshot(const Machine& machine, const M
 // the machine held before, once per value.
 void RestoreSnapshot(Machine& machine, const MachineSnapshot& snapshot, EmulatorView& view);
 
+// Whether two machines hold the same values of all that a snapshot keeps, but the marked
+// line, which a run and a jump mark each in their own way.
+bool SameMachineState(const Machine& a, const Machine& b);
+
 }  // namespace q5

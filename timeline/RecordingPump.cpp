@@ -16,7 +16,7 @@ std::uint64_t RecordingPump::InstructionsBeforeEvents()
     if (m_machine.Executed != m_settled) m_innerLeft = 0;
     if (m_innerLeft == 0) m_innerLeft = m_inner.InstructionsBeforeEvents();
     m_batchStart = m_machine.Executed;
-    return std::min(m_innerLeft, m_timeline.InstructionsBeforeWork());
+    return std::min(m_timeline.BatchBeforeJournalSwitch(m_innerLeft), m_timeline.InstructionsBeforeWork());
 }
 
 void RecordingPump::ProcessEvents()

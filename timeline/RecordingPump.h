@@ -9,8 +9,8 @@
 namespace q5 {
 
 // The event pump of a recorded run: it wraps the run's own pump and cuts its batches where
-// the timeline has work (a snapshot due, a recorded event to replay), so that the wrapped
-// pump still sees the batches it asked for.
+// the timeline has work (a snapshot due, a recorded event to replay) or turns the journal
+// on, so that the wrapped pump still sees the batches it asked for.
 class RecordingPump : public EventPump {
 public:
     RecordingPump(Machine& machine, Timeline& timeline, EventPump& inner);

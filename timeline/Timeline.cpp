@@ -33,6 +33,14 @@ public:
 // The editor during a jump: the line is marked once, at the end.
 class QuietEditor : public SourceLineMarks {};
 
+// Every event but an input is a hand edit, after which the journal starts afresh: nothing
+// before it is missing from the journal any more.
+bool StartsJournalAfresh(TimelineEventKind kind)
+{
+    return kind != TimelineEventKind::InterruptButton && kind != TimelineEventKind::ClockTick &&
+        kind != TimelineEventKind::TerminalKey;
+}
+
 // What a single step marks after an instruction, as a back-step follows it.
 void FollowLine(Machine& machine, Word pc)
 {
@@ -51,6 +59,8 @@ void Timeline::Begin()
     m_nextEvent = 0;
     m_taken = 0;
     m_start = m_end = m_machine.Executed;
+    m_journalSuspended = m_journalMissing = false;
+    m_journalOn.reset();
     m_snapshots.push_back({CaptureSnapshot(m_machine, nullptr), m_taken++});
 }
 
@@ -61,6 +71,7 @@ void Timeline::Record(TimelineEventKind kind, Word target, Word value)
     m_events.push_back(MakeTimelineEvent(m_machine.Executed, kind, target, value));
     m_nextEvent = m_events.size();
     ApplyTimelineEvent(m_machine, m_events.back());
+    if (StartsJournalAfresh(kind)) m_journalMissing = false;
 }
 
 void Timeline::Work()
@@ -103,10 +114,10 @@ void Timeline::Thin()
     m_snapshots.erase(m_snapshots.begin() + static_cast<std::ptrdiff_t>(leaving));
 }
 
-void Timeline::ReplayEventsDue()
+void Timeline::ReplayEventsDue(Machine& machine, std::size_t& nextEvent) const
 {
-    while (m_nextEvent < m_events.size() && m_events[m_nextEvent].At <= m_machine.Executed)
-        ApplyTimelineEvent(m_machine, m_events[m_nextEvent++]);
+    while (nextEvent < m_events.size() && m_events[nextEvent].At <= machine.Executed)
+        ApplyTimelineEvent(machine, m_events[nextEvent++]);
 }
 
 void Timeline::DropFuture()
@@ -114,6 +125,7 @@ void Timeline::DropFuture()
     const std::uint64_t now = m_machine.Executed;
     m_events.resize(m_nextEvent);
     while (m_snapshots.size() > 1 && m_snapshots.back().Snapshot->Executed > now) m_snapshots.pop_back();
+    if (m_journalOn && m_journalOn->Executed > now) m_journalOn.reset();
     m_end = now;
 }
 
@@ -127,7 +139,11 @@ const Timeline::Kept& Timeline::NearestSnapshotAtOrBefore(std::uint64_t target) 
 
 void Timeline::Seek(std::uint64_t target)
 {
-    Travel([&] { MoveTo(std::clamp(target, m_start, m_end)); });
+    target = std::clamp(target, m_start, m_end);
+    // The first back-step after a run that stopped where the journal was off: the journal
+    // is built from where it went on last, which is nearer than a snapshot.
+    if (m_journalMissing && target < Now() && target >= JournalFrom(Now())) RefillJournal();
+    Travel([&] { MoveTo(target); });
 }
 
 std::optional<std::uint64_t> Timeline::LastStopBetween(std::uint64_t from, std::uint64_t to, bool withTo)
@@ -172,6 +188,7 @@ std::optional<std::uint64_t> Timeline::StopWithin(std::uint64_t low, std::uint64
         machine.Watches.Hit = hit;
         machine.Journal.On = journal;
         ForgetJournal(machine);
+        m_journalMissing = journal;
     });
     return found;
 }
@@ -199,7 +216,8 @@ void Timeline::MoveTo(std::uint64_t target)
     if (journal) {
         // The last instructions before the target with the journal on, so that the history
         // shows them and the first back-steps from there are cheap.
-        RunForwardTo(target - std::min(target - machine.Executed, m_policy.JournalBeforeJump), [] {});
+        RunForwardTo(std::max(machine.Executed, JournalFrom(target)), [] {});
+        m_journalMissing = machine.Executed != JournalFrom(target);
         machine.Journal.On = true;
         ForgetJournal(machine);
     }
@@ -241,23 +259,28 @@ bool Timeline::BackByJournalPays(std::uint64_t target, std::uint64_t snapshot) c
     return back < machine.Journal.UndoableEntries() && back * m_policy.BackStepCost <= target - snapshot;
 }
 
-void Timeline::SetNextEventFrom(std::uint64_t count)
+std::size_t Timeline::FirstEventFrom(std::uint64_t count) const
 {
     const auto first = std::lower_bound(m_events.begin(), m_events.end(), count,
                                         [](const TimelineEvent& event, std::uint64_t at) { return event.At < at; });
-    m_nextEvent = static_cast<std::size_t>(first - m_events.begin());
+    return static_cast<std::size_t>(first - m_events.begin());
 }
 
-void Timeline::RunForwardTo(std::uint64_t target, const std::function<void()>& afterBatch)
+std::uint64_t Timeline::JournalFrom(std::uint64_t target) const
 {
-    Machine& machine = m_machine;
+    return target - std::min(target - m_start, m_policy.JournalBeforeJump);
+}
+
+void Timeline::RunForwardTo(Machine& machine, std::size_t& nextEvent, std::uint64_t target,
+                            const std::function<void()>& afterBatch) const
+{
     const bool stopped = machine.Stopped;
     // What runs again here ran before: an observer (the checks) saw it then.
     ExecutionObserver* const observer = std::exchange(machine.Observer, nullptr);
-    ReplayEventsDue();
+    ReplayEventsDue(machine, nextEvent);
     while (machine.Executed < target) {
         std::uint64_t next = target;
-        if (m_nextEvent < m_events.size()) next = std::min<std::uint64_t>(next, m_events[m_nextEvent].At);
+        if (nextEvent < m_events.size()) next = std::min<std::uint64_t>(next, m_events[nextEvent].At);
         machine.Stopped = false;
         const std::uint64_t executed = ExecuteWhileRunning(machine, next - machine.Executed, false);
         // A batch ends where PC reaches a breakpoint line, so every PC within it but the last
@@ -266,7 +289,7 @@ void Timeline::RunForwardTo(std::uint64_t target, const std::function<void()>& a
         if (executed > 1) FollowLine(machine, machine.InstructionAddress);
         FollowLine(machine, machine.PC);
         afterBatch();
-        ReplayEventsDue();
+        ReplayEventsDue(machine, nextEvent);
     }
     machine.Stopped = stopped;
     machine.Observer = observer;
@@ -276,8 +299,7 @@ std::size_t Timeline::Bytes() const
 {
     std::unordered_set<const void*> shared;
     std::size_t bytes = m_events.capacity() * sizeof(TimelineEvent) + m_snapshots.capacity() * sizeof(Kept);
-    for (const Kept& kept : m_snapshots) {
-        const MachineSnapshot& snapshot = *kept.Snapshot;
+    const auto add = [&](const MachineSnapshot& snapshot) {
         bytes += sizeof(MachineSnapshot) + snapshot.Terminal.Blocks.capacity() * sizeof(snapshot.Terminal.Blocks[0]);
         for (const QString& line : snapshot.Messages.Lines)
             bytes += sizeof(QString) + static_cast<std::size_t>(line.size()) * sizeof(QChar);
@@ -285,7 +307,9 @@ std::size_t Timeline::Bytes() const
             if (shared.insert(page.get()).second) bytes += sizeof(SnapshotPage);
         for (const auto& block : snapshot.Terminal.Blocks)
             if (shared.insert(block.get()).second) bytes += BlockBytes(*block);
-    }
+    };
+    for (const Kept& kept : m_snapshots) add(*kept.Snapshot);
+    if (m_journalOn) add(*m_journalOn);
     return bytes;
 }
 

@@ -335,7 +335,7 @@ private slots:
         m_pump.After(RunLength / 2, [this] { Click("IntBut"); });
         m_pump.After(RunLength, [this] { Click("Button4"); });
         Click("goBut");
-        QVERIFY(Machine().Journal.Truncated());  // the journal alone no longer reaches the start
+        QVERIFY(Machine().Journal.UndoableEntries() < RunLength);  // the journal alone does not reach the start
         const QStringList atStop = {Cell("regis", 1, 1), Cell("regis", 5, 1)};
         QCOMPARE(atStop[1], QStringLiteral("0x0001"));
 

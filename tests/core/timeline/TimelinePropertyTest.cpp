@@ -80,9 +80,10 @@ void RunFresh(OpenedMachine& fresh, const std::vector<TimelineEvent>& script, st
     }
 }
 
-// Random programs driven by single steps or Go runs, with random inputs and hand edits
-// between them and random jumps anywhere on the timeline, by snapshots or back through the
-// journal (a run after a jump back replays the recorded future): after each jump the machine and its window equal a fresh run to the
+// Random programs driven by single steps or Go runs (the journal off, built afterwards or
+// not), with random inputs and hand edits between them and random jumps anywhere on the
+// timeline, by snapshots or back through the journal (a run after a jump back replays the
+// recorded future): after each jump the machine and its window equal a fresh run to the
 // same count with the same events.
 TEST(TimelineProperty, JumpsEqualAFreshRunWithTheSameEvents)
 {
@@ -96,6 +97,9 @@ TEST(TimelineProperty, JumpsEqualAFreshRunWithTheSameEvents)
         policy.SnapshotEvery = std::uniform_int_distribution<std::uint64_t>(8, 64)(random);
         policy.DenseSnapshots = 3;
         policy.SparseEvery = 3;
+        // Shorter than many of StopAt's batches, so that Go turns the journal off and on.
+        policy.JournalBeforeJump = std::uniform_int_distribution<std::uint64_t>(1, 30)(random);
+        policy.JournalOnSnapshotEvery = std::uniform_int_distribution<std::uint64_t>(1, 100)(random);
         // The journal on for some: jumps back within its reach go by back-steps, always (cost
         // 0) or where they pay.
         const bool journal = std::uniform_int_distribution<int>(0, 1)(random) == 1;
@@ -117,14 +121,24 @@ TEST(TimelineProperty, JumpsEqualAFreshRunWithTheSameEvents)
                     machine.Executed + std::uniform_int_distribution<std::uint64_t>(1, 120)(random);
                 while (machine.Executed < to) {
                     if (program.Go) {
+                        // As the window runs Go: without the journal, which is built afterwards.
                         stopAt.At = to;
+                        timeline.SuspendJournal();
                         q5::Run(machine);
+                        timeline.Work();  // a run that stopped short left it undone
+                        timeline.ResumeJournal();
                     } else {
                         Step(machine);
+                        timeline.Work();
                     }
-                    timeline.Work();  // a run that stopped short left it undone
                 }
                 end = std::max(end, machine.Executed);
+                // The journal built on a scratch machine for some, so that the jumps back
+                // within its reach go through it; nothing here changes the machine outside
+                // the timeline, so it is always handed over.
+                if (timeline.JournalMissing() && std::uniform_int_distribution<int>(0, 1)(random) == 1) {
+                    ASSERT_TRUE(timeline.RefillJournal());
+                }
             } else if (choice < 70) {
                 const TimelineEvent event = RandomEvent(random, machine.Executed);
                 std::erase_if(script, [&](const TimelineEvent& e) { return e.At > machine.Executed; });
