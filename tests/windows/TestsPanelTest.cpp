@@ -422,7 +422,6 @@ private slots:
                  qPrintable(PanelText("TestsOpenedCase")));
         // "RO?" is the window's: what can end a wait in the case's run stays the case's.
         QTest::mouseClick(emulator.findChild<QCheckBox*>(QStringLiteral("ROBox")), Qt::LeftButton);
-        QTest::mouseClick(emulator.findChild<QPushButton*>(QStringLiteral("goBut")), Qt::LeftButton);
         // The verdict's reasons are the grader's; the hints themselves are the window's list.
         QStringList reasons;
         for (const QString& line : said)
@@ -430,14 +429,20 @@ private slots:
                 reasons << QStringLiteral("\n  ") + line;
         const QString verdict = passes ? QStringLiteral("Dieser Lauf: bestanden.")
                                        : QStringLiteral("Dieser Lauf: nicht bestanden.") + reasons.join(QString());
-        QVERIFY2(PanelText("TestsOpenedCase").endsWith(verdict), qPrintable(PanelText("TestsOpenedCase")));
-        // The window found the grader's hints, in the grader's words.
-        QStringList graderHints, windowHints;
+        QStringList graderHints;
         for (const QString& line : said.filter(QStringLiteral("Prüfhinweis (Zeile ")))
             graderHints << QStringLiteral("Hinweis: ") + line.mid(line.indexOf(QStringLiteral("): ")) + 3);
         const auto* table = emulator.findChild<QTableWidget*>(QStringLiteral("HintTable"));
-        for (int i = 0; i < table->rowCount(); ++i) windowHints << table->item(i, 1)->text();
-        QCOMPARE(windowHints, graderHints);
+        // Go, back to the opening and Go again over the recorded run: the same verdict, and
+        // the window's list holds the grader's hints in its words, each once.
+        for (const char* button : {"goBut", "BackStopBut", "goBut"}) {
+            QTest::mouseClick(emulator.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+            if (QLatin1String(button) == QLatin1String("BackStopBut")) continue;
+            QVERIFY2(PanelText("TestsOpenedCase").endsWith(verdict), qPrintable(PanelText("TestsOpenedCase")));
+            QStringList windowHints;
+            for (int i = 0; i < table->rowCount(); ++i) windowHints << table->item(i, 1)->text();
+            QCOMPARE(windowHints, graderHints);
+        }
         emulator.close();
     }
 
