@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CaseOpening.h"
 
+#include "checks/LiveChecks.h"
 #include "emulator/Machine.h"
+#include "grading/CaseChecks.h"
 #include "grading/CaseOnTimeline.h"
 #include "grading/Grader.h"
 #include "timeline/MachineSnapshot.h"
@@ -31,6 +33,13 @@ EventPump& CaseOpening::Opened(Machine& machine, Timeline& timeline)
     return *m_input;
 }
 
+void CaseOpening::ChecksBegun(LiveChecks& checks)
+{
+    checks.SetInterruptSources(CaseInterruptSources(Case()));
+    CountCaseStart(checks.AtStart(), *m_machine, Case(), m_submission.Code);
+    m_checks = &checks;
+}
+
 void CaseOpening::BeforeStep()
 {
     if (!m_input) return;
@@ -49,7 +58,16 @@ void CaseOpening::Stands()
         return;
     }
     const RunEnd end = EndOf(*m_machine, m_input->LimitReached(), false);
-    m_verdict(CaseResultOf(Case(), *m_machine, end, m_input->Count(), m_pattern.get()));
+    CaseResult result = CaseResultOf(Case(), *m_machine, end, m_input->Count(), m_pattern.get());
+    if (Case().Expect.Hints && m_checks) {
+        // The hints of this run: those found up to where the machine stands.
+        const std::size_t count = m_checks->FoundBy(m_machine->Executed);
+        const std::vector<TimedHint>& found = m_checks->Hints();
+        std::vector<CheckHint> hints;
+        for (std::size_t i = 0; i < count; ++i) hints.push_back(found[i].Hint);
+        CheckCaseHints(Case(), std::move(hints), result);
+    }
+    m_verdict(result);
 }
 
 void CaseOpening::Travelled()
@@ -60,5 +78,6 @@ void CaseOpening::Travelled()
 void CaseOpening::Closed()
 {
     m_input.reset();
+    m_checks = nullptr;
     m_machine = nullptr;
 }

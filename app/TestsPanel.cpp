@@ -209,17 +209,16 @@ void TestsPanel::ShowResult(const SubmissionResult& result)
                          GermanPoints(testCase.Points));
         row->setText(ResultColumn, outcome.Passed ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
         row->setForeground(ResultColumn, outcome.Passed ? QColor(0, 128, 0) : QColor(192, 0, 0));
-        if (outcome.Passed || testCase.Hidden) continue;
-        // The reasons and the hint under their case, each a line across the whole list.
-        QStringList why = outcome.Failures;
-        if (const QString hint = HintLine(testCase); !hint.isEmpty()) why << hint;
+        // What q5 test says under the case (reasons, the checks' hints, its hint), each a
+        // line across the whole list.
+        const QStringList why = CaseDetailLines(testCase, outcome);
         for (const QString& reason : why) {
             auto* line = new QTreeWidgetItem(row, {reason});
             line->setFirstColumnSpanned(true);
             line->setToolTip(NameColumn, reason);
         }
-        row->setExpanded(true);
-        if (!firstFailed) firstFailed = row;
+        row->setExpanded(!why.isEmpty());
+        if (!outcome.Passed && !testCase.Hidden && !firstFailed) firstFailed = row;
     }
     // The first failed case is chosen, its reasons shown in full.
     if (firstFailed) m_cases->setCurrentItem(firstFailed);
@@ -227,7 +226,7 @@ void TestsPanel::ShowResult(const SubmissionResult& result)
     ShowState(m_summary);
 }
 
-// The chosen case's reasons and hint in full, wrapped: in the list a long one runs off the edge.
+// The chosen case's lines in full, wrapped: in the list a long one runs off the edge.
 void TestsPanel::ShowDetails(QTreeWidgetItem* item)
 {
     if (item && item->parent()) item = item->parent();

@@ -21,10 +21,10 @@ class QTreeWidgetItem;
 
 // "Tests": an assignment's test file beside the editor. Runs every case on the editor's
 // text with the grader's own runner, off the interface thread, and lists each case with the
-// texts q5 test gives a student: name, points, result, reasons and hint; hidden cases only
-// counted. After an edit the results are marked out of date. A double click on a case opens
-// the emulator on its machine; the panel shows what it expects and, once a run there has
-// ended, whether that run met it.
+// texts q5 test gives a student: name, points, result, reasons, the checks' hints and its
+// hint; hidden cases only counted. After an edit the results are marked out of date. A
+// double click on a case opens the emulator on its machine; the panel shows what it expects
+// and, once a run there has ended, whether that run met it.
 class TestsPanel : public QDockWidget {
     Q_OBJECT
 public:

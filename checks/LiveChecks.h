@@ -39,6 +39,9 @@ class LiveChecks : public ExecutionObserver {
 public:
     // Right after the opening, as RunChecks is made.
     void Begin(const Machine& machine);
+    // The checks just begun, for a host that knows more of the start than the machine
+    // shows (a test case's start values and fixture): between Begin and the first run.
+    RunChecks& AtStart() { return *m_checks; }
     // Before a step or run the user starts; recordedEnd is the timeline's end, which a
     // future dropped since the last run has moved before what was checked. The observer to
     // set for the run.

@@ -253,6 +253,7 @@ void EmulatorWindow::FormShow()
     m_timeline.Begin();
     m_hints->Begin();
     TellChecksWhatCanInterrupt();
+    if (m_case) m_case->ChecksBegun(m_hints->Checks());
     m_runStarts.clear();
     FirstWritesFromHere();
     UpdateBackButtons();

@@ -132,6 +132,7 @@ void EmulatorWindow::StopClock()
 
 void EmulatorWindow::TellChecksWhatCanInterrupt()
 {
+    if (m_case) return;  // the case's clock and keys, told at the opening
     InterruptSources sources;
     sources.ClockRunning = Timer1->isActive();
     sources.TerminalWritable = !ROBox->isChecked();

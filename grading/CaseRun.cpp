@@ -8,6 +8,7 @@
 #include "emulator/MemoryMap.h"
 #include "emulator/Opening.h"
 #include "emulator/RunControl.h"
+#include "grading/CaseChecks.h"
 #include "grading/CasePump.h"
 #include "grading/MachineRules.h"
 #include "grading/OutputLimit.h"
@@ -160,57 +161,13 @@ void RandomStart(Machine& machine, const CodeList& code, std::uint32_t seed, std
         if (!loaded.test(word)) PokeWord(machine, static_cast<Word>(word * 2), Word(random()));
 }
 
-// The checks watch the case's run from its start: the fixture's words are part of the
-// program, the values the case sets count as written, the case's clock and keys are what
-// can interrupt a wait; there is no button.
+// The checks watch the case's run from its start, told what the case knows of it.
 void StartChecks(std::optional<RunChecks>& checks, Machine& machine, const TestCase& testCase, const CodeList& code)
 {
     RunChecks& started = checks.emplace(machine);
-    Word address = 0;
-    for (const CodeItem& item : code) {
-        if (item.IsOrigin) {
-            address = item.Value;
-            continue;
-        }
-        if (item.Line == NoLine) started.CountWordAsProgram(machine, address);  // the fixture's words
-        address = static_cast<Word>(address + 2);
-    }
-    started.SetInterruptSources({testCase.ClockEvery.has_value(), !testCase.Input.empty(), false,
-                                 QStringLiteral("der Fall tippt nichts (\"input\")"),
-                                 QStringLiteral("ohne \"interrupts\": true")});
-    for (const RegisterValue& reg : testCase.Registers)
-        if (reg.Row < GeneralRegisterRows) started.CountRegisterAsWritten(unsigned(reg.Row));
-    for (const MemoryValues& words : testCase.Memory)
-        for (std::size_t i = 0; i < words.Words.size(); ++i)
-            started.CountWordAsWritten(static_cast<Word>(words.Address + 2 * i));
+    started.SetInterruptSources(CaseInterruptSources(testCase));
+    CountCaseStart(started, machine, testCase, code);
     machine.Observer = &started;
-}
-
-// The hints expected or found as a short list: "waitLoop in Zeile 5, return", or "keine".
-QString HintKinds(const std::vector<ExpectedHint>& hints)
-{
-    if (hints.empty()) return QStringLiteral("keine");
-    QStringList kinds;
-    for (const ExpectedHint& hint : hints)
-        kinds << (hint.Line ? QStringLiteral("%1 in Zeile %2").arg(CheckKindName(hint.Kind)).arg(*hint.Line)
-                            : CheckKindName(hint.Kind));
-    return kinds.join(QStringLiteral(", "));
-}
-
-bool Matches(const ExpectedHint& expected, const CheckHint& hint)
-{
-    return expected.Kind == hint.Kind && (!expected.Line || *expected.Line == hint.Line);
-}
-
-void CheckHints(const std::vector<ExpectedHint>& expected, const std::vector<CheckHint>& hints, QStringList& failures)
-{
-    bool same = expected.size() == hints.size();
-    for (std::size_t i = 0; same && i < hints.size(); ++i) same = Matches(expected[i], hints[i]);
-    if (same) return;
-    std::vector<ExpectedHint> found;
-    for (const CheckHint& hint : hints)
-        found.push_back({hint.Kind, hint.Line == NoLine ? std::nullopt : std::optional<Word>(hint.Line)});
-    failures << QStringLiteral("Prüfhinweise: erwartet %1, waren %2").arg(HintKinds(expected), HintKinds(found));
 }
 
 }  // namespace
@@ -268,11 +225,7 @@ CaseResult RunCase(const TestPlan& plan, const TestCase& testCase, const Assembl
     machine->Observer = nullptr;
     CaseResult result = CaseResultOf(testCase, *machine, EndOf(*machine, pump.LimitReached(), output.Reached()),
                                      machine->InstructionCount, pattern);
-    if (checks) {
-        result.Hints = checks->Hints();
-        CheckHints(*testCase.Expect.Hints, *result.Hints, result.Failures);
-        result.Passed = result.Failures.isEmpty();
-    }
+    if (checks) CheckCaseHints(testCase, checks->Hints(), result);
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "emulator/FormatWord.h"
 #include "emulator/RegisterRows.h"
+#include "grading/CaseChecks.h"
 #include "grading/CaseRun.h"
 
 namespace q5 {
@@ -25,6 +26,7 @@ QStringList ExpectationLines(const TestCase& testCase, const OptionSet& options)
     if (expect.Carry) lines << QStringLiteral("Carry: %1").arg(int(*expect.Carry));
     if (expect.Messages) lines << QStringLiteral("Emulatormeldungen: ") + ShownText(expect.Messages->join(u'\n'));
     if (expect.MaxInstructions) lines << QStringLiteral("Befehle: höchstens %1").arg(*expect.MaxInstructions);
+    if (expect.Hints) lines << QStringLiteral("Prüfhinweise: ") + HintKinds(*expect.Hints);
     return lines;
 }
 

@@ -22,7 +22,7 @@ QString FailedCases(const GradingRun& run, const SubmissionResult& result, bool 
     return failed.join(QStringLiteral(", "));
 }
 
-// A case's title and, unless hidden, its reasons, the checks' hints and its own hint.
+// A case's title and, unless hidden, what is said under it.
 QStringList CaseLines(const TestCase& testCase, const CaseResult& outcome)
 {
     const QString points = GermanPoints(outcome.Passed ? testCase.Points : 0);
@@ -30,13 +30,20 @@ QStringList CaseLines(const TestCase& testCase, const CaseResult& outcome)
     const QString title = QStringLiteral("  ") + CaseTitle(testCase);
     if (testCase.Hidden) return {title + (outcome.Passed ? QStringLiteral(", bestanden") : QString()) + of};
     QStringList lines{title + (outcome.Passed ? QStringLiteral(", bestanden") + of : of + u':')};
-    for (const QString& failure : outcome.Failures) lines << QStringLiteral("    ") + failure;
-    for (const QString& hint : CheckHintLines(outcome)) lines << QStringLiteral("    ") + hint;
-    if (!outcome.Passed && !testCase.Hint.isEmpty()) lines << QStringLiteral("    ") + HintLine(testCase);
+    for (const QString& line : CaseDetailLines(testCase, outcome)) lines << QStringLiteral("    ") + line;
     return lines;
 }
 
 }  // namespace
+
+QStringList CaseDetailLines(const TestCase& testCase, const CaseResult& outcome)
+{
+    if (testCase.Hidden) return {};
+    QStringList lines = outcome.Failures;
+    lines << CheckHintLines(outcome);
+    if (!outcome.Passed && !testCase.Hint.isEmpty()) lines << HintLine(testCase);
+    return lines;
+}
 
 QString CaseTitle(const TestCase& testCase)
 {

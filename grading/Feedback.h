@@ -18,6 +18,10 @@ QString GermanPoints(double points);
 QString CaseTitle(const TestCase& testCase);
 // "Hinweis: ..." for a failed case's hint; empty without one.
 QString HintLine(const TestCase& testCase);
+// What is said under a case's title: its reasons, the checks' hints of a case that expects
+// them ("Prüfhinweis (Zeile N): TEXT", passed or not), and a failed case's hint. Nothing
+// for a hidden case. The workbench's tests panel lists the same lines.
+QStringList CaseDetailLines(const TestCase& testCase, const CaseResult& outcome);
 
 // "FILE: 7/10 Punkte, nicht bestanden: leer, gross"; in a student's view hidden cases are
 // counted; with all errors, a submission that does not assemble lists only its first.

@@ -5,9 +5,11 @@
 #include "grading/CaseRun.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -19,19 +21,35 @@ class TestsPanelTest : public QObject, WorkbenchFixture {
     Q_OBJECT
 
     // What q5 test prints for one submission: the line after the file's name, and each
-    // failed case's indented reasons and hint by its title.
+    // failed case's indented reasons and hint by its title; and what its feedback file says
+    // under each passed case (the checks' hints of a case that expects them).
     struct Verdict {
         QString Summary;
         std::map<QString, QStringList> Failed;
+        std::map<QString, QStringList> Passed;
     };
 
     static Verdict GraderVerdict(const QString& testFile, const QString& submission)
     {
+        QTemporaryDir feedback;
         QProcess q5;
-        q5.start(QStringLiteral(Q5_CLI), {QStringLiteral("test"), testFile, submission});
+        q5.start(QStringLiteral(Q5_CLI),
+                 {QStringLiteral("test"), QStringLiteral("--feedback"), feedback.path(), testFile, submission});
         if (!q5.waitForFinished(20000)) return {};
         const QStringList lines = QString::fromUtf8(q5.readAllStandardOutput()).split(u'\n');
-        Verdict verdict{lines.value(0).section(QStringLiteral(": "), 1), {}};
+        Verdict verdict{lines.value(0).section(QStringLiteral(": "), 1), {}, {}};
+        const QStringList files = QDir(feedback.path()).entryList(QDir::Files);
+        QString passed;
+        for (const QString& line : QString::fromUtf8(Contents(feedback.filePath(files.value(0)))).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("    "))) {
+                if (!passed.isEmpty()) verdict.Passed[passed] << line.mid(4);
+            } else {
+                passed = line.contains(QStringLiteral(", bestanden"))
+                    ? line.mid(2).section(QStringLiteral(", bestanden"), 0, 0)
+                    : QString();
+                if (!passed.isEmpty()) verdict.Passed[passed];
+            }
+        }
         QString title;
         for (const QString& line : lines.mid(1)) {
             if (line.startsWith(QStringLiteral("    "))) {
@@ -86,7 +104,8 @@ class TestsPanelTest : public QObject, WorkbenchFixture {
         QTest::mouseDClick(Cases()->viewport(), Qt::LeftButton, {}, place);
     }
 
-    // Every row as q5 test has it: failed with the same reasons and hint, or passed.
+    // Every row as q5 test has it: failed with the same reasons and hint, or passed with
+    // what q5 test says under a passed case.
     void CompareWithGrader(const QString& testFile, const QString& submission)
     {
         const Verdict grader = GraderVerdict(testFile, submission);
@@ -98,7 +117,7 @@ class TestsPanelTest : public QObject, WorkbenchFixture {
             const auto failed = grader.Failed.find(title);
             QCOMPARE(item->text(2),
                      failed == grader.Failed.end() ? QStringLiteral("bestanden") : QStringLiteral("nicht bestanden"));
-            QCOMPARE(Reasons(item), failed == grader.Failed.end() ? QStringList() : failed->second);
+            QCOMPARE(Reasons(item), failed == grader.Failed.end() ? grader.Passed.at(title) : failed->second);
         }
     }
 
@@ -332,6 +351,99 @@ private slots:
             PanelText("TestsOpenedCase")
                 .endsWith(QStringLiteral("Dieser Lauf: nicht bestanden.\n  ") + reasons.join(QStringLiteral("\n  "))),
             qPrintable(PanelText("TestsOpenedCase")));
+    }
+
+    // Cases that expect hints of the checks: the panel lists the hints found and the reason
+    // as q5 test does. Opened in the emulator, the case says what it expects, the window's
+    // checks are told the case's start (its start values, its fixture) as the grader's are,
+    // and Go ends with the grader's verdict on the hints the window found.
+    void HintsOfTheChecksAsTheGraderHasThem_data()
+    {
+        QTest::addColumn<QString>("assignment");
+        QTest::addColumn<QByteArray>("expected");  // "hints" given to the first case
+        QTest::addColumn<QByteArray>("mistake");   // a line of the reference solution, and what replaces it
+        QTest::addColumn<QByteArray>("instead");
+        QTest::addColumn<QString>("expectation");
+        QTest::newRow("summe, Musterlösung")
+            << "summe" << QByteArray("[]") << QByteArray() << QByteArray() << "Prüfhinweise: keine";
+        QTest::newRow("summe, R2 nicht auf 0 gesetzt")
+            << "summe" << QByteArray("[]") << QByteArray("summe:  MOVI R2, 0") << QByteArray("summe:")
+            << "Prüfhinweise: keine";
+        QTest::newRow("summe, erwarteter Hinweis")
+            << "summe" << QByteArray(R"([{"check": "unwrittenRegister", "line": 12}])")
+            << QByteArray("summe:  MOVI R2, 0") << QByteArray("summe:")
+            << "Prüfhinweise: unwrittenRegister in Zeile 12";
+        // What can end the wait is the case's (no clock, no interrupts), not the window's.
+        QTest::newRow("summe, kehrt nicht zurück") << "summe" << QByteArray("[]") << QByteArray("fertig: JMP R15")
+                                                   << QByteArray("fertig: BR fertig") << "Prüfhinweise: keine";
+        QTest::newRow("echo, Terminaladresse fehlt") << "echo" << QByteArray() << QByteArray("start:  MOVI R1, 7")
+                                                     << QByteArray("start:  MOVI R6, 7") << "Prüfhinweise: keine";
+    }
+    void HintsOfTheChecksAsTheGraderHasThem()
+    {
+        QFETCH(QString, assignment);
+        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, mistake);
+        QFETCH(QByteArray, instead);
+        QFETCH(QString, expectation);
+        QTemporaryDir dir;
+        const QString folder = QStringLiteral(Q5_EXAMPLES_DIR "/") + assignment;
+        QString testFile = folder + u'/' + assignment + QStringLiteral(".json");
+        if (!expected.isEmpty()) {
+            QByteArray plan = Contents(testFile);
+            const QByteArray end = "\"end\": \"halt\"\n";
+            QVERIFY(plan.contains(end));
+            plan.replace(plan.indexOf(end), end.size(), "\"end\": \"halt\", \"hints\": " + expected + '\n');
+            testFile = dir.filePath(assignment + QStringLiteral(".json"));
+            Write(testFile, plan);
+        }
+        const QString submission = dir.filePath(QStringLiteral("abgabe.asm"));
+        QByteArray source = Contents(folder + QStringLiteral("/abgaben/musterloesung.asm"));
+        if (!mistake.isEmpty()) {
+            QVERIFY(source.contains(mistake));
+            source.replace(mistake, instead);
+        }
+        Write(submission, source);
+        OpenSource(submission);
+        ChooseTests(testFile);
+        RunAllTests();
+        CompareWithGrader(testFile, submission);
+        QTreeWidgetItem* row = Cases()->topLevelItem(0);
+        const Verdict grader = GraderVerdict(testFile, submission);
+        const bool passes = !grader.Failed.count(row->text(0));
+        QCOMPARE(passes, mistake.isEmpty() || expected.contains("unwrittenRegister"));
+        const QStringList said = passes ? grader.Passed.at(row->text(0)) : grader.Failed.at(row->text(0));
+        QCOMPARE(said.filter(QStringLiteral("Prüfhinweis (Zeile ")).size(), mistake.isEmpty() ? 0 : 1);
+
+        DoubleClick(row);
+        EmulatorWindow& emulator = m_workbench->Emuform;
+        QTRY_VERIFY_WITH_TIMEOUT(emulator.isVisible(), 5000);
+        QVERIFY2(PanelText("TestsOpenedCase").contains(QStringLiteral("\n  ") + expectation + u'\n'),
+                 qPrintable(PanelText("TestsOpenedCase")));
+        // "RO?" is the window's: what can end a wait in the case's run stays the case's.
+        QTest::mouseClick(emulator.findChild<QCheckBox*>(QStringLiteral("ROBox")), Qt::LeftButton);
+        // The verdict's reasons are the grader's; the hints themselves are the window's list.
+        QStringList reasons;
+        for (const QString& line : said)
+            if (!line.startsWith(QStringLiteral("Prüfhinweis (")) && !line.startsWith(QStringLiteral("Hinweis: ")))
+                reasons << QStringLiteral("\n  ") + line;
+        const QString verdict = passes ? QStringLiteral("Dieser Lauf: bestanden.")
+                                       : QStringLiteral("Dieser Lauf: nicht bestanden.") + reasons.join(QString());
+        QStringList graderHints;
+        for (const QString& line : said.filter(QStringLiteral("Prüfhinweis (Zeile ")))
+            graderHints << QStringLiteral("Hinweis: ") + line.mid(line.indexOf(QStringLiteral("): ")) + 3);
+        const auto* table = emulator.findChild<QTableWidget*>(QStringLiteral("HintTable"));
+        // Go, back to the opening and Go again over the recorded run: the same verdict, and
+        // the window's list holds the grader's hints in its words, each once.
+        for (const char* button : {"goBut", "BackStopBut", "goBut"}) {
+            QTest::mouseClick(emulator.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+            if (QLatin1String(button) == QLatin1String("BackStopBut")) continue;
+            QVERIFY2(PanelText("TestsOpenedCase").endsWith(verdict), qPrintable(PanelText("TestsOpenedCase")));
+            QStringList windowHints;
+            for (int i = 0; i < table->rowCount(); ++i) windowHints << table->item(i, 1)->text();
+            QCOMPARE(windowHints, graderHints);
+        }
+        emulator.close();
     }
 
     // The file dialog starts in the folder of the last test file chosen.
