@@ -60,6 +60,7 @@ void CheckCaseHints(const TestCase& testCase, std::vector<CheckHint> hints, Case
     for (std::size_t i = 0; same && i < found.size(); ++i) same = Matches(expected[i], found[i]);
     if (!same) {
         std::vector<ExpectedHint> kinds;
+        kinds.reserve(found.size());
         for (const CheckHint& hint : found)
             kinds.push_back({hint.Kind, hint.Line == NoLine ? std::nullopt : std::optional<Word>(hint.Line)});
         result.Failures
