@@ -154,6 +154,12 @@ double MaxPoints(const TestPlan& plan)
 TestFileRead ParseTestFile(const QByteArray& text, const QString& fileName)
 {
     TestFileRead result;
+    // The parser calls an empty file an "illegal value", which sends the author looking for
+    // a value that is not there.
+    if (text.trimmed().isEmpty()) {
+        result.Error = fileName + QStringLiteral(":1:1: the file is empty; expected an object with \"cases\"");
+        return result;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
