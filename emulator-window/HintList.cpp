@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
@@ -156,4 +157,13 @@ void HintList::RowClicked(int row)
     if (row < 0 || static_cast<std::size_t>(row) >= m_lines.size()) return;
     const Word line = m_lines[static_cast<std::size_t>(row)];
     if (line != NoLine) m_machine.Editor->SetHistoryLine(line);
+}
+
+void HintList::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_F6 && key <= Qt::Key_F9)
+        emit FunctionKeyPressed(key, event->modifiers());
+    else
+        QWidget::keyPressEvent(event);
 }

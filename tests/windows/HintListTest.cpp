@@ -119,6 +119,21 @@ private slots:
         }
     }
 
+    // A click on a hint gives the list the keys; F6 and F8 still step the machine, as they
+    // do from the emulator window and the history.
+    void TheStepKeysWorkFromTheList()
+    {
+        OpenEmulatorOn(UnwrittenRegister);
+        Click("goBut");
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
+        const auto executed = Machine().Executed;
+        ClickRow(0);
+        QTest::keyClick(Table(), Qt::Key_F6);
+        QCOMPARE(Machine().Executed, executed - 1);
+        QTest::keyClick(Table(), Qt::Key_F8);
+        QCOMPARE(Machine().Executed, executed);
+    }
+
     // The wait-loop check is told what only the window knows: a loop polling the terminal
     // waits in vain while "RO?" is checked, not once the student has unchecked it, nor while
     // the clock runs.
