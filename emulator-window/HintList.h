@@ -56,6 +56,7 @@ protected:
 private:
     void ShowFound(std::size_t count);
     void RowClicked(int row);
+    void ColourLinks();
     void RunTimerTimeout();
     void StopObserving();
 

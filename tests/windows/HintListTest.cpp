@@ -109,6 +109,9 @@ private slots:
             QCOMPARE(Window().HistoryLine(), line.toInt());
             auto* link = qobject_cast<QLabel*>(Table()->cellWidget(0, 2));
             QVERIFY(link);
+            // The chosen row's link in the selection's text colour, readable on its blue.
+            QVERIFY2(link->text().contains(Table()->palette().color(QPalette::HighlightedText).name()),
+                     qPrintable(link->text()));
             QVERIFY(link->text().contains(QStringLiteral("href=\"%1\"").arg(anchor)));
             QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() / 2, link->height() / 2));
             auto* manual = Window().findChild<QTextBrowser*>(QStringLiteral("Manual"));
