@@ -29,6 +29,25 @@ constexpr int CompletionRows = 10;
 
 bool IsWordCharacter(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'.'; }
 
+// A hint is a long sentence; on one line its tip ran across most of the screen, far past
+// the editor. Breaks at spaces only, so a line without one stays whole.
+constexpr qsizetype TipColumns = 90;
+
+QString WrappedTip(const QString& tip)
+{
+    QStringList lines = tip.split(u'\n');
+    for (QString& line : lines) {
+        qsizetype start = 0;
+        while (line.size() - start > TipColumns) {
+            const qsizetype space = line.lastIndexOf(u' ', start + TipColumns);
+            if (space <= start) break;
+            line[space] = u'\n';
+            start = space + 1;
+        }
+    }
+    return lines.join(u'\n');
+}
+
 }  // namespace
 
 void SourceEditor::SetUpLanguage()
@@ -161,7 +180,7 @@ void SourceEditor::ShowTip(int position, int x, int y)
     const int line0 = static_cast<int>(m_scintilla->SendScintilla(Sci::SCI_LINEFROMPOSITION, position));
     const QString tip = TipAt(line0 + 1, ColumnOf(position));
     if (tip.isEmpty()) return;
-    QToolTip::showText(m_scintilla->viewport()->mapToGlobal(QPoint(x, y)), tip, m_scintilla->viewport());
+    QToolTip::showText(m_scintilla->viewport()->mapToGlobal(QPoint(x, y)), WrappedTip(tip), m_scintilla->viewport());
 }
 
 void SourceEditor::SetCompletionRule(CompletionRule rule) { m_completionRule = std::move(rule); }

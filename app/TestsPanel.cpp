@@ -27,7 +27,8 @@ QString OptionsText(const TestPlan& plan)
 {
     const OptionSet& o = plan.Options;
     QStringList on;
-    if (o.InterOPT) on << QStringLiteral("Interrupts (ISR bei %1)").arg(o.IsrAddress);
+    // In hex with a dollar, as the options dialog and the manual write the address.
+    if (o.InterOPT) on << QStringLiteral("Interrupts (ISR bei $%1)").arg(QString::number(o.IsrAddress, 16).toUpper());
     if (o.Trap_opt) on << QStringLiteral("TRAP");
     if (o.MMUopt) on << QStringLiteral("MMU");
     if (!o.ByteOffset) on << QStringLiteral("Wort-Offsets");

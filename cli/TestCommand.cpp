@@ -76,7 +76,8 @@ ExitStatus TestCommand(const CommandLine& line, std::ostream& out, std::ostream&
     const QString testFile = Decoded(line.File);
     const TestFileRead read = ReadTestFile(testFile);
     if (!read.Error.isEmpty()) {
-        WriteNamesLine(err, read.Error);
+        // A file q5 cannot read is q5's complaint; a mistake inside it points at its place.
+        WriteNamesLine(err, read.Unreadable ? QStringLiteral("q5: ") + read.Error : read.Error);
         return ExitStatus::UsageOrFile;
     }
     // A fixture that does not assemble would give every student 0 points for the test file's fault.

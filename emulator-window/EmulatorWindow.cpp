@@ -113,6 +113,7 @@ void EmulatorWindow::CreateControls()
         HintBut->setText(count == 0 ? QStringLiteral("Hinweise") : QStringLiteral("Hinweise (%1)").arg(count));
     });
     connect(m_hints, &HintList::ManualSectionRequested, this, &EmulatorWindow::ManualSectionRequested);
+    connect(m_hints, &HintList::FunctionKeyPressed, this, &EmulatorWindow::FunctionKey);
     Terminal = new TerminalMemo(m_machine.Terminal, this);
     Terminal->setGeometry(313, 420, 400, 180);
     RAM_but = MakeButton(this, "RAM_but", QStringLiteral("Clear RAM"), {719, 420, 82, 25});

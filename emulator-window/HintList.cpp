@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTimer>
@@ -19,6 +20,7 @@ namespace {
 enum Column { LineColumn, TextColumn, LinkColumn, Columns };
 
 constexpr int RunRefreshMilliseconds = 250;
+constexpr const char* AnchorProperty = "anchor";  // of a row's link: its manual section
 
 QTableWidgetItem* Cell(const QString& text)
 {
@@ -51,6 +53,7 @@ HintList::HintList(Machine& machine, QWidget* parent) : QWidget(parent, Qt::Wind
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_table);
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { RowClicked(row); });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &HintList::ColourLinks);
     m_runTimer = new QTimer(this);
     m_runTimer->setInterval(RunRefreshMilliseconds);
     connect(m_runTimer, &QTimer::timeout, this, &HintList::RunTimerTimeout);
@@ -128,13 +131,15 @@ void HintList::ShowFound(std::size_t count)
             m_table->setItem(row, LineColumn, Cell(hint.Line == NoLine ? QString() : QString::number(hint.Line)));
             m_table->setItem(row, TextColumn, Cell(QStringLiteral("Hinweis: ") + hint.Text));
             const QString anchor = QLatin1String(SwitchOf(hint.Kind).Anchor);
-            auto* link = new QLabel(QStringLiteral("<a href=\"%1\">Erklärung</a>").arg(anchor));
+            auto* link = new QLabel;
+            link->setProperty(AnchorProperty, anchor);
             link->setObjectName(QStringLiteral("HintLink"));
             link->setContentsMargins(4, 0, 4, 0);
             connect(link, &QLabel::linkActivated, this, &HintList::ManualSectionRequested);
             m_table->setCellWidget(row, LinkColumn, link);
             m_lines.push_back(hint.Line);
         }
+        ColourLinks();
         m_table->resizeColumnToContents(LineColumn);
         m_table->resizeColumnToContents(LinkColumn);
         emit CountChanged(ShownCount());
@@ -151,9 +156,34 @@ void HintList::ShowFound(std::size_t count)
     }
 }
 
+// The link in the chosen row in the selection's text colour: the link blue on the
+// selection's blue could hardly be read. A label keeps the colour its text was laid out
+// with, so the colour goes into the text.
+void HintList::ColourLinks()
+{
+    const QPalette& colours = m_table->palette();
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        auto* label = qobject_cast<QLabel*>(m_table->cellWidget(row, LinkColumn));
+        if (!label) continue;
+        const bool chosen = m_table->selectionModel()->isRowSelected(row);
+        const QColor colour = colours.color(chosen ? QPalette::HighlightedText : QPalette::Link);
+        label->setText(QStringLiteral("<a href=\"%1\" style=\"color: %2\">Erklärung</a>")
+                           .arg(label->property(AnchorProperty).toString(), colour.name()));
+    }
+}
+
 void HintList::RowClicked(int row)
 {
     if (row < 0 || static_cast<std::size_t>(row) >= m_lines.size()) return;
     const Word line = m_lines[static_cast<std::size_t>(row)];
     if (line != NoLine) m_machine.Editor->SetHistoryLine(line);
+}
+
+void HintList::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_F6 && key <= Qt::Key_F9)
+        emit FunctionKeyPressed(key, event->modifiers());
+    else
+        QWidget::keyPressEvent(event);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class QKeyEvent;
 class QTableWidget;
 class QTimer;
 
@@ -46,10 +47,16 @@ public:
 signals:
     void CountChanged(int count);
     void ManualSectionRequested(const QString& anchor);
+    // F6 to F9 pressed here (the list has the keys once a row was clicked): the window's.
+    void FunctionKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowFound(std::size_t count);
     void RowClicked(int row);
+    void ColourLinks();
     void RunTimerTimeout();
     void StopObserving();
 

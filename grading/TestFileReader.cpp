@@ -4,10 +4,13 @@
 #include "grading/TestFileParser.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <random>
 
 namespace q5 {
@@ -154,6 +157,12 @@ double MaxPoints(const TestPlan& plan)
 TestFileRead ParseTestFile(const QByteArray& text, const QString& fileName)
 {
     TestFileRead result;
+    // The parser calls an empty file an "illegal value", which sends the author looking for
+    // a value that is not there.
+    if (text.trimmed().isEmpty()) {
+        result.Error = fileName + QStringLiteral(":1:1: the file is empty; expected an object with \"cases\"");
+        return result;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
@@ -175,8 +184,15 @@ TestFileRead ReadTestFile(const QString& path)
 {
     QFile file(path);
     TestFileRead result;
+    // Qt opens a directory and only then refuses it in words of its own; say it as the system does.
+    if (QFileInfo(path).isDir()) {
+        result.Error = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EISDIR));
+        result.Unreadable = true;
+        return result;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         result.Error = path + QStringLiteral(": ") + file.errorString();
+        result.Unreadable = true;
         return result;
     }
     const QByteArray text = file.read(MaxTestFileBytes + 1);
@@ -186,6 +202,7 @@ TestFileRead ReadTestFile(const QString& path)
     }
     if (file.error() != QFileDevice::NoError) {
         result.Error = path + QStringLiteral(": ") + file.errorString();
+        result.Unreadable = true;
         return result;
     }
     return ParseTestFile(text, path);

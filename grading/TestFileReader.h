@@ -13,6 +13,7 @@ namespace q5 {
 struct TestFileRead {
     TestPlan Plan;
     QString Error;
+    bool Unreadable = false;  // the file itself could not be read: Error is "FILE: the system's message"
 };
 
 // The largest test file read: a course's cases fit many times over.

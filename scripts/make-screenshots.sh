@@ -81,6 +81,7 @@ badge 700 434 5   # terminal
 badge 888 470 6   # seven-segment display
 badge 14 530 7    # run controls
 badge 180 410 8   # PC = 0 and History
+badge 280 463 9   # Hinweise
 convert "$out/emulator-plain.png" -font DejaVu-Sans-Bold -pointsize 15 "${marks[@]}" -strip "$out/emulator-window.png"
 rm "$out/emulator-plain.png"
 echo "$out/emulator-window.png"
@@ -131,5 +132,30 @@ xdotool mousemove --window "$emulator" 47 556 click 1   # Go
 sleep 1
 xdotool windowactivate --sync "$main"
 shoot "$main" 1.5 tests-case.png
+xdotool key --window "$main" ctrl+q 2>/dev/null || true
+kill "${pids[-1]}" 2>/dev/null || true
+
+# 6. The hint window after Go: it comes up by itself on a program's two typical mistakes, a
+# register and an RAM word read before anything was written to them.
+cat > "$work/ohne-wert.asm" <<'EOF'
+        MOVI R1, 10
+        ADDU R1, R2             ; R2 hat noch keinen Wert
+        MOVI R3, 0
+        BSETI R3, 15            ; R3 := $8000
+        LDW R4, 0(R3)           ; liest $8000, bevor etwas dort steht
+        .PRDEZ R1
+        HALT
+EOF
+"$program" "$work/ohne-wert.asm" >/dev/null 2>&1 &
+pids+=($!)
+main=$(window "R5-ADO \\(.*ohne-wert\\.asm\\)")
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+w Return
+sleep 0.5
+xdotool key --clearmodifiers alt+w e
+emulator=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name "^Emulator\$" | head -1)
+xdotool windowactivate --sync "$emulator"
+xdotool mousemove --window "$emulator" 47 556 click 1   # Go
+hints=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name "^Hinweise\$" | head -1)
+shoot "$hints" 1 hint-window.png
 xdotool key --window "$main" ctrl+q 2>/dev/null || true
 kill "${pids[-1]}" 2>/dev/null || true

@@ -163,11 +163,13 @@ private slots:
         QTRY_COMPARE(Editor().WarningSquiggles(), (std::vector<TextPlace>{{3, 8, 11}}));
         QVERIFY(Editor().Squiggles().empty());
         RestMouseOn(3, 9);
-        // The hint first, then what the mnemonic's tip says.
-        QTRY_VERIFY(QToolTip::text().startsWith(QStringLiteral(
-            "Hinweis: Dieses JSR überschreibt R15, das die Rücksprungadresse des Unterprogramms ab Zeile 3 "
-            "hält und vorher nicht gesichert wurde: JMP R15 in Zeile 4 kehrt dann nicht zum Aufrufer "
-            "zurück\n\nJSR")));
+        // The hint first, then what the mnemonic's tip says; the long sentence broken at spaces,
+        // not one line across the screen.
+        QTRY_VERIFY2(QToolTip::text().startsWith(QStringLiteral(
+                         "Hinweis: Dieses JSR überschreibt R15, das die Rücksprungadresse des Unterprogramms ab\n"
+                         "Zeile 3 hält und vorher nicht gesichert wurde: JMP R15 in Zeile 4 kehrt dann nicht zum\n"
+                         "Aufrufer zurück\n\nJSR")),
+                     qPrintable(QToolTip::text()));
         Run("MenuAssemble");  // a warning is no error: the program assembles
         QVERIFY(Item("Emulator1")->isEnabled());
         QCOMPARE(ErrorList()->count(), 0);  // nor an entry of the error list

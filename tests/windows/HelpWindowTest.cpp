@@ -36,7 +36,8 @@ private slots:
         QVERIFY(Help() && Help()->isVisible());
         QVERIFY(Manual()->toPlainText().contains(QStringLiteral("Erste Schritte")));
         // The pictures come with it.
-        for (const char* picture : {"images/main-window.png", "images/emulator-window.png", "images/history.png"})
+        for (const char* picture :
+             {"images/main-window.png", "images/emulator-window.png", "images/history.png", "images/hint-window.png"})
             QVERIFY2(!Manual()->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(picture))).isNull(),
                      picture);
         Run("MenuHelp");

@@ -109,6 +109,9 @@ private slots:
             QCOMPARE(Window().HistoryLine(), line.toInt());
             auto* link = qobject_cast<QLabel*>(Table()->cellWidget(0, 2));
             QVERIFY(link);
+            // The chosen row's link in the selection's text colour, readable on its blue.
+            QVERIFY2(link->text().contains(Table()->palette().color(QPalette::HighlightedText).name()),
+                     qPrintable(link->text()));
             QVERIFY(link->text().contains(QStringLiteral("href=\"%1\"").arg(anchor)));
             QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() / 2, link->height() / 2));
             auto* manual = Window().findChild<QTextBrowser*>(QStringLiteral("Manual"));
@@ -117,6 +120,21 @@ private slots:
             manual->window()->hide();
             Emu().close();
         }
+    }
+
+    // A click on a hint gives the list the keys; F6 and F8 still step the machine, as they
+    // do from the emulator window and the history.
+    void TheStepKeysWorkFromTheList()
+    {
+        OpenEmulatorOn(UnwrittenRegister);
+        Click("goBut");
+        QCOMPARE(Machine().LastStop, StopCause::Halt);
+        const auto executed = Machine().Executed;
+        ClickRow(0);
+        QTest::keyClick(Table(), Qt::Key_F6);
+        QCOMPARE(Machine().Executed, executed - 1);
+        QTest::keyClick(Table(), Qt::Key_F8);
+        QCOMPARE(Machine().Executed, executed);
     }
 
     // The wait-loop check is told what only the window knows: a loop polling the terminal

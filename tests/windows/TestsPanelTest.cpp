@@ -266,6 +266,8 @@ private slots:
         Write(broken, source);
         OpenSource(broken);
         ChooseTests(testFile);
+        // The ISR address as the options dialog writes it.
+        QCOMPARE(PanelText("TestsOptions"), QStringLiteral("Optionen der Testdatei: Interrupts (ISR bei $100)"));
         RunAllTests();
         QTreeWidgetItem* row = Cases()->topLevelItem(1);
         QCOMPARE(row->text(2), QStringLiteral("nicht bestanden"));

@@ -24,6 +24,8 @@ TEST(TestFileReader, RefusesEveryMistakeWithItsPlace)
     } cases[] = {
         {"{\"cases\": [{\"name\": \"a\"},]}", "t.json:1:27: "},  // syntax: the parser's offset
         {"[1]", "t.json:1:1: expected an object with \"cases\""},
+        {"", "t.json:1:1: the file is empty; expected an object with \"cases\""},
+        {" \n\t\n", "t.json:1:1: the file is empty; expected an object with \"cases\""},
         {"{}", "t.json:1:1: the test file needs \"cases\""},
         {"{\"cases\": []}", "t.json:1:11: cases: expected an array of at least one case"},
         {"{\"cases\": [{\"name\": \"a\"}],\n \"limt\": 5}", "t.json:2:2: limt: unknown key"},
