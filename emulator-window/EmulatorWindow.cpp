@@ -166,6 +166,10 @@ void EmulatorWindow::CreateControls()
     const auto writeCount = [this] { return m_runDepth > 0 ? m_runStarts.back() + 1 : m_machine.Executed; };
     for (auto* grid : {ROM, RAM}) grid->SetWriteCount(writeCount);
     regis->SetWriteCount(writeCount);
+    m_timeline.SetFutureDropped([this](std::uint64_t now) {
+        for (FirstValues* values : {&regis->FirstWrites(), &ROM->FirstWrites(), &RAM->FirstWrites()})
+            values->FutureDropped(now);
+    });
     // After the grids' own handlers, which hand the edit to the machine.
     for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM})
         connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::HandEdited);

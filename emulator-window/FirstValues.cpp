@@ -3,17 +3,62 @@
 
 #include <algorithm>
 
-void FirstValues::ForgetAll() { std::fill(m_knownFrom.begin(), m_knownFrom.end(), Never); }
+bool FirstValues::KnownAt(int cell, std::uint64_t position) const
+{
+    const std::vector<Period>& periods = m_periods[static_cast<std::size_t>(cell)];
+    return std::any_of(periods.begin(), periods.end(),
+                       [&](const Period& period) { return period.From <= position && position < period.To; });
+}
+
+void FirstValues::ForgetAll()
+{
+    for (std::vector<Period>& periods : m_periods) periods.clear();
+}
 
 void FirstValues::JournalRestarted()
 {
-    for (std::uint64_t& from : m_knownFrom)
-        if (from != Never) from = 0;
+    for (std::vector<Period>& periods : m_periods) {
+        const bool holds = !periods.empty() && periods.back().To == Never;
+        periods.clear();
+        if (holds) periods.push_back({0, Never});
+    }
 }
 
-void FirstValues::ValueShown(int cell, bool showsUnknown, std::uint64_t position)
+void FirstValues::ValueShown(int cell, bool showsUnknown, std::uint64_t position, std::uint64_t now)
 {
-    std::uint64_t& from = m_knownFrom[static_cast<std::size_t>(cell)];
-    // A cell showing a value it got before the journal began (an earlier opening) had it all along.
-    if (from == Never) from = showsUnknown ? position : 0;
+    std::vector<Period>& periods = m_periods[static_cast<std::size_t>(cell)];
+    // A cell showing a value it got before the timeline began (an earlier opening) had it all along.
+    if (periods.empty() && !showsUnknown) {
+        periods.push_back({0, Never});
+        return;
+    }
+    std::uint64_t from = position;
+    for (const Period& period : periods)
+        if (period.To != Never && period.To <= now) from = std::max(from, period.To);
+    if (KnownAt(cell, from)) return;
+    // The same future learnt of a value only from a later count on: it held one from here.
+    const auto later = std::find_if(periods.begin(), periods.end(), [&](const Period& p) { return p.From > from; });
+    if (later != periods.end())
+        later->From = from;
+    else
+        periods.push_back({from, Never});
+}
+
+void FirstValues::Emptied(int cell, std::uint64_t position)
+{
+    std::vector<Period>& periods = m_periods[static_cast<std::size_t>(cell)];
+    for (auto period = periods.begin(); period != periods.end(); ++period)
+        if (period->From <= position && position < period->To) {
+            period->To = position;
+            if (period->From == period->To) periods.erase(period);
+            return;
+        }
+}
+
+void FirstValues::FutureDropped(std::uint64_t position)
+{
+    for (std::vector<Period>& periods : m_periods) {
+        std::erase_if(periods, [&](const Period& period) { return period.From > position; });
+        if (!periods.empty() && periods.back().To != Never && periods.back().To > position) periods.back().To = Never;
+    }
 }

@@ -43,6 +43,7 @@ void ApplyTimelineEvent(Machine& machine, const TimelineEvent& event)
         for (std::size_t index = 0; index < before.size(); ++index)
             if (before[index] != machine.Memory[index])
                 machine.View->NoteWrite(static_cast<Word>(index * 2), machine.Memory[index]);
+        machine.View->RamCleared();
         break;
     }
     case TimelineEventKind::ClearMmu: ClearMmu(machine); break;

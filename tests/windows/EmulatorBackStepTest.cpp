@@ -56,7 +56,7 @@ class EmulatorBackStepTest : public QObject, public EmulatorFixture {
             Click(qPrintable(edit));
     }
     // Every grid cell, the carry, the terminal and the display's value, as the user sees them.
-    QStringList Shown(bool emptyAsZero = false)
+    QStringList Shown()
     {
         Settle();
         QStringList all;
@@ -64,8 +64,7 @@ class EmulatorBackStepTest : public QObject, public EmulatorFixture {
             const WordGrid* grid = Grid(name);
             for (int row = 0; row < grid->Cells().rowCount(); ++row)
                 for (int column = 0; column < grid->Cells().columnCount(); ++column)
-                    all << (emptyAsZero && grid->Cells().Text(row, column).isEmpty() ? QStringLiteral("0x0000")
-                                                                                     : grid->Cells().Text(row, column));
+                    all << grid->Cells().Text(row, column);
         }
         all << Control<QLabel>("carrylab")->text() << TerminalText() << QString::number(Machine().DisplayValue);
         return all;
@@ -243,15 +242,14 @@ private slots:
         Click("Button2");
         const QStringList beforeEdit = Shown();
         MakeHandEdit(edit);
-        // Travelling to after "Clear RAM" shows the cleared words as 0 rather than empty.
-        const QStringList afterEdit = Shown(edit == QStringLiteral("RAM_but"));
+        const QStringList afterEdit = Shown();
         Click("Button2");
         Click("BackBut");
-        QCOMPARE(Shown(edit == QStringLiteral("RAM_but")), afterEdit);
+        QCOMPARE(Shown(), afterEdit);
         Click("BackBut");  // over the edit and the instruction before it
         QCOMPARE(Shown(), beforeLast);
         Click("Button2");  // the edit comes again after the instruction
-        QCOMPARE(Shown(edit == QStringLiteral("RAM_but")), afterEdit);
+        QCOMPARE(Shown(), afterEdit);
         QVERIFY(edit == QStringLiteral("Button5") || edit == QStringLiteral("MMUBut") || afterEdit != beforeEdit);
         Click("BackStopBut");
         Click("BackStopBut");  // back to where Go began, past the edit
@@ -322,6 +320,45 @@ private slots:
         Press(Qt::Key_F6, Qt::ShiftModifier);
         QCOMPARE(Machine().PC, Word{0});
         QVERIFY(BackButtonsOff());
+    }
+
+    // "Clear RAM" empties the words it cleared, and a word written again after it holds a
+    // value again: every travel over it (step back, step forward replaying it, Go through
+    // the recorded future, Back to stop) shows each count as the first pass showed it.
+    void TravelsOverClearRamShowTheGridsAsTheFirstPass()
+    {
+        OpenEmulatorOn({"MOVI R2, 8", "LSLI R2, 12", "MOVI R1, 5", "STW R1, 0(R2)", "ADDI R1, 1", "STW R1, 2(R2)",
+                        "ADDI R1, 1", "STW R1, 0(R2)", "HALT"});
+        constexpr int ClearAt = 5;  // after the ADDI following the first write
+        QList<QStringList> firstPass = {Shown()};
+        for (int count = 1; count <= 8; ++count) {
+            Click("Button2");
+            if (count == ClearAt) {
+                Click("RAM_but");
+                QCOMPARE(Cell("RAM", 0, 1), QString());
+            }
+            firstPass << Shown();
+        }
+        Click("Button2");  // the HALT
+        const QStringList atHalt = Shown();
+        QCOMPARE(Cell("RAM", 0, 1), QStringLiteral("0x0007"));
+        QCOMPARE(Cell("RAM", 0, 2), QStringLiteral("0x0006"));
+
+        Press(Qt::Key_F6);
+        for (int count = 8; count >= 0; --count) {
+            QCOMPARE(Shown(), firstPass[count]);
+            if (count > 0) Press(Qt::Key_F6);
+        }
+        QCOMPARE(Cell("RAM", 0, 1), QString());
+        for (int count = 1; count <= 8; ++count) {
+            Click("Button2");
+            QCOMPARE(Shown(), firstPass[count]);
+        }
+        for (int i = 0; i < 8; ++i) Press(Qt::Key_F6);
+        Click("goBut");  // through the recorded future to the HALT
+        QCOMPARE(Shown(), atHalt);
+        Click("BackStopBut");
+        QCOMPARE(Shown(), firstPass[0]);
     }
 
     // A Go far longer than the journal holds, with an Interrupt click on the way: "Back to
