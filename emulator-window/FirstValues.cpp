@@ -36,12 +36,11 @@ void FirstValues::ValueShown(int cell, bool showsUnknown, std::uint64_t position
     for (const Period& period : periods)
         if (period.To != Never && period.To <= now) from = std::max(from, period.To);
     if (KnownAt(cell, from)) return;
-    // The same future learnt of a value only from a later count on: it held one from here.
-    const auto later = std::find_if(periods.begin(), periods.end(), [&](const Period& p) { return p.From > from; });
-    if (later != periods.end())
-        later->From = from;
-    else
-        periods.push_back({from, Never});
+    // A period after this count exists only in a recorded future run again, whose pass saw
+    // each value at its count or a little early: during a run the count here stands at the
+    // batch's start, which may lie before a Clear RAM the value came after.
+    const bool later = std::any_of(periods.begin(), periods.end(), [&](const Period& p) { return p.From > from; });
+    if (!later) periods.push_back({from, Never});
 }
 
 void FirstValues::Emptied(int cell, std::uint64_t position)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 using namespace q5;
 
@@ -357,6 +358,12 @@ private slots:
         for (int i = 0; i < 8; ++i) Press(Qt::Key_F6);
         Click("goBut");  // through the recorded future to the HALT
         QCOMPARE(Shown(), atHalt);
+        Click("HistBut");  // its oldest row: the first instruction after the Clear RAM
+        auto* table = Emu().findChild<QTableWidget*>(QStringLiteral("HistoryTable"));
+        const QPoint oldest = table->visualItemRect(table->item(0, 3)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, oldest);  // the press a double click starts with
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, oldest);
+        QCOMPARE(Shown(), firstPass[ClearAt]);
         Click("BackStopBut");
         QCOMPARE(Shown(), firstPass[0]);
     }
