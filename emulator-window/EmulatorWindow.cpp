@@ -214,7 +214,8 @@ void EmulatorWindow::SetBreakpointLine(int line) { m_machine.BreakpointLine = li
 
 void EmulatorWindow::MessagesCleared()
 {
-    ClearMessages(m_machine);
+    // A point on the timeline, so that a travel back over it shows the lines again.
+    Record(TimelineEventKind::ClearMessages);
     HandEdited();
 }
 

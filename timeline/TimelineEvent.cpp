@@ -3,6 +3,7 @@
 
 #include "emulator/BackStep.h"
 #include "emulator/Carry.h"
+#include "emulator/EmulatorErrors.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Memory.h"
 #include "emulator/Opening.h"
@@ -57,6 +58,7 @@ void ApplyTimelineEvent(Machine& machine, const TimelineEvent& event)
         machine.DisplayValue = event.Value;
         machine.View->PaintDisplay();
         break;
+    case TimelineEventKind::ClearMessages: ClearMessages(machine); break;
     }
 }
 

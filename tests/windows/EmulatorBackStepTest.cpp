@@ -368,6 +368,29 @@ private slots:
         QCOMPARE(Shown(), firstPass[0]);
     }
 
+    // Emptying the messages window is a point on the timeline: back over it the lines come
+    // again, forward it empties them again.
+    void EmptyingTheMessagesIsTakenBackAndMadeAgain()
+    {
+        OpenEmulatorOn({"STW R1, 0(R0)", "ADDI R1, 1", "ADDI R1, 1", "HALT"});
+        Click("Button2");  // writes into the ROM: a message
+        Click("Button2");
+        const QStringList message = m_workbench->mQ5Form.Lines();
+        QCOMPARE(message.size(), 1);
+        m_workbench->mQ5Form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();  // "Clear"
+        Click("Button2");
+        QVERIFY(m_workbench->mQ5Form.Lines().isEmpty());
+        Press(Qt::Key_F6);
+        Press(Qt::Key_F6);  // over the instruction, the emptying and the instruction before
+        QCOMPARE(m_workbench->mQ5Form.Lines(), message);
+        Click("Button2");
+        QVERIFY(m_workbench->mQ5Form.Lines().isEmpty());
+        Click("Button2");
+        Press(Qt::Key_F6, Qt::ShiftModifier);  // back to where the last step began
+        QVERIFY(m_workbench->mQ5Form.Lines().isEmpty());
+        QCOMPARE(Machine().R[1], Word{1});
+    }
+
     // A Go far longer than the journal holds, with an Interrupt click on the way: "Back to
     // stop" still reaches where it began, and Go again brings the click at its instruction.
     void BackToStopReachesTheStartOfAGoLongerThanTheJournal()
