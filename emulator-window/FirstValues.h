@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,13 +18,30 @@
 // there the cell counts as known a little early. Values the opening left count from 0.
 class FirstValues {
 public:
-    explicit FirstValues(int cells) : m_periods(static_cast<std::size_t>(cells)) {}
+    explicit FirstValues(int cells)
+        : m_periods(static_cast<std::size_t>(cells)), m_openFrom(static_cast<std::size_t>(cells), Never)
+    {
+    }
 
-    bool KnownAt(int cell, std::uint64_t position) const;
+    // Asked at every value an animated run shows: the cell's last period, still open, first.
+    bool KnownAt(int cell, std::uint64_t position) const
+    {
+        return m_openFrom[static_cast<std::size_t>(cell)] <= position || KnownInAClosedPeriod(cell, position);
+    }
+    // Whether a value shown now needs ValueShown: a value a run shows counts from just after
+    // the run began (writeCount), and the count of the run's batch may lie before that.
+    template <typename Count> bool KnownWhileShowing(int cell, std::uint64_t now, const Count& writeCount) const
+    {
+        return KnownAt(cell, now) || KnownAt(cell, std::max(now, writeCount()));
+    }
     // Whether the cell ever got a value in the recorded timeline.
     bool EverKnown(int cell) const { return !m_periods[static_cast<std::size_t>(cell)].empty(); }
     void ForgetAll();
-    void KnownAtStart(int cell) { m_periods[static_cast<std::size_t>(cell)] = {{0, Never}}; }
+    void KnownAtStart(int cell)
+    {
+        m_periods[static_cast<std::size_t>(cell)] = {{0, Never}};
+        m_openFrom[static_cast<std::size_t>(cell)] = 0;
+    }
     // The opening: every cell that holds a value held it from the start.
     void JournalRestarted();
 
@@ -42,5 +60,9 @@ private:
         std::uint64_t From;
         std::uint64_t To;  // the first count it is unknown again, Never while it holds
     };
+    bool KnownInAClosedPeriod(int cell, std::uint64_t position) const;
+    void NoteOpen(std::size_t cell);
+
     std::vector<std::vector<Period>> m_periods;  // by cell, in order, disjoint
+    std::vector<std::uint64_t> m_openFrom;       // by cell: the From of its last period while open, else Never
 };

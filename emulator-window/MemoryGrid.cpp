@@ -69,7 +69,7 @@ void MemoryGrid::ShowWord(Word address, Word value)
     int column = 0;
     if (!CellOf(address, row, column)) return;
     const int cell = row * MemoryGridColumns + column;
-    if (!m_goingBack && !m_firstWrites.KnownAt(cell, m_machine.Executed))
+    if (!m_goingBack && !m_firstWrites.KnownWhileShowing(cell, m_machine.Executed, m_writeCount))
         m_firstWrites.ValueShown(cell, Cells().Text(row, column).isEmpty(), m_writeCount(), m_machine.Executed);
     Cells().SetWord(row, column, value, m_machine.Options->dolopt);
 }

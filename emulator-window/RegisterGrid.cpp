@@ -58,7 +58,7 @@ void RegisterGrid::Reset(bool withStackPointer)
 void RegisterGrid::ShowRow(int row)
 {
     if (row >= Cells().rowCount()) return;  // SP without its row
-    if (!m_goingBack && !m_firstWrites.KnownAt(row, m_machine.Executed))
+    if (!m_goingBack && !m_firstWrites.KnownWhileShowing(row, m_machine.Executed, m_writeCount))
         m_firstWrites.ValueShown(row, Cells().Text(row, 1) == Unknown, m_writeCount(), m_machine.Executed);
     Cells().SetWord(row, 1, RegisterOfRow(m_machine, row), m_machine.Options->dolopt);
 }
