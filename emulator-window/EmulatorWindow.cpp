@@ -167,6 +167,10 @@ void EmulatorWindow::CreateControls()
     const auto writeCount = [this] { return m_runDepth > 0 ? m_runStarts.back() + 1 : m_machine.Executed; };
     for (auto* grid : {ROM, RAM}) grid->SetWriteCount(writeCount);
     regis->SetWriteCount(writeCount);
+    m_timeline.SetFutureDropped([this](std::uint64_t now) {
+        for (FirstValues* values : {&regis->FirstWrites(), &ROM->FirstWrites(), &RAM->FirstWrites()})
+            values->FutureDropped(now);
+    });
     // After the grids' own handlers, which hand the edit to the machine.
     for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM})
         connect(grid, &WordGrid::CellCommitted, this, &EmulatorWindow::HandEdited);
@@ -211,7 +215,8 @@ void EmulatorWindow::SetBreakpointLine(int line) { m_machine.BreakpointLine = li
 
 void EmulatorWindow::MessagesCleared()
 {
-    ClearMessages(m_machine);
+    // A point on the timeline, so that a travel back over it shows the lines again.
+    Record(TimelineEventKind::ClearMessages);
     HandEdited();
 }
 

@@ -75,6 +75,7 @@ public:
     void ShowCarryUnknown() override;
     void MarkMoved(q5::MarkKind kind, std::int32_t from, std::int32_t to) override;
     void NoteWrite(q5::Word address, q5::Word value) override;
+    void RamCleared() override;
     void ShowMmuRegister(int index) override;
     void SetGridsEditable(bool on) override;
     void PaintDisplay() override;

@@ -191,7 +191,6 @@ void EmulatorWindow::Label1Click()
 void EmulatorWindow::RAM_butClick()
 {
     Record(TimelineEventKind::ClearRam);
-    RAM->ClearLowerWindow();
     HandEdited();
 }
 

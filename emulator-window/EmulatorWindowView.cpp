@@ -50,6 +50,9 @@ void EmulatorWindow::NoteWrite(Word address, Word value)
     (address >= RamStart ? RAM : ROM)->ShowWord(address, value);
 }
 
+// Through the timeline, so that a Clear RAM replayed on the way forward empties them too.
+void EmulatorWindow::RamCleared() { RAM->ClearLowerWindow(); }
+
 void EmulatorWindow::ShowMmuRegister(int index) { MMUGrid->ShowRegister(index); }
 
 void EmulatorWindow::SetGridsEditable(bool on)

@@ -69,17 +69,27 @@ void MemoryGrid::ShowWord(Word address, Word value)
     int column = 0;
     if (!CellOf(address, row, column)) return;
     const int cell = row * MemoryGridColumns + column;
-    if (!m_goingBack && !m_firstWrites.Known(cell))
-        m_firstWrites.ValueShown(cell, Cells().Text(row, column).isEmpty(), m_writeCount());
+    if (!m_goingBack && !m_firstWrites.KnownWhileShowing(cell, m_machine.Executed, m_writeCount))
+        m_firstWrites.ValueShown(cell, Cells().Text(row, column).isEmpty(), m_writeCount(), m_machine.Executed);
     Cells().SetWord(row, column, value, m_machine.Options->dolopt);
 }
 
 void MemoryGrid::EndGoingBack()
 {
     m_goingBack = false;
-    m_firstWrites.ForEachUnwrittenAt(m_machine.Executed, [this](int cell) {
-        Cells().SetText(cell / MemoryGridColumns, cell % MemoryGridColumns, QString());
-    });
+    // A travel tells only the words that differ: a cell written before a "Clear RAM" holds
+    // its value again before it, though the value may equal the cleared word.
+    for (int row = 0; row < Cells().rowCount(); ++row)
+        for (int column = 1; column < MemoryGridColumns; ++column) {
+            const int cell = row * MemoryGridColumns + column;
+            if (!m_firstWrites.EverKnown(cell)) continue;
+            const bool known = m_firstWrites.KnownAt(cell, m_machine.Executed);
+            if (known == !Cells().Text(row, column).isEmpty()) continue;
+            if (known)
+                Cells().SetWord(row, column, PeekWord(m_machine, AddressOf(row, column)), m_machine.Options->dolopt);
+            else
+                Cells().SetText(row, column, QString());
+        }
 }
 
 void MemoryGrid::RepaintMark(std::int32_t address)
@@ -94,7 +104,7 @@ void MemoryGrid::ClearLowerWindow()
     for (int row = 0; row < RamLowerWindowRows; ++row)
         for (int column = 1; column < MemoryGridColumns; ++column) {
             Cells().SetText(row, column, QString());
-            m_firstWrites.Forget(row * MemoryGridColumns + column);
+            m_firstWrites.Emptied(row * MemoryGridColumns + column, m_machine.Executed);
         }
 }
 
@@ -123,8 +133,9 @@ void MemoryGrid::CommitCell(int row, int column, const QString& text)
         value = current;
     }
     // The editor shows the typed text already; a cell not yet written gets its first value now.
-    if (!m_firstWrites.Known(row * MemoryGridColumns + column))
-        m_firstWrites.ValueShown(row * MemoryGridColumns + column, true, m_writeCount());
+    const int cell = row * MemoryGridColumns + column;
+    if (!m_firstWrites.KnownAt(cell, m_machine.Executed))
+        m_firstWrites.ValueShown(cell, true, m_writeCount(), m_machine.Executed);
     m_write(address, *value);
     Cells().SetWord(row, column, *value, m_machine.Options->dolopt);
 }

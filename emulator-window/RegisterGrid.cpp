@@ -58,15 +58,25 @@ void RegisterGrid::Reset(bool withStackPointer)
 void RegisterGrid::ShowRow(int row)
 {
     if (row >= Cells().rowCount()) return;  // SP without its row
-    if (!m_goingBack && !m_firstWrites.Known(row))
-        m_firstWrites.ValueShown(row, Cells().Text(row, 1) == Unknown, m_writeCount());
+    if (!m_goingBack && !m_firstWrites.KnownWhileShowing(row, m_machine.Executed, m_writeCount))
+        m_firstWrites.ValueShown(row, Cells().Text(row, 1) == Unknown, m_writeCount(), m_machine.Executed);
     Cells().SetWord(row, 1, RegisterOfRow(m_machine, row), m_machine.Options->dolopt);
 }
 
 void RegisterGrid::EndGoingBack()
 {
     m_goingBack = false;
-    m_firstWrites.ForEachUnwrittenAt(m_machine.Executed, [this](int row) { Cells().SetText(row, 1, Unknown); });
+    // A travel tells only the registers that differ: one written with the value it held
+    // shows it again after a travel forward over the write.
+    for (int row = 0; row < Cells().rowCount(); ++row) {
+        if (!m_firstWrites.EverKnown(row)) continue;
+        const bool known = m_firstWrites.KnownAt(row, m_machine.Executed);
+        if (known != (Cells().Text(row, 1) == Unknown)) continue;
+        if (known)
+            Cells().SetWord(row, 1, RegisterOfRow(m_machine, row), m_machine.Options->dolopt);
+        else
+            Cells().SetText(row, 1, Unknown);
+    }
 }
 
 void RegisterGrid::ShowPcReset() { Cells().SetText(PcRow, 1, QStringLiteral("0x0000")); }
@@ -80,7 +90,8 @@ void RegisterGrid::CommitRegisterCell(int row, const QString& text)
         value = current;
     }
     // The editor shows the typed text already; a cell not yet written gets its first value now.
-    if (!m_firstWrites.Known(row)) m_firstWrites.ValueShown(row, true, m_writeCount());
+    if (!m_firstWrites.KnownAt(row, m_machine.Executed))
+        m_firstWrites.ValueShown(row, true, m_writeCount(), m_machine.Executed);
     m_write(static_cast<Word>(row), *value);
     ShowRow(row);
 }

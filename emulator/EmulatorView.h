@@ -37,6 +37,7 @@ struct EmulatorView {
     virtual void MarkMoved(MarkKind /*kind*/, std::int32_t /*from*/, std::int32_t /*to*/) {}  // Animation only
     virtual void NoteWrite(Word /*address*/, Word /*value*/) {}                               // Animation only
     virtual void ShowMmuRegister(int /*index*/) {}
+    virtual void RamCleared() {}  // "Clear RAM": the grid shows the words it cleared not yet written
     virtual void SetGridsEditable(bool /*on*/) {}
 
     // Devices: the data is in Machine::DisplayValue and Machine::Terminal.

@@ -67,6 +67,7 @@ void Timeline::Begin()
 void Timeline::Record(TimelineEventKind kind, Word target, Word value)
 {
     TakeSnapshotIfDue();
+    if (m_machine.Executed < m_end && m_futureDropped) m_futureDropped(m_machine.Executed);
     DropFuture();
     m_events.push_back(MakeTimelineEvent(m_machine.Executed, kind, target, value));
     m_nextEvent = m_events.size();

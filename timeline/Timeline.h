@@ -47,6 +47,10 @@ public:
     // is dropped, as the user starts a new one.
     void Record(TimelineEventKind kind, Word target = 0, Word value = 0);
 
+    // Told of the count at which Record drops a future left by travelling back, before it
+    // does: whoever keeps something of that future (the window's grids) lets it go.
+    void SetFutureDropped(std::function<void(std::uint64_t)> dropped) { m_futureDropped = std::move(dropped); }
+
     // Between two batches of a run or after a single step: takes a snapshot when one is
     // due and, while a recorded future is run again, replays its events at their counts.
     void Work();
@@ -137,6 +141,7 @@ private:
     // A machine where the journal went on during a run, and the first event it had not
     // applied: a run that stops after it builds the journal from there, some milliseconds
     // of Go back rather than a snapshot distance.
+    std::function<void(std::uint64_t)> m_futureDropped;
     std::unique_ptr<MachineSnapshot> m_journalOn;
     std::size_t m_journalOnNextEvent = 0;
     std::chrono::steady_clock::time_point m_journalOnTaken;

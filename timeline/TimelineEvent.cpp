@@ -3,6 +3,7 @@
 
 #include "emulator/BackStep.h"
 #include "emulator/Carry.h"
+#include "emulator/EmulatorErrors.h"
 #include "emulator/Interrupts.h"
 #include "emulator/Memory.h"
 #include "emulator/Opening.h"
@@ -43,6 +44,7 @@ void ApplyTimelineEvent(Machine& machine, const TimelineEvent& event)
         for (std::size_t index = 0; index < before.size(); ++index)
             if (before[index] != machine.Memory[index])
                 machine.View->NoteWrite(static_cast<Word>(index * 2), machine.Memory[index]);
+        machine.View->RamCleared();
         break;
     }
     case TimelineEventKind::ClearMmu: ClearMmu(machine); break;
@@ -56,6 +58,7 @@ void ApplyTimelineEvent(Machine& machine, const TimelineEvent& event)
         machine.DisplayValue = event.Value;
         machine.View->PaintDisplay();
         break;
+    case TimelineEventKind::ClearMessages: ClearMessages(machine); break;
     }
 }
 

@@ -25,6 +25,8 @@ enum class TimelineEventKind : std::uint8_t {
     // Edits a debugger client makes where the window shows a value without a cell to type in.
     MmuRegister,  // Target: the register's index, Value: the new word
     DisplayWord,  // Value: what the seven-segment display shows
+    // Later kinds come last: q5 dap and the window share these values.
+    ClearMessages,  // the user emptied the messages window
 };
 
 // One point of the timeline, eight bytes: it arrives when At instructions have been executed

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 using namespace q5;
 
@@ -56,7 +57,7 @@ class EmulatorBackStepTest : public QObject, public EmulatorFixture {
             Click(qPrintable(edit));
     }
     // Every grid cell, the carry, the terminal and the display's value, as the user sees them.
-    QStringList Shown(bool emptyAsZero = false)
+    QStringList Shown()
     {
         Settle();
         QStringList all;
@@ -64,8 +65,7 @@ class EmulatorBackStepTest : public QObject, public EmulatorFixture {
             const WordGrid* grid = Grid(name);
             for (int row = 0; row < grid->Cells().rowCount(); ++row)
                 for (int column = 0; column < grid->Cells().columnCount(); ++column)
-                    all << (emptyAsZero && grid->Cells().Text(row, column).isEmpty() ? QStringLiteral("0x0000")
-                                                                                     : grid->Cells().Text(row, column));
+                    all << grid->Cells().Text(row, column);
         }
         all << Control<QLabel>("carrylab")->text() << TerminalText() << QString::number(Machine().DisplayValue);
         return all;
@@ -243,15 +243,14 @@ private slots:
         Click("Button2");
         const QStringList beforeEdit = Shown();
         MakeHandEdit(edit);
-        // Travelling to after "Clear RAM" shows the cleared words as 0 rather than empty.
-        const QStringList afterEdit = Shown(edit == QStringLiteral("RAM_but"));
+        const QStringList afterEdit = Shown();
         Click("Button2");
         Click("BackBut");
-        QCOMPARE(Shown(edit == QStringLiteral("RAM_but")), afterEdit);
+        QCOMPARE(Shown(), afterEdit);
         Click("BackBut");  // over the edit and the instruction before it
         QCOMPARE(Shown(), beforeLast);
         Click("Button2");  // the edit comes again after the instruction
-        QCOMPARE(Shown(edit == QStringLiteral("RAM_but")), afterEdit);
+        QCOMPARE(Shown(), afterEdit);
         QVERIFY(edit == QStringLiteral("Button5") || edit == QStringLiteral("MMUBut") || afterEdit != beforeEdit);
         Click("BackStopBut");
         Click("BackStopBut");  // back to where Go began, past the edit
@@ -322,6 +321,74 @@ private slots:
         Press(Qt::Key_F6, Qt::ShiftModifier);
         QCOMPARE(Machine().PC, Word{0});
         QVERIFY(BackButtonsOff());
+    }
+
+    // "Clear RAM" empties the words it cleared, and a word written again after it holds a
+    // value again: every travel over it (step back, step forward replaying it, Go through
+    // the recorded future, Back to stop) shows each count as the first pass showed it.
+    void TravelsOverClearRamShowTheGridsAsTheFirstPass()
+    {
+        OpenEmulatorOn({"MOVI R2, 8", "LSLI R2, 12", "MOVI R1, 5", "STW R1, 0(R2)", "ADDI R1, 1", "STW R1, 2(R2)",
+                        "ADDI R1, 1", "STW R1, 0(R2)", "HALT"});
+        constexpr int ClearAt = 5;  // after the ADDI following the first write
+        QList<QStringList> firstPass = {Shown()};
+        for (int count = 1; count <= 8; ++count) {
+            Click("Button2");
+            if (count == ClearAt) {
+                Click("RAM_but");
+                QCOMPARE(Cell("RAM", 0, 1), QString());
+            }
+            firstPass << Shown();
+        }
+        Click("Button2");  // the HALT
+        const QStringList atHalt = Shown();
+        QCOMPARE(Cell("RAM", 0, 1), QStringLiteral("0x0007"));
+        QCOMPARE(Cell("RAM", 0, 2), QStringLiteral("0x0006"));
+
+        Press(Qt::Key_F6);
+        for (int count = 8; count >= 0; --count) {
+            QCOMPARE(Shown(), firstPass[count]);
+            if (count > 0) Press(Qt::Key_F6);
+        }
+        QCOMPARE(Cell("RAM", 0, 1), QString());
+        for (int count = 1; count <= 8; ++count) {
+            Click("Button2");
+            QCOMPARE(Shown(), firstPass[count]);
+        }
+        for (int i = 0; i < 8; ++i) Press(Qt::Key_F6);
+        Click("goBut");  // through the recorded future to the HALT
+        QCOMPARE(Shown(), atHalt);
+        Click("HistBut");  // its oldest row: the first instruction after the Clear RAM
+        auto* table = Emu().findChild<QTableWidget*>(QStringLiteral("HistoryTable"));
+        const QPoint oldest = table->visualItemRect(table->item(0, 3)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, oldest);  // the press a double click starts with
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, oldest);
+        QCOMPARE(Shown(), firstPass[ClearAt]);
+        Click("BackStopBut");
+        QCOMPARE(Shown(), firstPass[0]);
+    }
+
+    // Emptying the messages window is a point on the timeline: back over it the lines come
+    // again, forward it empties them again.
+    void EmptyingTheMessagesIsTakenBackAndMadeAgain()
+    {
+        OpenEmulatorOn({"STW R1, 0(R0)", "ADDI R1, 1", "ADDI R1, 1", "HALT"});
+        Click("Button2");  // writes into the ROM: a message
+        Click("Button2");
+        const QStringList message = m_workbench->mQ5Form.Lines();
+        QCOMPARE(message.size(), 1);
+        m_workbench->mQ5Form.findChild<QPushButton*>(QStringLiteral("Button1"))->click();  // "Clear"
+        Click("Button2");
+        QVERIFY(m_workbench->mQ5Form.Lines().isEmpty());
+        Press(Qt::Key_F6);
+        Press(Qt::Key_F6);  // over the instruction, the emptying and the instruction before
+        QCOMPARE(m_workbench->mQ5Form.Lines(), message);
+        Click("Button2");
+        QVERIFY(m_workbench->mQ5Form.Lines().isEmpty());
+        Click("Button2");
+        Press(Qt::Key_F6, Qt::ShiftModifier);  // back to where the last step began
+        QVERIFY(m_workbench->mQ5Form.Lines().isEmpty());
+        QCOMPARE(Machine().R[1], Word{1});
     }
 
     // A Go far longer than the journal holds, with an Interrupt click on the way: "Back to

@@ -61,7 +61,7 @@ struct StopAt : EventPump {
 TimelineEvent RandomEvent(std::mt19937& random, std::uint64_t at)
 {
     const auto kind = static_cast<TimelineEventKind>(
-        std::uniform_int_distribution<int>(0, static_cast<int>(TimelineEventKind::DisplayWord))(random));
+        std::uniform_int_distribution<int>(0, static_cast<int>(TimelineEventKind::ClearMessages))(random));
     Word target = 0;
     if (kind == TimelineEventKind::RegisterRow) target = static_cast<Word>(random() % (PcRow + 1));
     if (kind == TimelineEventKind::MemoryWord) target = static_cast<Word>(0x8000 + 2 * (random() % 64));
