@@ -59,7 +59,9 @@ void DapAdapter::Handle(const LspMessageReader::Message& message)
 
 void DapAdapter::DrainWaiting()
 {
-    while (!m_waiting.empty() && !m_moving) {
+    // Nothing after a disconnect is answered: a motion among what waits behind it would run
+    // with nobody listening any more.
+    while (!m_waiting.empty() && !m_moving && !m_finished) {
         const QJsonObject request = m_waiting.front();
         m_waiting.pop_front();
         Dispatch(request);

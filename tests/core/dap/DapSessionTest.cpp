@@ -146,6 +146,34 @@ TEST(DapDisconnect, EndsTheSessionWhereverThePiecesFall)
     }
 }
 
+// A disconnect heard while the program runs ends the session there, also with requests
+// behind it in the same read: a continue among them would run with nobody listening. The
+// client then waits, silent, until it gives up and closes the pipe.
+TEST(DapDisconnect, WhileRunningLeavesTheRequestsBehindItUnanswered)
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
+        Frame(R"({"seq":4,"type":"request","command":"disconnect"})") +
+        Frame(R"({"seq":5,"type":"request","command":"continue","arguments":{"threadId":1}})");
+    const std::size_t untilRun = input.find("Content-Length", input.find("configurationDone"));
+    std::size_t at = 0;
+    int silentLooks = 0;
+    const ReadBytes read = PieceReader(input, at, untilRun);
+    const ReadBytes rest = PieceReader(input, at, input.size());
+    const ReadBytes waiting = [&](char* data, qsizetype size) -> qsizetype {
+        if (at < input.size()) return rest(data, size);
+        return ++silentLooks < 100 ? 0 : -1;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(DapSession(read, waiting, out, err), ExitStatus::Success);
+    const std::vector<std::string> bodies = MessageBodies(out.str());
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_NE(bodies.back().find(R"("command":"disconnect")"), std::string::npos) << bodies.back();
+    EXPECT_EQ(out.str().find(R"("command":"continue")"), std::string::npos) << out.str();
+}
+
 // A clock in milliseconds keeps time while the machine stands still, as the window's does:
 // the tick that fell due meanwhile comes before the next step, whose instruction is then
 // followed by the interrupt (PC at the handler, $100); a clock not yet due leaves the step
