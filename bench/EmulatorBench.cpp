@@ -84,6 +84,30 @@ void BM_GoRunWithChecks(benchmark::State& state)
 }
 BENCHMARK(BM_GoRunWithChecks);
 
+// The checks on the loops that cost them most: a JSR to itself, a call that never returns
+// (the open calls stay at their limit, the oldest dropped at every call), and a branch to
+// itself, a wait that cannot end (the same state found on every lap). Each in the order of
+// BM_GoRunWithChecks.
+const CodeList SelfCall = {{0x0000, true, 0}, {0x9FFE, false, 1}};    // rec: JSR rec
+const CodeList SelfBranch = {{0x0000, true, 0}, {0x8FFE, false, 1}};  // wait: BR wait
+
+void BM_GoRunWithChecksOnEndlessLoop(benchmark::State& state)
+{
+    Headless bench;
+    Machine& machine = *bench.Cpu;
+    OpenEmulator(machine, state.range(0) == 0 ? SelfCall : SelfBranch);
+    RunChecks checks(machine);
+    machine.Observer = &checks;
+    StopAfter pump(machine, InstructionsPerIteration);
+    machine.Pump = &pump;
+    for (auto _ : state) {
+        Run(machine);
+        benchmark::DoNotOptimize(machine.PC);
+    }
+    state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
+}
+BENCHMARK(BM_GoRunWithChecksOnEndlessLoop)->ArgName("wait")->Arg(0)->Arg(1);
+
 }  // namespace
 
 namespace {
