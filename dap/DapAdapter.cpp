@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
+
 using namespace q5;
 
 namespace {
@@ -20,6 +22,14 @@ bool StopsMotion(const QString& command)
 {
     return command == QLatin1String("pause") || command == QLatin1String("terminate") ||
         command == QLatin1String("disconnect");
+}
+
+// A request that runs the program, or travels in its history.
+bool Moves(const QJsonObject& request)
+{
+    static const QStringList motions = {"configurationDone", "continue",        "next",    "stepIn", "stepOut",
+                                        "stepBack",          "reverseContinue", "restart", "goto"};
+    return motions.contains(request.value(QLatin1String("command")).toString());
 }
 
 }  // namespace
@@ -49,7 +59,10 @@ void DapAdapter::Handle(const LspMessageReader::Message& message)
     // Answers to requests of ours and events have no place here: the adapter sends neither.
     if (request.value(QLatin1String("type")).toString() != QLatin1String("request")) return;
     if (m_moving) {
-        if (StopsMotion(Command(request))) m_stopWanted = true;
+        // A stop sent behind a motion that still waits is that motion's: the client sent both
+        // before it heard of the run now going.
+        if (StopsMotion(Command(request)) && std::none_of(m_waiting.begin(), m_waiting.end(), Moves))
+            m_stopWanted = true;
         m_waiting.push_back(request);
         return;
     }

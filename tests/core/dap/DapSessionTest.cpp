@@ -116,6 +116,25 @@ TEST(DapPause, StopsARunPassingABreakpointThatNeverHolds)
     EXPECT_EQ(result.Status, ExitStatus::Success);
 }
 
+// A pause that arrives in the same read as the request that starts the run (the user
+// clicked at once) stops it at the first look, not once the silent client gives up.
+TEST(DapPause, StopsARunWhosePauseCameInTheSameRead)
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
+        Frame(R"({"seq":4,"type":"request","command":"pause","arguments":{"threadId":1}})") +
+        Frame(R"({"seq":5,"type":"request","command":"disconnect"})");
+    std::size_t at = 0;
+    int silentLooks = 0;
+    const ReadBytes waiting = [&](char*, qsizetype) -> qsizetype { return ++silentLooks < 100 ? 0 : -1; };
+    std::ostringstream out, err;
+    EXPECT_EQ(DapSession(PieceReader(input, at, input.size()), waiting, out, err), ExitStatus::Success);
+    EXPECT_NE(out.str().find(R"("reason":"pause")"), std::string::npos) << out.str();
+    EXPECT_LT(silentLooks, 3) << "the pause was heard only when the client gave up";
+}
+
 // A client that goes away while the program runs endlessly ends the run and the session.
 TEST(DapPause, TheEndOfTheInputStopsARun)
 {
