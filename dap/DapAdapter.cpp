@@ -59,9 +59,12 @@ void DapAdapter::Handle(const LspMessageReader::Message& message)
     // Answers to requests of ours and events have no place here: the adapter sends neither.
     if (request.value(QLatin1String("type")).toString() != QLatin1String("request")) return;
     if (m_moving) {
-        // A stop sent behind a motion that still waits is that motion's: the client sent both
-        // before it heard of the run now going.
-        if (StopsMotion(Command(request)) && std::none_of(m_waiting.begin(), m_waiting.end(), Moves))
+        // A pause always stops the run now going, or nothing after it could start. A terminate
+        // or disconnect behind a motion that still waits comes in its turn: the client wants
+        // that motion first.
+        const QString command = Command(request);
+        if (command == QLatin1String("pause") ||
+            (StopsMotion(command) && std::none_of(m_waiting.begin(), m_waiting.end(), Moves)))
             m_stopWanted = true;
         m_waiting.push_back(request);
         return;
