@@ -135,6 +135,32 @@ TEST(DapPause, StopsARunWhosePauseCameInTheSameRead)
     EXPECT_LT(silentLooks, 3) << "the pause was heard only when the client gave up";
 }
 
+// A client that sends another continue while the program runs, and then pauses (as it
+// keeps doing while anything runs): each pause stops the run then going, the first run too,
+// though the waiting continue comes before it.
+TEST(DapPause, StopsTheRunNowGoingThoughAContinueWaits)
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
+        Frame(R"({"seq":4,"type":"request","command":"continue","arguments":{"threadId":1}})") +
+        Frame(R"({"seq":5,"type":"request","command":"pause","arguments":{"threadId":1}})");
+    const std::string pause = Frame(R"({"seq":6,"type":"request","command":"pause","arguments":{"threadId":1}})");
+    std::size_t at = 0;
+    int looks = 0;
+    const ReadBytes pausing = [&](char* data, qsizetype size) -> qsizetype {
+        if (++looks >= 100) return -1;
+        const std::size_t count = std::min(pause.size(), std::size_t(size));
+        std::memcpy(data, pause.data(), count);
+        return qsizetype(count);
+    };
+    std::ostringstream out, err;
+    DapSession(PieceReader(input, at, input.size()), pausing, out, err);
+    EXPECT_NE(out.str().find(R"("command":"continue")"), std::string::npos) << out.str();
+    EXPECT_LT(looks, 10) << "the runs went on until the client gave up";
+}
+
 // A client that goes away while the program runs endlessly ends the run and the session.
 TEST(DapPause, TheEndOfTheInputStopsARun)
 {
