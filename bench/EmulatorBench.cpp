@@ -67,11 +67,9 @@ void BM_GoRun(benchmark::State& state)
 }
 BENCHMARK(BM_GoRun)->ArgName("journal")->Arg(0)->Arg(1);
 
-// Go with every check on, as q5 run --checks makes it: to set against BM_GoRun/journal:0.
-void BM_GoRunWithChecks(benchmark::State& state)
+// Go with every check on, as q5 run --checks makes it, over the machine's program.
+void GoRunWithChecks(benchmark::State& state, Machine& machine)
 {
-    Headless bench;
-    Machine& machine = *bench.Cpu;
     RunChecks checks(machine);
     machine.Observer = &checks;
     StopAfter pump(machine, InstructionsPerIteration);
@@ -81,6 +79,13 @@ void BM_GoRunWithChecks(benchmark::State& state)
         benchmark::DoNotOptimize(machine.R[2]);
     }
     state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
+}
+
+// The loop program with the checks: to set against BM_GoRun/journal:0.
+void BM_GoRunWithChecks(benchmark::State& state)
+{
+    Headless bench;
+    GoRunWithChecks(state, *bench.Cpu);
 }
 BENCHMARK(BM_GoRunWithChecks);
 
@@ -94,17 +99,8 @@ const CodeList SelfBranch = {{0x0000, true, 0}, {0x8FFE, false, 1}};  // wait: B
 void BM_GoRunWithChecksOnEndlessLoop(benchmark::State& state)
 {
     Headless bench;
-    Machine& machine = *bench.Cpu;
-    OpenEmulator(machine, state.range(0) == 0 ? SelfCall : SelfBranch);
-    RunChecks checks(machine);
-    machine.Observer = &checks;
-    StopAfter pump(machine, InstructionsPerIteration);
-    machine.Pump = &pump;
-    for (auto _ : state) {
-        Run(machine);
-        benchmark::DoNotOptimize(machine.PC);
-    }
-    state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
+    OpenEmulator(*bench.Cpu, state.range(0) == 0 ? SelfCall : SelfBranch);
+    GoRunWithChecks(state, *bench.Cpu);
 }
 BENCHMARK(BM_GoRunWithChecksOnEndlessLoop)->ArgName("wait")->Arg(0)->Arg(1);
 

@@ -57,6 +57,15 @@ std::string Transcript(const SessionResult& result)
     return Replaced(Replaced(text, SessionDir.string(), "@DIR@"), ExamplesDir, "@EXAMPLES@");
 }
 
+// The requests that start tests/dap/endless.asm running: seq 1 to 3.
+std::string EndlessRunStarted()
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    return Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})");
+}
+
 class RecordedDapSession : public testing::TestWithParam<std::string> {};
 
 }  // namespace
@@ -80,10 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, RecordedDapSession, testing::ValuesIn(Session
 // runs; the stop says so, and the disconnect after it ends the session.
 TEST(DapPause, StopsARunningProgram)
 {
-    const std::string program = (SessionDir / "endless.asm").string();
-    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
-        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
-        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
+    const std::string input = EndlessRunStarted() +
         Frame(R"({"seq":4,"type":"request","command":"pause","arguments":{"threadId":1}})") +
         Frame(R"({"seq":5,"type":"request","command":"disconnect"})");
     // The first pieces hold the requests up to configurationDone; the pause comes while it runs.
@@ -120,10 +126,7 @@ TEST(DapPause, StopsARunPassingABreakpointThatNeverHolds)
 // clicked at once) stops it at the first look, not once the silent client gives up.
 TEST(DapPause, StopsARunWhosePauseCameInTheSameRead)
 {
-    const std::string program = (SessionDir / "endless.asm").string();
-    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
-        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
-        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
+    const std::string input = EndlessRunStarted() +
         Frame(R"({"seq":4,"type":"request","command":"pause","arguments":{"threadId":1}})") +
         Frame(R"({"seq":5,"type":"request","command":"disconnect"})");
     std::size_t at = 0;
@@ -140,10 +143,7 @@ TEST(DapPause, StopsARunWhosePauseCameInTheSameRead)
 // though the waiting continue comes before it.
 TEST(DapPause, StopsTheRunNowGoingThoughAContinueWaits)
 {
-    const std::string program = (SessionDir / "endless.asm").string();
-    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
-        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
-        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
+    const std::string input = EndlessRunStarted() +
         Frame(R"({"seq":4,"type":"request","command":"continue","arguments":{"threadId":1}})") +
         Frame(R"({"seq":5,"type":"request","command":"pause","arguments":{"threadId":1}})");
     const std::string pause = Frame(R"({"seq":6,"type":"request","command":"pause","arguments":{"threadId":1}})");
@@ -152,7 +152,7 @@ TEST(DapPause, StopsTheRunNowGoingThoughAContinueWaits)
     const ReadBytes pausing = [&](char* data, qsizetype size) -> qsizetype {
         if (++looks >= 100) return -1;
         const std::size_t count = std::min(pause.size(), std::size_t(size));
-        std::memcpy(data, pause.data(), count);
+        std::copy_n(pause.data(), count, data);
         return qsizetype(count);
     };
     std::ostringstream out, err;
@@ -164,10 +164,7 @@ TEST(DapPause, StopsTheRunNowGoingThoughAContinueWaits)
 // A client that goes away while the program runs endlessly ends the run and the session.
 TEST(DapPause, TheEndOfTheInputStopsARun)
 {
-    const std::string program = (SessionDir / "endless.asm").string();
-    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
-        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
-        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})");
+    const std::string input = EndlessRunStarted();
     std::size_t at = 0;
     const ReadBytes read = PieceReader(input, at, input.size());
     const ReadBytes ended = [](char*, qsizetype) -> qsizetype { return -1; };
@@ -196,11 +193,7 @@ TEST(DapDisconnect, EndsTheSessionWhereverThePiecesFall)
 // client then waits, silent, until it gives up and closes the pipe.
 TEST(DapDisconnect, WhileRunningLeavesTheRequestsBehindItUnanswered)
 {
-    const std::string program = (SessionDir / "endless.asm").string();
-    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
-        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
-        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
-        Frame(R"({"seq":4,"type":"request","command":"disconnect"})") +
+    const std::string input = EndlessRunStarted() + Frame(R"({"seq":4,"type":"request","command":"disconnect"})") +
         Frame(R"({"seq":5,"type":"request","command":"continue","arguments":{"threadId":1}})");
     const std::size_t untilRun = input.find("Content-Length", input.find("configurationDone"));
     std::size_t at = 0;
