@@ -12,7 +12,7 @@ FUZZ_SEEDS_assembler = tests/golden examples
 FUZZ_SEEDS_editor = tests/golden examples
 FUZZ_SEEDS_cli = fuzz/seeds/cli
 FUZZ_SEEDS_emulator = fuzz/seeds/emulator
-FUZZ_SEEDS_testfile = examples/summe
+FUZZ_SEEDS_testfile = examples/summe fuzz/seeds/testfile
 FUZZ_SEEDS_lsp = fuzz/seeds/lsp
 FUZZ_DICT_cli = -dict=fuzz/cli.dict
 FUZZ_DICT_testfile = -dict=fuzz/testfile.dict

@@ -67,11 +67,9 @@ void BM_GoRun(benchmark::State& state)
 }
 BENCHMARK(BM_GoRun)->ArgName("journal")->Arg(0)->Arg(1);
 
-// Go with every check on, as q5 run --checks makes it: to set against BM_GoRun/journal:0.
-void BM_GoRunWithChecks(benchmark::State& state)
+// Go with every check on, as q5 run --checks makes it, over the machine's program.
+void GoRunWithChecks(benchmark::State& state, Machine& machine)
 {
-    Headless bench;
-    Machine& machine = *bench.Cpu;
     RunChecks checks(machine);
     machine.Observer = &checks;
     StopAfter pump(machine, InstructionsPerIteration);
@@ -82,7 +80,29 @@ void BM_GoRunWithChecks(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
 }
+
+// The loop program with the checks: to set against BM_GoRun/journal:0.
+void BM_GoRunWithChecks(benchmark::State& state)
+{
+    Headless bench;
+    GoRunWithChecks(state, *bench.Cpu);
+}
 BENCHMARK(BM_GoRunWithChecks);
+
+// The checks on the loops that cost them most: a JSR to itself, a call that never returns
+// (the open calls stay at their limit, the oldest dropped at every call), and a branch to
+// itself, a wait that cannot end (the same state found on every lap). Each in the order of
+// BM_GoRunWithChecks.
+const CodeList SelfCall = {{0x0000, true, 0}, {0x9FFE, false, 1}};    // rec: JSR rec
+const CodeList SelfBranch = {{0x0000, true, 0}, {0x8FFE, false, 1}};  // wait: BR wait
+
+void BM_GoRunWithChecksOnEndlessLoop(benchmark::State& state)
+{
+    Headless bench;
+    OpenEmulator(*bench.Cpu, state.range(0) == 0 ? SelfCall : SelfBranch);
+    GoRunWithChecks(state, *bench.Cpu);
+}
+BENCHMARK(BM_GoRunWithChecksOnEndlessLoop)->ArgName("wait")->Arg(0)->Arg(1);
 
 }  // namespace
 

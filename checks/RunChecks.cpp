@@ -208,8 +208,9 @@ void RunChecks::BeforeInstruction(const Machine& machine)
 
 void RunChecks::CheckWaitLoop(const Machine& machine)
 {
+    if (!machine.Options->CheckWaitLoop) return;
     if (const std::optional<WaitLoopCheck::Found> found = WaitLoops.AtBranch(machine, SeenCount))
-        if (machine.Options->CheckWaitLoop) Report(machine, CheckKind::WaitLoop, found->At, found->Text);
+        Report(machine, CheckKind::WaitLoop, found->At, found->Text);
 }
 
 void RunChecks::CheckInFull(const Machine& machine, Word ir)

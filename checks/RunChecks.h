@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <utility>
 #include <vector>
@@ -103,7 +104,7 @@ private:
     bool OutsideProgram = false;  // the fetch hint is given once per excursion
     InterruptCheck Interrupts;
     WaitLoopCheck WaitLoops;
-    std::vector<Call> Calls;
+    std::deque<Call> Calls;  // a deque: the oldest call goes cheaply once there are MaxCalls
     std::uint32_t StackPointerSets = 0;
     // The register of the two-word .PUSH/.POP (".STACK"), found in the image: the pair of
     // words one line loaded, SUBI Rn, 2 with STW Rx, 0(Rn) or LDW Rx, 0(Rn) with ADDI Rn, 2.

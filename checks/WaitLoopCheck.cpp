@@ -31,6 +31,7 @@ void WaitLoopCheck::Keep(const Machine& machine, std::uint64_t seen)
     Steps = 0;
     LastBranch = machine.PC;
     KeysPolled = false;
+    Told = false;
 }
 
 // With the journal on, its position moves by one per instruction; a back-step takes it
@@ -67,8 +68,11 @@ std::optional<WaitLoopCheck::Found> WaitLoopCheck::AtQuietBranch(const Machine& 
     if (machine.PC == Kept.PC && StateOf(machine) == Kept) {
         // Kept as it is: the next lap meets it again, and the sources may have changed by then.
         Steps = 0;
-        if (const std::optional<QString> why = WhyEndless(machine)) return Found{LastBranch, *why};
-        return std::nullopt;
+        if (Told) return std::nullopt;
+        const std::optional<QString> why = WhyEndless(machine);
+        if (!why) return std::nullopt;
+        Told = true;
+        return Found{LastBranch, *why};
     }
     if (Steps == Power) {
         Power *= 2;

@@ -102,6 +102,7 @@ private:
     std::uint64_t Steps = 0;  // branches since the keep
     Word LastBranch = 0;      // the highest branch address since the keep
     bool KeysPolled = false;  // KeyData read since the keep
+    bool Told = false;        // the kept state came back and could not end: told once, not every lap
 
     std::uint64_t Changes = 0;
 };

@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
+
 using namespace q5;
 
 namespace {
@@ -20,6 +22,14 @@ bool StopsMotion(const QString& command)
 {
     return command == QLatin1String("pause") || command == QLatin1String("terminate") ||
         command == QLatin1String("disconnect");
+}
+
+// A request that runs the program, or travels in its history.
+bool Moves(const QJsonObject& request)
+{
+    static const QStringList motions = {"configurationDone", "continue",        "next",    "stepIn", "stepOut",
+                                        "stepBack",          "reverseContinue", "restart", "goto"};
+    return motions.contains(request.value(QLatin1String("command")).toString());
 }
 
 }  // namespace
@@ -49,7 +59,13 @@ void DapAdapter::Handle(const LspMessageReader::Message& message)
     // Answers to requests of ours and events have no place here: the adapter sends neither.
     if (request.value(QLatin1String("type")).toString() != QLatin1String("request")) return;
     if (m_moving) {
-        if (StopsMotion(Command(request))) m_stopWanted = true;
+        // A pause always stops the run now going, or nothing after it could start. A terminate
+        // or disconnect behind a motion that still waits comes in its turn: the client wants
+        // that motion first.
+        const QString command = Command(request);
+        if (command == QLatin1String("pause") ||
+            (StopsMotion(command) && std::none_of(m_waiting.begin(), m_waiting.end(), Moves)))
+            m_stopWanted = true;
         m_waiting.push_back(request);
         return;
     }
@@ -59,7 +75,9 @@ void DapAdapter::Handle(const LspMessageReader::Message& message)
 
 void DapAdapter::DrainWaiting()
 {
-    while (!m_waiting.empty() && !m_moving) {
+    // Nothing after a disconnect is answered: a motion among what waits behind it would run
+    // with nobody listening any more.
+    while (!m_waiting.empty() && !m_moving && !m_finished) {
         const QJsonObject request = m_waiting.front();
         m_waiting.pop_front();
         Dispatch(request);

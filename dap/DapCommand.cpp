@@ -31,6 +31,9 @@ ExitStatus DapSession(const ReadBytes& read, const ReadBytes& readWaiting, std::
         }
     };
     adapter.SetListen([&] {
+        // What came in the read that brought the request now running is heard first: a pause
+        // sent right behind a continue is no later read's to bring.
+        handleComplete();
         const qsizetype count = readWaiting(chunk.data(), qsizetype(chunk.size()));
         if (count < 0) adapter.InputEnded();
         if (count <= 0) return;

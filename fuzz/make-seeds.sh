@@ -11,6 +11,7 @@ rm -rf fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp fuzz/seeds/dap
 mkdir -p fuzz/seeds/cli fuzz/seeds/emulator fuzz/seeds/lsp fuzz/seeds/dap
 # Inputs that once found a fault stay seeds, so every fuzz run tries them first.
 cp fuzz/regressions/emulator/* fuzz/seeds/emulator/
+cp fuzz/regressions/dap/* fuzz/seeds/dap/
 
 # The cli target's input: the argument count, each argument ended by a NUL byte, the source.
 cli_seed() {
@@ -94,6 +95,8 @@ for source in examples/*.asm; do
         cli_seed "fuzz/seeds/cli/$name-$count" "$source" "${words[@]}"
         emulator_seed "fuzz/seeds/emulator/$name-$count" "$source" "${words[@]}"
     done < <(grep -o 'q5 .*' "$source" | sed 's/^q5 //')
+    # The checks watch the same run.
+    cli_seed "fuzz/seeds/cli/$name-checks" "$source" run --checks --interrupts --clock 50 --input hi "$name.asm"
 done
 
 # q5 test on the example assignment, one submission each, a report of each format.
@@ -104,6 +107,9 @@ cli_test_seed fuzz/seeds/cli/test-json $assignment/summe.json $assignment/abgabe
     test --report r.json t.json abgabe.asm
 cli_test_seed fuzz/seeds/cli/test-xml $assignment/summe.json $assignment/abgaben/emulatorfehler.asm \
     test -j 2 --report r.xml t.json abgabe.asm .
+# A test file whose cases expect the checks' hints.
+cli_test_seed fuzz/seeds/cli/test-hints fuzz/seeds/testfile/hints.json $assignment/abgaben/musterloesung.asm \
+    test --report r.json t.json abgabe.asm
 
 # The lsp target's input: the piece size byte, then the session's bytes as the client sends
 # them (tests/lsp/README.md: each line framed, RAW lines as they are).

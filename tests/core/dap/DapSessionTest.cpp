@@ -57,6 +57,15 @@ std::string Transcript(const SessionResult& result)
     return Replaced(Replaced(text, SessionDir.string(), "@DIR@"), ExamplesDir, "@EXAMPLES@");
 }
 
+// The requests that start tests/dap/endless.asm running: seq 1 to 3.
+std::string EndlessRunStarted()
+{
+    const std::string program = (SessionDir / "endless.asm").string();
+    return Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
+        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
+        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})");
+}
+
 class RecordedDapSession : public testing::TestWithParam<std::string> {};
 
 }  // namespace
@@ -80,10 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, RecordedDapSession, testing::ValuesIn(Session
 // runs; the stop says so, and the disconnect after it ends the session.
 TEST(DapPause, StopsARunningProgram)
 {
-    const std::string program = (SessionDir / "endless.asm").string();
-    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
-        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
-        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})") +
+    const std::string input = EndlessRunStarted() +
         Frame(R"({"seq":4,"type":"request","command":"pause","arguments":{"threadId":1}})") +
         Frame(R"({"seq":5,"type":"request","command":"disconnect"})");
     // The first pieces hold the requests up to configurationDone; the pause comes while it runs.
@@ -116,13 +122,49 @@ TEST(DapPause, StopsARunPassingABreakpointThatNeverHolds)
     EXPECT_EQ(result.Status, ExitStatus::Success);
 }
 
+// A pause that arrives in the same read as the request that starts the run (the user
+// clicked at once) stops it at the first look, not once the silent client gives up.
+TEST(DapPause, StopsARunWhosePauseCameInTheSameRead)
+{
+    const std::string input = EndlessRunStarted() +
+        Frame(R"({"seq":4,"type":"request","command":"pause","arguments":{"threadId":1}})") +
+        Frame(R"({"seq":5,"type":"request","command":"disconnect"})");
+    std::size_t at = 0;
+    int silentLooks = 0;
+    const ReadBytes waiting = [&](char*, qsizetype) -> qsizetype { return ++silentLooks < 100 ? 0 : -1; };
+    std::ostringstream out, err;
+    EXPECT_EQ(DapSession(PieceReader(input, at, input.size()), waiting, out, err), ExitStatus::Success);
+    EXPECT_NE(out.str().find(R"("reason":"pause")"), std::string::npos) << out.str();
+    EXPECT_LT(silentLooks, 3) << "the pause was heard only when the client gave up";
+}
+
+// A client that sends another continue while the program runs, and then pauses (as it
+// keeps doing while anything runs): each pause stops the run then going, the first run too,
+// though the waiting continue comes before it.
+TEST(DapPause, StopsTheRunNowGoingThoughAContinueWaits)
+{
+    const std::string input = EndlessRunStarted() +
+        Frame(R"({"seq":4,"type":"request","command":"continue","arguments":{"threadId":1}})") +
+        Frame(R"({"seq":5,"type":"request","command":"pause","arguments":{"threadId":1}})");
+    const std::string pause = Frame(R"({"seq":6,"type":"request","command":"pause","arguments":{"threadId":1}})");
+    std::size_t at = 0;
+    int looks = 0;
+    const ReadBytes pausing = [&](char* data, qsizetype size) -> qsizetype {
+        if (++looks >= 100) return -1;
+        const std::size_t count = std::min(pause.size(), std::size_t(size));
+        std::copy_n(pause.data(), count, data);
+        return qsizetype(count);
+    };
+    std::ostringstream out, err;
+    DapSession(PieceReader(input, at, input.size()), pausing, out, err);
+    EXPECT_NE(out.str().find(R"("command":"continue")"), std::string::npos) << out.str();
+    EXPECT_LT(looks, 10) << "the runs went on until the client gave up";
+}
+
 // A client that goes away while the program runs endlessly ends the run and the session.
 TEST(DapPause, TheEndOfTheInputStopsARun)
 {
-    const std::string program = (SessionDir / "endless.asm").string();
-    const std::string input = Frame(R"({"seq":1,"type":"request","command":"initialize","arguments":{}})") +
-        Frame(R"({"seq":2,"type":"request","command":"launch","arguments":{"program":")" + program + R"("}})") +
-        Frame(R"({"seq":3,"type":"request","command":"configurationDone"})");
+    const std::string input = EndlessRunStarted();
     std::size_t at = 0;
     const ReadBytes read = PieceReader(input, at, input.size());
     const ReadBytes ended = [](char*, qsizetype) -> qsizetype { return -1; };
@@ -144,6 +186,30 @@ TEST(DapDisconnect, EndsTheSessionWhereverThePiecesFall)
         EXPECT_NE(result.Bodies[1].find(R"("command":"disconnect")"), std::string::npos);
         EXPECT_EQ(result.Status, ExitStatus::Success);
     }
+}
+
+// A disconnect heard while the program runs ends the session there, also with requests
+// behind it in the same read: a continue among them would run with nobody listening. The
+// client then waits, silent, until it gives up and closes the pipe.
+TEST(DapDisconnect, WhileRunningLeavesTheRequestsBehindItUnanswered)
+{
+    const std::string input = EndlessRunStarted() + Frame(R"({"seq":4,"type":"request","command":"disconnect"})") +
+        Frame(R"({"seq":5,"type":"request","command":"continue","arguments":{"threadId":1}})");
+    const std::size_t untilRun = input.find("Content-Length", input.find("configurationDone"));
+    std::size_t at = 0;
+    int silentLooks = 0;
+    const ReadBytes read = PieceReader(input, at, untilRun);
+    const ReadBytes rest = PieceReader(input, at, input.size());
+    const ReadBytes waiting = [&](char* data, qsizetype size) -> qsizetype {
+        if (at < input.size()) return rest(data, size);
+        return ++silentLooks < 100 ? 0 : -1;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(DapSession(read, waiting, out, err), ExitStatus::Success);
+    const std::vector<std::string> bodies = MessageBodies(out.str());
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_NE(bodies.back().find(R"("command":"disconnect")"), std::string::npos) << bodies.back();
+    EXPECT_EQ(out.str().find(R"("command":"continue")"), std::string::npos) << out.str();
 }
 
 // A clock in milliseconds keeps time while the machine stands still, as the window's does:
