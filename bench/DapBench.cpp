@@ -93,29 +93,37 @@ void BM_DapContinueLoop(benchmark::State& state)
 }
 BENCHMARK(BM_DapContinueLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The adapter in this process, fed whole requests: no pipe in the measurement.
+struct InProcessClient {
+    qsizetype Sent = 0;  // bytes of the adapter's answers
+    std::ostringstream Err;
+    DapAdapter Adapter{[this](const QByteArray& body) { Sent += body.size(); }, Err};
+    LspMessageReader Reader;
+
+    void Deliver(const std::string& bytes)
+    {
+        Reader.Feed(bytes.data(), qsizetype(bytes.size()));
+        while (const auto message = Reader.Next()) Adapter.Handle(*message);
+    }
+};
+
 // Each round: a step forward and one back, so the machine stays where the run stopped.
 void BM_DapStep(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string file = LoopFile(dir);
-    std::ostringstream err;
-    qsizetype sent = 0;
-    DapAdapter adapter([&sent](const QByteArray& body) { sent += body.size(); }, err);
-    LspMessageReader reader;
-    const auto deliver = [&](const std::string& bytes) {
-        reader.Feed(bytes.data(), qsizetype(bytes.size()));
-        while (const auto message = reader.Next()) adapter.Handle(*message);
-    };
-    deliver(Request(1, "initialize") + Request(2, "launch", R"({"program":")" + file + R"("})") +
-            Request(3, "setBreakpoints", R"({"source":{"path":")" + file + R"("},"breakpoints":[{"line":11}]})") +
-            Request(4, "configurationDone"));
+    InProcessClient client;
+    client.Deliver(
+        Request(1, "initialize") + Request(2, "launch", R"({"program":")" + file + R"("})") +
+        Request(3, "setBreakpoints", R"({"source":{"path":")" + file + R"("},"breakpoints":[{"line":11}]})") +
+        Request(4, "configurationDone"));
     const std::string step = Request(5, "next", R"({"threadId":1})");
     const std::string back = Request(6, "stepBack", R"({"threadId":1})");
     for (auto _ : state) {
-        deliver(step);
-        deliver(back);
+        client.Deliver(step);
+        client.Deliver(back);
     }
-    benchmark::DoNotOptimize(sent);
+    benchmark::DoNotOptimize(client.Sent);
 }
 BENCHMARK(BM_DapStep)->Unit(benchmark::kMicrosecond);
 
@@ -123,21 +131,14 @@ void BM_DapStackTraceAfterContinue(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string file = LoopFile(dir);
-    std::ostringstream err;
     for (auto _ : state) {
         state.PauseTiming();
-        qsizetype sent = 0;
-        DapAdapter adapter([&sent](const QByteArray& body) { sent += body.size(); }, err);
-        LspMessageReader reader;
-        const auto deliver = [&](const std::string& bytes) {
-            reader.Feed(bytes.data(), qsizetype(bytes.size()));
-            while (const auto message = reader.Next()) adapter.Handle(*message);
-        };
-        deliver(Request(1, "initialize") + Request(2, "launch", R"({"program":")" + file + R"("})") +
-                Request(3, "configurationDone"));
+        InProcessClient client;
+        client.Deliver(Request(1, "initialize") + Request(2, "launch", R"({"program":")" + file + R"("})") +
+                       Request(3, "configurationDone"));
         state.ResumeTiming();
-        deliver(Request(4, "stackTrace", R"({"threadId":1})"));
-        benchmark::DoNotOptimize(sent);
+        client.Deliver(Request(4, "stackTrace", R"({"threadId":1})"));
+        benchmark::DoNotOptimize(client.Sent);
     }
 }
 BENCHMARK(BM_DapStackTraceAfterContinue)->Unit(benchmark::kMillisecond)->UseRealTime();
