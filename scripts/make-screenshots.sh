@@ -41,6 +41,19 @@ shoot() {
   echo "$out/$3"
 }
 
+# The workbench on $1 (in $work), assembled, its emulator window open and active; sets
+# main and emulator.
+emulatorOn() {
+  "$program" "$work/$1" >/dev/null 2>&1 &
+  pids+=($!)
+  main=$(window "R5-ADO \\(.*${1//./\\.}\\)")
+  xdotool windowactivate --sync "$main" key --clearmodifiers alt+w Return
+  sleep 0.5
+  xdotool key --clearmodifiers alt+w e
+  emulator=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name "^Emulator\$" | head -1)
+  xdotool windowactivate --sync "$emulator"
+}
+
 # 1. The main window with an error: the list under the editor, the marker, the squiggle.
 sed 's/^        MOVI R5, 15$/        MOVI R5, 99/; s/^        ADDI R5, 4  /        ADDI R9, 4,1/' \
     "$examples/hello.asm" > "$work/hallo.asm"
@@ -57,14 +70,7 @@ kill "${pids[-1]}" 2>/dev/null || true
 # 2. The emulator window after a run to HALT: terminal, display, registers; its parts
 # numbered as the manual explains them.
 cp "$examples/hello.asm" "$work/hello.asm"
-"$program" "$work/hello.asm" >/dev/null 2>&1 &
-pids+=($!)
-main=$(window "R5-ADO \\(.*hello\\.asm\\)")
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+w Return
-sleep 0.5
-xdotool key --clearmodifiers alt+w e
-emulator=$(window "Emulator")
-xdotool windowactivate --sync "$emulator"
+emulatorOn hello.asm
 xdotool mousemove --window "$emulator" 47 556 click 1   # Go
 shoot "$emulator" 1.5 emulator-plain.png >/dev/null
 # A red numbered badge at X,Y.
@@ -146,14 +152,7 @@ cat > "$work/ohne-wert.asm" <<'EOF'
         .PRDEZ R1
         HALT
 EOF
-"$program" "$work/ohne-wert.asm" >/dev/null 2>&1 &
-pids+=($!)
-main=$(window "R5-ADO \\(.*ohne-wert\\.asm\\)")
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+w Return
-sleep 0.5
-xdotool key --clearmodifiers alt+w e
-emulator=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name "^Emulator\$" | head -1)
-xdotool windowactivate --sync "$emulator"
+emulatorOn ohne-wert.asm
 xdotool mousemove --window "$emulator" 47 556 click 1   # Go
 hints=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "${pids[-1]}" --name "^Hinweise\$" | head -1)
 shoot "$hints" 1 hint-window.png
