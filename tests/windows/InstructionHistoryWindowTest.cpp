@@ -174,10 +174,29 @@ private slots:
             Click("Button2");
             QCOMPARE(Rows(), all.mid(0, rows));
         }
+        DoubleClickRow(5);  // to just after both edits, the typed value in its cell
+        QCOMPARE(Rows(), all.mid(0, 5));
+        QCOMPARE(Cell("regis", 3, 1), QStringLiteral("0x0009"));
         DoubleClickRow(1);
         Click("RAM_but");  // a new future: the later edits' rows are gone
         Click("Button2");
         QCOMPARE(Rows(), (QStringList{first, "||Clear RAM|", second}));
+    }
+
+    // A run to HALT after an edit: its rows, read when the window opens, follow the edit's.
+    void ARunAfterAnEditFollowsTheRowsBeforeIt()
+    {
+        OpenEmulatorOn({"MOVI R1, 3", "MOVI R1, 7", "loop: SUBI R1, 1", "CMPEI R1, 0", "BF loop", "HALT"});
+        Click("Button2");
+        Click("RAM_but");
+        Click("goBut");
+        QVERIFY(Machine().Stopped);
+        Click("HistBut");
+        QCOMPARE(Table()->rowCount(), int(Machine().Executed + 1));
+        QCOMPARE(Rows().mid(0, 3),
+                 (QStringList{"1|0x0000|MOVI R1, 3|R1: 0x0000 -> 0x0003", "||Clear RAM|",
+                              "2|0x0002|MOVI R1, 7|R1: 0x0003 -> 0x0007"}));
+        QCOMPARE(LastRow(), QString::number(Machine().Executed) + QStringLiteral("|0x000A|HALT|"));
     }
 
     void ClickingARowMarksItsLine()
