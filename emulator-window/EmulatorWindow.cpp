@@ -170,6 +170,7 @@ void EmulatorWindow::CreateControls()
     m_timeline.SetFutureDropped([this](std::uint64_t now) {
         for (FirstValues* values : {&regis->FirstWrites(), &ROM->FirstWrites(), &RAM->FirstWrites()})
             values->FutureDropped(now);
+        m_beforeEdits.FutureDropped(now);
     });
     // After the grids' own handlers, which hand the edit to the machine.
     for (WordGrid* grid : std::initializer_list<WordGrid*>{regis, ROM, RAM})
@@ -257,6 +258,7 @@ void EmulatorWindow::FormShow()
     // After the opening's own changes, which are no step to take back.
     StartJournal(m_machine);
     m_timeline.Begin();
+    m_beforeEdits.Clear();
     m_hints->Begin();
     TellChecksWhatCanInterrupt();
     if (m_case) m_case->ChecksBegun(m_hints->Checks());

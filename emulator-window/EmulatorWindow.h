@@ -2,6 +2,8 @@
 #pragma once
 
 #include "assembler/CodeList.h"
+#include "emulator-window/HistoryBeforeEdits.h"
+#include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/TimeSlicePump.h"
 #include "emulator/ClockSchedule.h"
 #include "emulator/EmulatorRun.h"
@@ -182,13 +184,15 @@ private:
     const q5::SymbolTable* m_symbols = nullptr;
     std::function<QStringList()> m_sourceLines;  // the editor's text, for the history's labels
     TimeSlicePump m_pump;
-    q5::Timeline m_timeline;                 // every instruction since the opening, reached by Seek
-    q5::PumpChain m_inputs;                  // m_pump, and a test case's input and clock while one is open
-    q5::RecordingPump m_recording;           // m_inputs, its batches cut where the timeline has work
-    std::vector<std::uint64_t> m_runStarts;  // the counts where steps and runs began, ascending
-    ClockSchedule m_clockSchedule;           // when Timer1's ticks are due, also for the run's slices
-    int m_runDepth = 0;                      // Go and step-over runs in progress (RunInProgress), nested ones counted
-    bool m_open = false;                     // a window restored from the task bar is shown again, not opened
+    HistoryBeforeEdits m_beforeEdits{
+        InstructionHistoryWindow::MostRows};  // the history's rows that hand edits took from the journal
+    q5::Timeline m_timeline;                  // every instruction since the opening, reached by Seek
+    q5::PumpChain m_inputs;                   // m_pump, and a test case's input and clock while one is open
+    q5::RecordingPump m_recording;            // m_inputs, its batches cut where the timeline has work
+    std::vector<std::uint64_t> m_runStarts;   // the counts where steps and runs began, ascending
+    ClockSchedule m_clockSchedule;            // when Timer1's ticks are due, also for the run's slices
+    int m_runDepth = 0;                       // Go and step-over runs in progress (RunInProgress), nested ones counted
+    bool m_open = false;                      // a window restored from the task bar is shown again, not opened
 
     // While a test case's machine is open: the case, and the workbench's settings it replaces.
     EmulatorCase* m_case = nullptr;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/EmulatorWindow.h"
 
+#include "assembler/AddressLabels.h"
 #include "emulator-window/EmulatorCase.h"
 #include "emulator-window/HintList.h"
+#include "emulator-window/InstructionHistoryWindow.h"
 #include "emulator-window/MemoryGrid.h"
 #include "emulator-window/RegisterGrid.h"
+#include "emulator/InstructionHistory.h"
 #include "emulator/Machine.h"
 
 #include <QPushButton>
@@ -68,7 +71,22 @@ void EmulatorWindow::SetGridsGoingBack(bool on)
 
 void EmulatorWindow::Record(TimelineEventKind kind, Word target, Word value)
 {
+    // A hand edit starts the journal afresh; its rows are read before, while they still end
+    // in the present state, and kept for the history. Never during a run, which goes
+    // without the journal, nor where a run left it missing: those rows are not shown then.
+    const bool handEdit = HistoryBeforeEdits::IsHandEdit(kind);
+    std::vector<HistoryEntry> before;
+    if (handEdit && m_runDepth == 0 && !m_timeline.JournalMissing()) {
+        const QStringList source = m_sourceLines ? m_sourceLines() : QStringList();
+        const QHash<Word, QString> labels = m_symbols ? AddressLabels(*m_symbols, source) : QHash<Word, QString>();
+        before = ReadHistory(m_machine, labels, InstructionHistoryWindow::MostRows);
+        const std::uint64_t journalBegan = m_machine.Executed - m_machine.Journal.Position;
+        for (HistoryEntry& entry : before) entry.Number += journalBegan;
+    }
+    const std::uint64_t editCount = m_machine.Executed;
     m_timeline.Record(kind, target, value);
+    // An edit that changed nothing (a register that takes no typing) left the journal going.
+    if (handEdit && m_machine.Journal.Position == 0) m_beforeEdits.Keep(editCount, kind, std::move(before));
     m_hints->Recorded(kind, target, value);
 }
 

@@ -219,6 +219,7 @@ void EmulatorWindow::HistButClick()
         m_history->SetSymbols(m_symbols);
         m_history->SetSourceLines(m_sourceLines);
         m_history->SetOpeningCount([this] { return m_timeline.Start(); });
+        m_history->SetRowsBeforeEdits(&m_beforeEdits);
         connect(m_history, &InstructionHistoryWindow::FunctionKeyPressed, this, &EmulatorWindow::FunctionKey);
         connect(m_history, &InstructionHistoryWindow::TravelRequested, this, &EmulatorWindow::TravelBack);
     }

@@ -358,9 +358,10 @@ private slots:
         for (int i = 0; i < 8; ++i) Press(Qt::Key_F6);
         Click("goBut");  // through the recorded future to the HALT
         QCOMPARE(Shown(), atHalt);
-        Click("HistBut");  // its oldest row: the first instruction after the Clear RAM
+        Click("HistBut");  // the rows before the Clear RAM, its own row, then the first instruction after it
         auto* table = Emu().findChild<QTableWidget*>(QStringLiteral("HistoryTable"));
-        const QPoint oldest = table->visualItemRect(table->item(0, 3)).center();
+        QCOMPARE(table->item(ClearAt, 3)->text(), QStringLiteral("Clear RAM"));
+        const QPoint oldest = table->visualItemRect(table->item(ClearAt + 1, 3)).center();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, oldest);  // the press a double click starts with
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, oldest);
         QCOMPARE(Shown(), firstPass[ClearAt]);

@@ -30,6 +30,29 @@ class InstructionHistoryWindowTest : public QObject, public EmulatorFixture {
         const QRect cell = Table()->visualItemRect(Table()->item(row, 3));
         QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, cell.center());
     }
+    void DoubleClickRow(int row)
+    {
+        const QRect cell = Table()->visualItemRect(Table()->item(row, 3));
+        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                          cell.center());  // the press a double click starts with
+        QTest::mouseDClick(Table()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    QStringList Rows()
+    {
+        QStringList rows;
+        for (int row = 0; row < Table()->rowCount(); ++row) rows << Row(row);
+        return rows;
+    }
+    // The registers and the RAM as the grids show them.
+    QStringList Grids()
+    {
+        QStringList all;
+        for (const char* name : {"regis", "RAM"})
+            for (int row = 0; row < Grid(name)->Cells().rowCount(); ++row)
+                for (int column = 0; column < Grid(name)->Cells().columnCount(); ++column)
+                    all << Grid(name)->Cells().Text(row, column);
+        return all;
+    }
 
 private slots:
     void init() { StartWorkbench(); }
@@ -104,12 +127,76 @@ private slots:
         QCOMPARE(LastRow(), QStringLiteral("2|0x0002|SUBI R1, 1|R1: 0x0002 -> 0x0001"));
         QTest::keyClick(&Emu(), Qt::Key_F6);
         QCOMPARE(Table()->rowCount(), 1);
-        // "PC = 0" starts the journal anew: nothing to show until the next step, whose number
-        // counts from the opening.
+        // "PC = 0" starts the journal anew: the row before it stays, the edit named after it;
+        // the next step's number counts from the opening.
         Click("Button3");
-        QCOMPARE(Table()->rowCount(), 0);
+        QCOMPARE(Table()->rowCount(), 2);
+        QCOMPARE(LastRow(), QStringLiteral("||PC = 0|"));
         Click("Button2");
         QCOMPARE(LastRow(), QStringLiteral("2|0x0000|MOVI R1, 2|"));  // R1 holds 2 already
+    }
+
+    // Hand edits keep the rows before them, each named after them, with each value as the
+    // instruction made it (not the typed one); a double click travels to such a row, and
+    // the rows follow the position: those of a later edit go while the machine stands
+    // before it, come back on the way forward, and go for good when a new edit replaces
+    // that future.
+    void HandEditsKeepTheRowsBeforeThem()
+    {
+        OpenEmulatorOn({"MOVI R1, 2", "ADDI R3, 1", "ADDI R1, 3", "ADDI R3, 1", "HALT"});
+        Click("Button2");
+        const QStringList afterOne = Grids();
+        Click("Button2");
+        Settle();  // the step's repaint first, which would take the typing's cell
+        TypeIntoCell("regis", 3, 1, QStringLiteral("9"));
+        Click("Button2");
+        Click("RAM_but");
+        Click("Button2");
+        Click("HistBut");  // the edits kept their rows while the window was closed
+        const QString first = QStringLiteral("1|0x0000|MOVI R1, 2|R1: 0x0000 -> 0x0002");
+        const QString second = QStringLiteral("2|0x0002|ADDI R3, 1|R3: 0x0000 -> 0x0001");
+        const QStringList all = {first,
+                                 second,
+                                 "||Register von Hand|",
+                                 "3|0x0004|ADDI R1, 3|R1: 0x0002 -> 0x0005",
+                                 "||Clear RAM|",
+                                 "4|0x0006|ADDI R3, 1|R3: 0x0009 -> 0x000A"};
+        QCOMPARE(Rows(), all);
+        QCOMPARE(Text(2, 2), QString());
+        ClickRow(2);  // an edit's row has no line to mark
+        QCOMPARE(Window().HistoryLine(), -1);
+
+        DoubleClickRow(1);  // to just before the ADDI: as a fresh run after one instruction
+        QCOMPARE(Cell("regis", PcRow, 1), QStringLiteral("0x0002"));
+        QCOMPARE(Grids(), afterOne);
+        QCOMPARE(Rows(), QStringList{first});
+        for (int rows : {3, 5, 6}) {  // forward through the recorded future, each edit at its count
+            Click("Button2");
+            QCOMPARE(Rows(), all.mid(0, rows));
+        }
+        DoubleClickRow(5);  // to just after both edits, the typed value in its cell
+        QCOMPARE(Rows(), all.mid(0, 5));
+        QCOMPARE(Cell("regis", 3, 1), QStringLiteral("0x0009"));
+        DoubleClickRow(1);
+        Click("RAM_but");  // a new future: the later edits' rows are gone
+        Click("Button2");
+        QCOMPARE(Rows(), (QStringList{first, "||Clear RAM|", second}));
+    }
+
+    // A run to HALT after an edit: its rows, read when the window opens, follow the edit's.
+    void ARunAfterAnEditFollowsTheRowsBeforeIt()
+    {
+        OpenEmulatorOn({"MOVI R1, 3", "MOVI R1, 7", "loop: SUBI R1, 1", "CMPEI R1, 0", "BF loop", "HALT"});
+        Click("Button2");
+        Click("RAM_but");
+        Click("goBut");
+        QVERIFY(Machine().Stopped);
+        Click("HistBut");
+        QCOMPARE(Table()->rowCount(), int(Machine().Executed + 1));
+        QCOMPARE(Rows().mid(0, 3),
+                 (QStringList{"1|0x0000|MOVI R1, 3|R1: 0x0000 -> 0x0003", "||Clear RAM|",
+                              "2|0x0002|MOVI R1, 7|R1: 0x0003 -> 0x0007"}));
+        QCOMPARE(LastRow(), QString::number(Machine().Executed) + QStringLiteral("|0x000A|HALT|"));
     }
 
     void ClickingARowMarksItsLine()
