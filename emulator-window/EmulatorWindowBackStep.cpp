@@ -73,9 +73,12 @@ void EmulatorWindow::Record(TimelineEventKind kind, Word target, Word value)
 {
     // A hand edit starts the journal afresh; its rows are read before, while they still end
     // in the present state, and kept for the history. Never during a run, which goes
-    // without the journal, nor where a run left it missing: those rows are not shown then.
+    // without the journal. After a run that left it missing it is built first, so that the
+    // edit keeps the run's rows (once: the edit starts it afresh); if that fails, the rows
+    // are not shown.
     const bool handEdit = HistoryBeforeEdits::IsHandEdit(kind);
     std::vector<HistoryEntry> before;
+    if (handEdit && m_runDepth == 0) m_timeline.RefillJournal();
     if (handEdit && m_runDepth == 0 && !m_timeline.JournalMissing()) {
         const QStringList source = m_sourceLines ? m_sourceLines() : QStringList();
         const QHash<Word, QString> labels = m_symbols ? AddressLabels(*m_symbols, source) : QHash<Word, QString>();

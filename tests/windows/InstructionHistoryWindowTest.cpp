@@ -184,6 +184,22 @@ private slots:
     }
 
     // A run to HALT after an edit: its rows, read when the window opens, follow the edit's.
+    // Go to the breakpoint line leaves the journal to be built later; an edit made there,
+    // with the history closed, still keeps the rows of the run before it.
+    void AnEditAfterGoToABreakpointKeepsTheRunsRows()
+    {
+        OpenEmulatorOn({"MOVI R1, 2", "ADDI R3, 1", "ADDI R1, 3", "ADDI R3, 1", "HALT"});
+        ClickLine(4);
+        Click("goBut");
+        QCOMPARE(Machine().PC, Word{0x0006});
+        Settle();
+        TypeIntoCell("regis", 3, 1, QStringLiteral("9"));
+        Click("HistBut");
+        QCOMPARE(Rows(),
+                 (QStringList{"1|0x0000|MOVI R1, 2|R1: 0x0000 -> 0x0002", "2|0x0002|ADDI R3, 1|R3: 0x0000 -> 0x0001",
+                              "3|0x0004|ADDI R1, 3|R1: 0x0002 -> 0x0005", "||Register von Hand|"}));
+    }
+
     void ARunAfterAnEditFollowsTheRowsBeforeIt()
     {
         OpenEmulatorOn({"MOVI R1, 3", "MOVI R1, 7", "loop: SUBI R1, 1", "CMPEI R1, 0", "BF loop", "HALT"});
