@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BreakpointListDialog.h"
 
-#include <QHBoxLayout>
+#include "dialogs/RemovableList.h"
+
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -14,31 +14,18 @@ constexpr int LineRole = Qt::UserRole;
 
 }  // namespace
 
-BreakpointListDialog::BreakpointListDialog(QWidget* parent)
-    : QDialog(parent), m_lines(new QListWidget), m_remove(new QPushButton(QStringLiteral("Entfernen"))),
-      m_removeAll(new QPushButton(QStringLiteral("Alle entfernen")))
+BreakpointListDialog::BreakpointListDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BreakpointList"));
     setWindowTitle(QStringLiteral("Haltepunkte"));
-    m_lines->setObjectName(QStringLiteral("BreakpointLines"));
-    m_remove->setObjectName(QStringLiteral("RemoveBreakpoint"));
-    m_removeAll->setObjectName(QStringLiteral("RemoveAllBreakpoints"));
-    auto* close = new QPushButton(QStringLiteral("Schließen"));
-    close->setObjectName(QStringLiteral("CloseBreakpointList"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_remove);
-    buttons->addWidget(m_removeAll);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_lines);
-    layout->addLayout(buttons);
-    resize(420, 260);
+    const RemovableList parts = MakeRemovableList(
+        *this, {"BreakpointLines", "RemoveBreakpoint", "RemoveAllBreakpoints", "CloseBreakpointList"}, QSize(420, 260));
+    m_lines = parts.List;
+    m_remove = parts.Remove;
+    m_removeAll = parts.RemoveAll;
 
     connect(m_remove, &QPushButton::clicked, this, &BreakpointListDialog::RemoveChosen);
     connect(m_removeAll, &QPushButton::clicked, this, &BreakpointListDialog::RemoveAllRequested);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_lines, &QListWidget::currentRowChanged, this, &BreakpointListDialog::UpdateButtons);
     UpdateButtons();
 }

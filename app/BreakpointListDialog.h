@@ -31,7 +31,7 @@ private:
     void RemoveChosen();
     void UpdateButtons();
 
-    QListWidget* m_lines;
-    QPushButton* m_remove;
-    QPushButton* m_removeAll;
+    QListWidget* m_lines = nullptr;
+    QPushButton* m_remove = nullptr;
+    QPushButton* m_removeAll = nullptr;
 };

@@ -52,11 +52,9 @@ BENCHMARK(BM_ExecuteOne);
 
 // Go as q5 run makes it: the run loop with an event pump that rarely has work; with the
 // argument 1 the journal records every instruction, as in the workbench.
-void BM_GoRun(benchmark::State& state)
+// Go over the machine's program, InstructionsPerIteration instructions an iteration.
+void RunMeasured(benchmark::State& state, Machine& machine)
 {
-    Headless bench;
-    Machine& machine = *bench.Cpu;
-    if (state.range(0) != 0) StartJournal(machine);
     StopAfter pump(machine, InstructionsPerIteration);
     machine.Pump = &pump;
     for (auto _ : state) {
@@ -65,6 +63,14 @@ void BM_GoRun(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
 }
+
+void BM_GoRun(benchmark::State& state)
+{
+    Headless bench;
+    Machine& machine = *bench.Cpu;
+    if (state.range(0) != 0) StartJournal(machine);
+    RunMeasured(state, machine);
+}
 BENCHMARK(BM_GoRun)->ArgName("journal")->Arg(0)->Arg(1);
 
 // Go with every check on, as q5 run --checks makes it, over the machine's program.
@@ -72,13 +78,7 @@ void GoRunWithChecks(benchmark::State& state, Machine& machine)
 {
     RunChecks checks(machine);
     machine.Observer = &checks;
-    StopAfter pump(machine, InstructionsPerIteration);
-    machine.Pump = &pump;
-    for (auto _ : state) {
-        Run(machine);
-        benchmark::DoNotOptimize(machine.R[2]);
-    }
-    state.SetItemsProcessed(state.iterations() * InstructionsPerIteration);
+    RunMeasured(state, machine);
 }
 
 // The loop program with the checks: to set against BM_GoRun/journal:0.

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emulator-window/WatchListDialog.h"
 
+#include "dialogs/RemovableList.h"
 #include "emulator/Machine.h"
 #include "emulator/WatchRequest.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -28,30 +27,17 @@ QString AccessText(std::uint8_t access)
 
 }  // namespace
 
-WatchListDialog::WatchListDialog(Machine& machine, QWidget* parent)
-    : QDialog(parent), m_machine(machine), m_list(new QListWidget),
-      m_remove(new QPushButton(QStringLiteral("Entfernen"))),
-      m_removeAll(new QPushButton(QStringLiteral("Alle entfernen")))
+WatchListDialog::WatchListDialog(Machine& machine, QWidget* parent) : QDialog(parent), m_machine(machine)
 {
     setObjectName(QStringLiteral("WatchList"));
     setWindowTitle(QStringLiteral("Watchpoints"));
-    m_list->setObjectName(QStringLiteral("WatchEntries"));
-    m_remove->setObjectName(QStringLiteral("RemoveWatch"));
-    m_removeAll->setObjectName(QStringLiteral("RemoveAllWatches"));
-    auto* close = new QPushButton(QStringLiteral("Schließen"));
-    close->setObjectName(QStringLiteral("CloseWatchList"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_remove);
-    buttons->addWidget(m_removeAll);
-    buttons->addStretch(1);
-    buttons->addWidget(close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list);
-    layout->addLayout(buttons);
-    resize(360, 240);
+    const RemovableList parts = MakeRemovableList(
+        *this, {"WatchEntries", "RemoveWatch", "RemoveAllWatches", "CloseWatchList"}, QSize(360, 240));
+    m_list = parts.List;
+    m_remove = parts.Remove;
+    m_removeAll = parts.RemoveAll;
     connect(m_remove, &QPushButton::clicked, this, &WatchListDialog::RemoveChosen);
     connect(m_removeAll, &QPushButton::clicked, this, &WatchListDialog::RemoveAll);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_list, &QListWidget::currentRowChanged, this, &WatchListDialog::UpdateButtons);
     Refresh();
 }
